@@ -31,16 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::WriteScratchFile(QStringLiteral("Skins/Any/config.ini"), bytes);
     const QString folder = fuzz::ScratchFolder() + QStringLiteral("/Skins/Any/");
-    for (int key = 0; key < int(AllSkinKeys().size()); ++key) {
-        const SkinKey skinKey = static_cast<SkinKey>(key);
-        ReadSkinValue(folder, skinKey);
-        const qint32 read = ReadSkinColor(folder, skinKey);
+    // Each typed reader is the key's text read once and then converted, so the file is read once
+    // per key here and the conversions applied to that text; one key, picked by the input, goes
+    // through every typed reader as the program calls them.
+    for (const SkinKeyInfo& info : AllSkinKeys()) {
+        const QString stored = ReadSkinText(folder, info.id);
+        const qint32 read = SkinColorFromText(stored);
         FUZZ_CHECK(read >= 0 && read <= MaxColorNumber);
-        ReadSkinFlag(folder, skinKey);
-        ReadSkinCode(folder, skinKey);
-        ReadSkinRounding(folder, skinKey);
-        ReadSkinFontSize(folder, skinKey);
-        ReadSkinText(folder, skinKey);
+        SkinFlagFromText(stored);
+        SkinCodeFromText(stored);
+        SkinRoundingFromText(stored);
+        SkinFontSizeFromText(stored);
     }
+    const SkinKey picked = static_cast<SkinKey>(size == 0 ? 0 : data[0] % SkinKeyCount);
+    const qint32 read = ReadSkinColor(folder, picked);
+    FUZZ_CHECK(read >= 0 && read <= MaxColorNumber);
+    ReadSkinFlag(folder, picked);
+    ReadSkinCode(folder, picked);
+    ReadSkinRounding(folder, picked);
+    ReadSkinFontSize(folder, picked);
     return 0;
 }
