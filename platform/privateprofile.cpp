@@ -222,7 +222,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         out += EncodeText(QString(key + u'=' + cleanValue), enc);
         out += "\r\n";
     }
-    return WriteFileAtomically(file, out);
+    return WriteFileAtomically(file, ReadableFileBytes(std::move(out), enc));
 }
 
 } // namespace lexarion

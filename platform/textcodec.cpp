@@ -185,6 +185,12 @@ QByteArray EncodeAnsi(QStringView text) {
     return out;
 }
 
+QByteArray ReadableFileBytes(QByteArray bytes, TextEncoding encoding) {
+    if (encoding != TextEncoding::Gb18030 || DetectEncoding(bytes) == TextEncoding::Gb18030)
+        return bytes;
+    return QByteArray("\xEF\xBB\xBF") + DecodeAnsi(bytes).toUtf8();
+}
+
 QString DecodeText(QByteArrayView bytes, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf8Bom:

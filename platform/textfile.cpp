@@ -104,7 +104,7 @@ QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding) {
         out.append(EncodeText(line, encoding));
         out.append("\r\n");
     }
-    return out;
+    return ReadableFileBytes(std::move(out), encoding);
 }
 
 namespace {
@@ -287,7 +287,7 @@ bool AppendLineToTextFile(const QString& path, const QString& line) {
         out += "\r\n";
     out += EncodeText(line, encoding);
     out += "\r\n";
-    return WriteFileAtomically(path, out);
+    return WriteFileAtomically(path, ReadableFileBytes(std::move(out), encoding));
 }
 
 } // namespace lexarion

@@ -70,7 +70,8 @@ struct TextLines {
 };
 TextLines DecodeLines(QByteArrayView bytes);
 
-// Each line followed by CR LF, in `encoding` (a byte-order mark first for Utf8Bom).
+// Each line followed by CR LF, in `encoding` (a byte-order mark first for Utf8Bom); see
+// ReadableFileBytes for the one case where code-page lines are stored as UTF-8.
 QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding);
 
 // Replaces the file at `path` with `bytes`: written to a new file in the same folder and flushed to

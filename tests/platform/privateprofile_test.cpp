@@ -135,6 +135,39 @@ TEST(Profile, CreatesTheFileAndKeepsItsEncoding) {
     EXPECT_EQ(folder.Read("noend.ini"), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
 }
 
+// A last user named "郑" is D6 A3 in GB18030, which is also valid UTF-8 ("֣"): written into a
+// file of ASCII the file would be read back as UTF-8. It is stored as UTF-8 with a byte-order
+// mark instead, every other line reading as before.
+TEST(Profile, CodePageValuesThatLookLikeUtf8StillReadBackAsWritten) {
+    TempProgramFolder folder;
+    folder.Write("config.ini", "[General]\r\nSkinFolder=WindowsXP\\\r\n");
+    const QString file = folder.File("config.ini");
+    const QString zheng = QString::fromUtf8("郑");
+    ASSERT_TRUE(WritePrivateProfileString("General", "LastUser", zheng, file));
+    EXPECT_EQ(
+        folder.Read("config.ini"),
+        "\xEF\xBB\xBF" +
+            QString::fromUtf8("[General]\r\nSkinFolder=WindowsXP\\\r\nLastUser=郑\r\n").toUtf8());
+    EXPECT_EQ(GetPrivateProfileString("General", "LastUser", "", file), zheng);
+
+    // From then on the file is UTF-8 and stays so.
+    ASSERT_TRUE(WritePrivateProfileString("General", "LastUser", QString::fromUtf8("毛"), file));
+    EXPECT_EQ(GetPrivateProfileString("General", "LastUser", "", file), QString::fromUtf8("毛"));
+    EXPECT_EQ(GetPrivateProfileString("General", "SkinFolder", "", file), "WindowsXP\\");
+
+    // Taking out the one byte that is not UTF-8 leaves a file that would read as UTF-8, where the
+    // UTF-8 mark opening a line vanishes and so names another key "A" ahead of the one written.
+    folder.Write("marked.ini", "\n[l\n\xEF\xBB\xBF A=a\nA=!.~1\xBD"
+                               "4");
+    ASSERT_TRUE(WritePrivateProfileString("l", "a", "", folder.File("marked.ini")));
+    EXPECT_EQ(GetPrivateProfileValue("l", "a", folder.File("marked.ini")), QString());
+
+    // Other Chinese in the file keeps it in the code page.
+    folder.Write("gb.ini", Gb("[General]\r\nName=张三\r\n"));
+    ASSERT_TRUE(WritePrivateProfileString("General", "LastUser", zheng, folder.File("gb.ini")));
+    EXPECT_EQ(folder.Read("gb.ini"), Gb("[General]\r\nName=张三\r\nLastUser=郑\r\n"));
+}
+
 TEST(Profile, RefusesWhatItCannotWriteSafely) {
     TempProgramFolder folder;
     EXPECT_FALSE(WritePrivateProfileString("A", "b", "c", folder.File("no/folder/config.ini")));

@@ -88,6 +88,33 @@ TEST(TextFile, AppendNeverRunsIntoALastLineWithoutEnding) {
     EXPECT_FALSE(AppendLineToTextFile(folder.File("no/such/folder/x.wsl"), "a#b"));
 }
 
+// Code-page text whose bytes also form UTF-8 ("叶" is D2 B6 in GB18030, "Ҷ" in UTF-8) would be
+// read back as UTF-8; such a file is stored as UTF-8 with a byte-order mark, every line reading
+// back as written.
+TEST(TextFile, CodePageTextThatLooksLikeUtf8StillReadsBackAsWritten) {
+    TempProgramFolder folder;
+    const QString leaf = QString::fromUtf8("leaf#n. 叶");
+    const QString stone = QString::fromUtf8("stone#石");
+    const QByteArray marked = QByteArray("\xEF\xBB\xBF");
+
+    ASSERT_TRUE(AppendLineToTextFile(folder.File("book.wsl"), leaf));
+    EXPECT_EQ(folder.Read("book.wsl"), marked + QString(leaf + "\r\n").toUtf8());
+    ASSERT_TRUE(AppendLineToTextFile(folder.File("book.wsl"), stone));
+    EXPECT_EQ(DecodeLines(folder.Read("book.wsl")).lines, QStringList({leaf, stone}));
+
+    folder.Write("ascii.wsl", "old#x\r\n");
+    ASSERT_TRUE(AppendLineToTextFile(folder.File("ascii.wsl"), leaf));
+    EXPECT_EQ(DecodeLines(folder.Read("ascii.wsl")).lines, QStringList({"old#x", leaf}));
+
+    ASSERT_TRUE(RewriteTextFile(folder.File("list.wsl"), {stone, "plain#x"}));
+    EXPECT_EQ(DecodeLines(folder.Read("list.wsl")).lines, QStringList({stone, "plain#x"}));
+
+    // Other code-page text in the file keeps it in the code page.
+    const QString apple = QString::fromUtf8("apple#苹果");
+    ASSERT_TRUE(RewriteTextFile(folder.File("gb.wsl"), {apple, leaf}));
+    EXPECT_EQ(folder.Read("gb.wsl"), Gb("apple#苹果\r\nleaf#n. 叶\r\n"));
+}
+
 TEST(TextFile, FailedWritesLeaveTheOldFile) {
     TempProgramFolder folder;
     folder.Write("ro/keep.txt", "old\r\n");
