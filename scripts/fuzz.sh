@@ -29,6 +29,8 @@ fi
 cmake --build build-fuzz --parallel "${FUZZ_JOBS:-2}" \
     --target $(printf '%s_fuzz ' "${targets[@]}")
 
+# The memory limit leaves room for the sanitized allocator, whose resident size creeps up over a
+# half-hour run (to about 2 GB for the word-list target) while the program's own heap stays flat.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for target in "${targets[@]}"; do
@@ -46,7 +48,7 @@ for target in "${targets[@]}"; do
         limit=(-max_total_time="$seconds")
     fi
     build-fuzz/fuzz/${target}_fuzz "${inputs[@]}" "${dict[@]}" "${limit[@]}" \
-        -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+        -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 </dev/null >"$findings/log.txt" 2>&1 || status=$?
     grep -E '^#[0-9]+ +DONE|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|ERROR|SUMMARY|fuzz check failed' \
         "$findings/log.txt" || true
