@@ -1,5 +1,6 @@
 #include "platform/textcodec.h"
 
+#include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
 #include <mutex>
@@ -191,14 +192,27 @@ QByteArray ReadableFileBytes(QByteArray bytes, TextEncoding encoding) {
     return QByteArray("\xEF\xBB\xBF") + DecodeAnsi(bytes).toUtf8();
 }
 
+namespace {
+
+// UTF-8 to text, keeping a U+FEFF at the start as the character it is: QString::fromUtf8 drops
+// it there, so a line (or a piece of a large file) would read differently from the same bytes
+// in the middle of a longer text.
+QString DecodeUtf8(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
 QString DecodeText(QByteArrayView bytes, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf8Bom:
         if (HasUtf8Bom(bytes))
             bytes = bytes.sliced(3);
-        return QString::fromUtf8(bytes);
+        return DecodeUtf8(bytes);
     case TextEncoding::Utf8:
-        return QString::fromUtf8(bytes);
+        return DecodeUtf8(bytes);
     case TextEncoding::Gb18030:
         break;
     }

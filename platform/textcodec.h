@@ -38,8 +38,9 @@ QByteArray EncodeAnsi(QStringView text);
 // text its code-page bytes decode to. Any other file is stored as made.
 QByteArray ReadableFileBytes(QByteArray bytes, TextEncoding encoding);
 
-// Decode / encode in a given encoding. Decode strips a leading byte-order mark for Utf8Bom;
-// Encode never writes one (the file writer adds it at the start of a file).
+// Decode / encode in a given encoding. Decode strips a leading byte-order mark for Utf8Bom (the
+// file's own mark) and nowhere else: a U+FEFF anywhere else, the start of a line included, is
+// text. Encode never writes one (the file writer adds it at the start of a file).
 QString DecodeText(QByteArrayView bytes, TextEncoding encoding);
 QByteArray EncodeText(QStringView text, TextEncoding encoding);
 

@@ -155,8 +155,8 @@ TEST(Profile, CodePageValuesThatLookLikeUtf8StillReadBackAsWritten) {
     EXPECT_EQ(GetPrivateProfileString("General", "LastUser", "", file), QString::fromUtf8("毛"));
     EXPECT_EQ(GetPrivateProfileString("General", "SkinFolder", "", file), "WindowsXP\\");
 
-    // Taking out the one byte that is not UTF-8 leaves a file that would read as UTF-8, where the
-    // UTF-8 mark opening a line vanishes and so names another key "A" ahead of the one written.
+    // Taking out the one byte that is not UTF-8 leaves a file that would read as UTF-8; the line
+    // opening with a UTF-8 mark names no key "A" in either reading.
     folder.Write("marked.ini", "\n[l\n\xEF\xBB\xBF A=a\nA=!.~1\xBD"
                                "4");
     ASSERT_TRUE(WritePrivateProfileString("l", "a", "", folder.File("marked.ini")));

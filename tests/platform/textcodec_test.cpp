@@ -57,6 +57,16 @@ TEST(TextCodec, InvalidBytesAreReplacedAndDecodingGoesOn) {
     EXPECT_EQ(DecodeAnsi(QByteArray("a\0b", 3)).size(), 3);
 }
 
+TEST(TextCodec, OnlyTheFilesOwnByteOrderMarkIsDropped) {
+    const QByteArray marked("\xEF\xBB\xBF"
+                            "a");
+    const QString feff(QChar(0xFEFF));
+    EXPECT_EQ(DecodeText(marked, TextEncoding::Utf8Bom), "a");
+    EXPECT_EQ(DecodeText(marked + marked, TextEncoding::Utf8Bom), "a" + feff + "a");
+    // A line or piece of a UTF-8 file that opens with the character keeps it.
+    EXPECT_EQ(DecodeText(marked, TextEncoding::Utf8), feff + "a");
+}
+
 TEST(TextCodec, DetectsEncodings) {
     struct Case {
         QByteArray bytes;

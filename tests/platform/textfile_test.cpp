@@ -40,6 +40,22 @@ TEST(TextFile, LargeFilesDecodeAsTheirLines) {
     }
 }
 
+// A line that opens with U+FEFF keeps it wherever it lies, the start of a piece included.
+TEST(TextFile, AByteOrderMarkInsideAFileIsText) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    QByteArray body = QString::fromUtf8("首行#first\r\n").toUtf8();
+    body += QByteArray((4 << 20) - body.size() - 1, 'x') + "\n"; // the first piece ends here
+    body += mark + "second#x\r\n" + mark + "third#y";
+    const TextLines decoded = DecodeLines(mark + body);
+    EXPECT_EQ(decoded.encoding, TextEncoding::Utf8Bom);
+    const QString feff(QChar(0xFEFF));
+    ASSERT_EQ(decoded.lines.size(), 4);
+    EXPECT_EQ(decoded.lines[0], QString::fromUtf8("首行#first"));
+    EXPECT_EQ(decoded.lines[1].size(), (4 << 20) - 1 - 14);
+    EXPECT_EQ(decoded.lines[2], feff + "second#x");
+    EXPECT_EQ(decoded.lines[3], feff + "third#y");
+}
+
 TEST(TextFile, DecodesEachEncodingAndWritesCrLf) {
     const TextLines gb = DecodeLines(Gb("放弃#v.\r\n电脑#n."));
     EXPECT_EQ(gb.encoding, TextEncoding::Gb18030);

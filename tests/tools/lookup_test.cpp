@@ -63,6 +63,12 @@ TEST(LookupFiles, KeepEntryLinesOnlyWhateverTheLineEndings) {
     const LookupFile utf8 = FileOf(folder, QByteArray("\xEF\xBB\xBF苹果#apple\r\n"));
     ASSERT_EQ(utf8.Count(), 1);
     EXPECT_EQ(utf8.Word(0), QString::fromUtf8("苹果"));
+
+    // Only the file's own mark is dropped: a line that opens with another is an entry that
+    // shows it, not a comment.
+    const LookupFile marked = FileOf(folder, QByteArray("苹果#apple\n\xEF\xBB\xBF;1#A\n"));
+    ASSERT_EQ(marked.Count(), 2);
+    EXPECT_EQ(marked.Line(1), QString(QChar(0xFEFF)) + ";1#A");
 }
 
 TEST(LookupFiles, MissingFileIsCreatedEmptyAndFails) {
