@@ -22,8 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A byte-order mark alone decides for UTF-8; without one the bytes must be UTF-8 throughout.
     if (encoding == TextEncoding::Utf8)
         FUZZ_CHECK(IsValidUtf8(bytes) && !IsAscii(bytes));
+    // Written back as the file writer does (the mark first for Utf8Bom), the text reads the same.
     const QString read = DecodeText(bytes, encoding);
-    FUZZ_CHECK(DecodeText(EncodeText(read, encoding), encoding) == read);
+    QByteArray written = EncodeText(read, encoding);
+    if (encoding == TextEncoding::Utf8Bom)
+        written.prepend("\xEF\xBB\xBF");
+    FUZZ_CHECK(DecodeText(written, encoding) == read);
 
     // The input as UTF-16 text, lone surrogates and all.
     const QString utf16(reinterpret_cast<const QChar*>(data), qsizetype(size / 2));

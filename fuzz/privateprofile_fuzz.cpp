@@ -106,7 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (newEncoding == oldEncoding) {
         CheckOtherLinesKept(Lines(before), Lines(after));
     } else {
-        FUZZ_CHECK(oldEncoding == TextEncoding::Gb18030 && newEncoding == TextEncoding::Utf8Bom);
+        // Stored as UTF-8 to stay readable, or the write took out the file's only non-ASCII text.
+        FUZZ_CHECK((oldEncoding == TextEncoding::Gb18030 && newEncoding == TextEncoding::Utf8Bom) ||
+                   IsAscii(after));
         CheckOtherLinesKept(TextLinesOf(before), TextLinesOf(after));
     }
     return 0;
