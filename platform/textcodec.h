@@ -33,9 +33,9 @@ QByteArray EncodeAnsi(QStringView text);
 
 // The bytes to store for a whole file whose `bytes` were made in `encoding`, such that reading
 // the file back gives the text that was meant. Code-page bytes that happen to form UTF-8 (a
-// user named "郑" is D6 A3 in GB18030, which is also valid UTF-8) would be read back as UTF-8
-// by DetectEncoding; such a file is stored as UTF-8 with a byte-order mark instead, holding the
-// text its code-page bytes decode to. Any other file is stored as made.
+// word list named "小学.wsl" is D0 A1 D1 A7 in GB18030, which is also valid UTF-8) would be read
+// back as UTF-8 by DetectEncoding; such a file is stored as UTF-8 with a byte-order mark instead,
+// holding the text its code-page bytes decode to. Any other file is stored as made.
 QByteArray ReadableFileBytes(QByteArray bytes, TextEncoding encoding);
 
 // Decode / encode in a given encoding. Decode strips a leading byte-order mark for Utf8Bom (the

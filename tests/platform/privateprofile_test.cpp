@@ -135,25 +135,28 @@ TEST(Profile, CreatesTheFileAndKeepsItsEncoding) {
     EXPECT_EQ(folder.Read("noend.ini"), QByteArray("[A]\r\nx=1\r\ny=2\r\n"));
 }
 
-// A last user named "郑" is D6 A3 in GB18030, which is also valid UTF-8 ("֣"): written into a
-// file of ASCII the file would be read back as UTF-8. It is stored as UTF-8 with a byte-order
-// mark instead, every other line reading as before.
+// A word list named "小学.wsl" is D0 A1 D1 A7 in GB18030, which is also valid UTF-8 ("Сѧ"):
+// written into a file of ASCII the file would be read back as UTF-8 and the list not found at
+// the next start. It is stored as UTF-8 with a byte-order mark instead, every other line reading
+// as before.
 TEST(Profile, CodePageValuesThatLookLikeUtf8StillReadBackAsWritten) {
     TempProgramFolder folder;
     folder.Write("config.ini", "[General]\r\nSkinFolder=WindowsXP\\\r\n");
     const QString file = folder.File("config.ini");
-    const QString zheng = QString::fromUtf8("郑");
-    ASSERT_TRUE(WritePrivateProfileString("General", "LastUser", zheng, file));
+    const QString list = QString::fromUtf8("小学.wsl");
+    ASSERT_TRUE(WritePrivateProfileString("General", "DictionaryFile", list, file));
     EXPECT_EQ(
         folder.Read("config.ini"),
         "\xEF\xBB\xBF" +
-            QString::fromUtf8("[General]\r\nSkinFolder=WindowsXP\\\r\nLastUser=郑\r\n").toUtf8());
-    EXPECT_EQ(GetPrivateProfileString("General", "LastUser", "", file), zheng);
+            QString::fromUtf8("[General]\r\nSkinFolder=WindowsXP\\\r\nDictionaryFile=小学.wsl\r\n")
+                .toUtf8());
+    EXPECT_EQ(GetPrivateProfileString("General", "DictionaryFile", "", file), list);
 
     // From then on the file is UTF-8 and stays so.
-    ASSERT_TRUE(WritePrivateProfileString("General", "LastUser", QString::fromUtf8("毛"), file));
-    EXPECT_EQ(GetPrivateProfileString("General", "LastUser", "", file), QString::fromUtf8("毛"));
-    EXPECT_EQ(GetPrivateProfileString("General", "SkinFolder", "", file), "WindowsXP\\");
+    const QString skin = QString::fromUtf8("叶\\");
+    ASSERT_TRUE(WritePrivateProfileString("General", "SkinFolder", skin, file));
+    EXPECT_EQ(GetPrivateProfileString("General", "SkinFolder", "", file), skin);
+    EXPECT_EQ(GetPrivateProfileString("General", "DictionaryFile", "", file), list);
 
     // Taking out the one byte that is not UTF-8 leaves a file that would read as UTF-8; the line
     // opening with a UTF-8 mark names no key "A" in either reading.
@@ -164,8 +167,9 @@ TEST(Profile, CodePageValuesThatLookLikeUtf8StillReadBackAsWritten) {
 
     // Other Chinese in the file keeps it in the code page.
     folder.Write("gb.ini", Gb("[General]\r\nName=张三\r\n"));
-    ASSERT_TRUE(WritePrivateProfileString("General", "LastUser", zheng, folder.File("gb.ini")));
-    EXPECT_EQ(folder.Read("gb.ini"), Gb("[General]\r\nName=张三\r\nLastUser=郑\r\n"));
+    ASSERT_TRUE(
+        WritePrivateProfileString("General", "DictionaryFile", list, folder.File("gb.ini")));
+    EXPECT_EQ(folder.Read("gb.ini"), Gb("[General]\r\nName=张三\r\nDictionaryFile=小学.wsl\r\n"));
 }
 
 TEST(Profile, RefusesWhatItCannotWriteSafely) {
