@@ -5,9 +5,13 @@
 #   scripts/fuzz.sh                    every target for 5 seconds
 #   scripts/fuzz.sh 0                  every target over its seed corpus only, no new inputs:
 #                                      the repeatable check the tests run
-#   scripts/fuzz.sh 1800               every target for 30 minutes
+#   scripts/fuzz.sh 1800               every target for 30 minutes or 10 million executions,
+#                                      whichever comes first (FUZZ_RUNS sets the count)
 #   scripts/fuzz.sh 1800 lookup skin   the named targets only
 #
+# The targets write their inputs into a scratch folder below TMPDIR, which is put on /dev/shm
+# when there is one: the program's saves flush every file to disk, which on a disk-backed /tmp
+# makes the file-writing targets four to six times slower without exercising anything more.
 # New inputs a run finds go to build-fuzz/corpus/<target>/, never into fuzz/corpus/; a crash,
 # leak or timeout stops the script and leaves its input in build-fuzz/findings/<target>/.
 set -euo pipefail
@@ -29,6 +33,9 @@ fi
 cmake --build build-fuzz --parallel "${FUZZ_JOBS:-2}" \
     --target $(printf '%s_fuzz ' "${targets[@]}")
 
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 # The memory limit leaves room for the sanitized allocator, whose resident size creeps up over a
 # half-hour run (to about 2 GB for the word-list target) while the program's own heap stays flat.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
@@ -45,12 +52,14 @@ for target in "${targets[@]}"; do
         limit=(-runs=0)
     else
         inputs=("$work" "fuzz/corpus/$target")
-        limit=(-max_total_time="$seconds")
+        limit=(-max_total_time="$seconds" -runs="${FUZZ_RUNS:-10000000}")
     fi
     build-fuzz/fuzz/${target}_fuzz "${inputs[@]}" "${dict[@]}" "${limit[@]}" \
         -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 </dev/null >"$findings/log.txt" 2>&1 || status=$?
-    grep -E '^#[0-9]+ +DONE|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|ERROR|SUMMARY|fuzz check failed' \
+    # The last status line gives the coverage, however the run ended.
+    grep -E '^#[0-9]+[[:space:]]' "$findings/log.txt" | tail -n 1 || true
+    grep -E '^Done [0-9]+ runs|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|ERROR|SUMMARY|fuzz check failed' \
         "$findings/log.txt" || true
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$findings/log.txt"
