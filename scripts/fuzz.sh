@@ -36,9 +36,13 @@ cmake --build build-fuzz --parallel "${FUZZ_JOBS:-2}" \
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=/dev/shm
 fi
-# The memory limit leaves room for the sanitized allocator, whose resident size creeps up over a
-# half-hour run (to about 2 GB for the word-list target) while the program's own heap stays flat.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# Allocation stacks are kept two frames deep. Debian's Qt is built without frame pointers, so
+# the sanitizer's fast unwinder reads stray values past the second frame of an allocation made
+# inside Qt: nearly every allocation then counts as a stack never seen before, and the store of
+# stacks grows by about 2 KB an input (3 GB in a quarter of an hour of the word-list target)
+# while the program's own heap stays flat. A finding replayed without these options shows the
+# full stacks of allocations made in the program's own code.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=2}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for target in "${targets[@]}"; do
     work=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
@@ -55,7 +59,7 @@ for target in "${targets[@]}"; do
         limit=(-max_total_time="$seconds" -runs="${FUZZ_RUNS:-10000000}")
     fi
     build-fuzz/fuzz/${target}_fuzz "${inputs[@]}" "${dict[@]}" "${limit[@]}" \
-        -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+        -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 </dev/null >"$findings/log.txt" 2>&1 || status=$?
     # The last status line gives the coverage, however the run ended.
     grep -E '^#[0-9]+[[:space:]]' "$findings/log.txt" | tail -n 1 || true
