@@ -8,16 +8,22 @@
 #   scripts/fuzz.sh 1800               every target for 30 minutes or 10 million executions,
 #                                      whichever comes first (FUZZ_RUNS sets the count)
 #   scripts/fuzz.sh 1800 lookup skin   the named targets only
+#   scripts/fuzz.sh merge [targets]    folds what the runs found into fuzz/coverage/<target>/,
+#                                      keeping only the inputs that reach code the seeds do not
 #
 # The targets write their inputs into a scratch folder below TMPDIR, which is put on /dev/shm
 # when there is one: the program's saves flush every file to disk, which on a disk-backed /tmp
 # makes the file-writing targets four to six times slower without exercising anything more.
 # New inputs a run finds go to build-fuzz/corpus/<target>/, never into fuzz/corpus/; a crash,
 # leak or timeout stops the script and leaves its input in build-fuzz/findings/<target>/.
+# fuzz/coverage/<target>/ keeps the smallest set of inputs of the long runs that reaches all they
+# reached beyond the seeds, so the quick corpus check goes down the same paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
 shift || true
+merge=false
+[ "$seconds" = merge ] && merge=true seconds=0
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(codec privateprofile number wordlist reminders lookup skin tip hotkey)
 
@@ -46,7 +52,20 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:malloc_context_size=2}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 for target in "${targets[@]}"; do
     work=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
+    coverage=fuzz/coverage/$target
     mkdir -p "$work" "$findings"
+    if $merge; then
+        # The seeds go first, so an input is kept only for what they do not already reach.
+        merged=build-fuzz/merge/$target
+        rm -rf "$merged" && mkdir -p "$merged" "$coverage"
+        cp "fuzz/corpus/$target"/* "$merged"/
+        build-fuzz/fuzz/${target}_fuzz -merge=1 "$merged" "$coverage" "$work" \
+            -timeout=10 -rss_limit_mb=2048 -max_len=65536 </dev/null >"$findings/merge.txt" 2>&1
+        for seed in "fuzz/corpus/$target"/*; do rm -f "$merged/$(basename "$seed")"; done
+        rm -rf "$coverage" && mv "$merged" "$coverage"
+        echo "== $target: $(ls "$coverage" | wc -l) inputs in $coverage"
+        continue
+    fi
     dict=()
     [ -f "fuzz/dict/$target.dict" ] && dict=(-dict="fuzz/dict/$target.dict")
     echo "== $target: $seconds s"
@@ -58,6 +77,7 @@ for target in "${targets[@]}"; do
         inputs=("$work" "fuzz/corpus/$target")
         limit=(-max_total_time="$seconds" -runs="${FUZZ_RUNS:-10000000}")
     fi
+    [ -d "$coverage" ] && inputs+=("$coverage")
     build-fuzz/fuzz/${target}_fuzz "${inputs[@]}" "${dict[@]}" "${limit[@]}" \
         -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -artifact_prefix="$findings/" -print_final_stats=1 </dev/null >"$findings/log.txt" 2>&1 || status=$?
