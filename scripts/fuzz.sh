@@ -3,8 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs them on their seed corpora.
 #
 #   scripts/fuzz.sh                    every target for 5 seconds
-#   scripts/fuzz.sh 0                  every target over its seed corpus only, no new inputs:
-#                                      the repeatable check the tests run
+#   scripts/fuzz.sh 0                  every target over its seed corpus and its kept inputs
+#                                      only, no new inputs: the repeatable check the tests run
 #   scripts/fuzz.sh 1800               every target for 30 minutes or 10 million executions,
 #                                      whichever comes first (FUZZ_RUNS sets the count)
 #   scripts/fuzz.sh 1800 lookup skin   the named targets only
@@ -60,7 +60,11 @@ for target in "${targets[@]}"; do
         rm -rf "$merged" && mkdir -p "$merged" "$coverage"
         cp "fuzz/corpus/$target"/* "$merged"/
         build-fuzz/fuzz/${target}_fuzz -merge=1 "$merged" "$coverage" "$work" \
-            -timeout=10 -rss_limit_mb=2048 -max_len=65536 </dev/null >"$findings/merge.txt" 2>&1
+            -timeout=10 -rss_limit_mb=2048 -max_len=65536 </dev/null >"$findings/merge.txt" 2>&1 || {
+            tail -n 40 "$findings/merge.txt"
+            echo "$target: the merge failed; see $findings/merge.txt"
+            exit 1
+        }
         for seed in "fuzz/corpus/$target"/*; do rm -f "$merged/$(basename "$seed")"; done
         rm -rf "$coverage" && mv "$merged" "$coverage"
         echo "== $target: $(ls "$coverage" | wc -l) inputs in $coverage"
