@@ -22,6 +22,7 @@ public:
 };
 
 class SpeechEngine;
+class StudyEventReporter;
 
 class AppState {
 public:
@@ -47,6 +48,9 @@ public:
     // The engine every window speaks through; it belongs to the hidden owner window and is
     // there while that window is (none before start-up has loaded it).
     SpeechEngine* speech = nullptr;
+    // Where the windows report what the learner did with a word (core/studyevents.h); none
+    // means nobody listens.
+    StudyEventReporter* studyEvents = nullptr;
 
     // The current local date and time; replaceable so the plan and the reminders can be driven.
     QDateTime Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
