@@ -146,9 +146,8 @@ QColor ColorFromSettingText(QStringView text) {
     return ColorFromNumber(qint32(number & 0xffffffu));
 }
 
-QColor ReadColorSetting(const AppState& app, const SettingKey& key, const QString& siteDefault) {
-    return ColorFromSettingText(key.sitesDiffer ? ReadSetting(app, key, siteDefault)
-                                                : ReadSetting(app, key));
+QColor ReadColorSetting(const AppState& app, const SettingKey& key) {
+    return ColorFromSettingText(ReadSetting(app, key));
 }
 
 QImage ComposeBackground(const QImage& picture, QSize size, int style, const QColor& back) {

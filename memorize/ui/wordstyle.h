@@ -42,9 +42,7 @@ void CopyFont(QFont& target, const QFont& source);
 // A stored colour: the decimal colour number (red + 256 * green + 65536 * blue), or with the top
 // bit set a system colour named by its low byte, as in "&H80000001&" (the desktop colour).
 QColor ColorFromSettingText(QStringView text);
-// `siteDefault` for the keys whose readers differ.
-QColor ReadColorSetting(const AppState& app, const SettingKey& key,
-                        const QString& siteDefault = {});
+QColor ReadColorSetting(const AppState& app, const SettingKey& key);
 // The colours of the classic system colour numbers (0 scroll bar, 1 desktop, 5 window, ...).
 QColor SystemColor(int index);
 

@@ -104,7 +104,27 @@ private slots:
     void aRectangleTheWindowSystemImposesIsNotStored();
     void theWindowsOwnKeysGiveTheMenuCommands();
     void addingAWordTwiceSaysSoBriefly();
+    void aNewBackColourShowsAtOnceInPlaceOfThePicture();
 };
+
+void RememberFormTest::aNewBackColourShowsAtOnceInPlaceOfThePicture() {
+    Fixture f;
+    f.Windowed();
+    RememberForm form(f.app, f.owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = f.folder.File("back.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(path, "PNG"));
+    QVERIFY(form.LoadBackPicture(path));
+    form.SetBackPicture(int(BackPictureStyle::Tile));
+    QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::green));
+    // As the display settings' Apply hands them over: the colour, then no picture.
+    form.SetBackColor(QColor(Qt::red));
+    form.RemoveBackPicture();
+    QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::red));
+}
 
 void RememberFormTest::withoutAStoredRectangleTheWindowOpensCentredAtHalfTheScreen() {
     // Never the 67 x 33 pixels that empty values would give: what is missing of the rectangle
