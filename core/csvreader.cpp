@@ -1,10 +1,10 @@
-#include "dictbuild/csvreader.h"
+#include "core/csvreader.h"
 
 #include <cstring>
 
-namespace lexarion::dictbuild {
+namespace lexarion {
 
-CsvReader::CsvReader(QByteArrayView data) : data_(data) {
+CsvReader::CsvReader(QByteArrayView data, char separator) : data_(data), separator_(separator) {
     if (data_.size() >= 3 && data_.first(3) == QByteArrayView("\xEF\xBB\xBF"))
         pos_ = 3;
 }
@@ -31,11 +31,11 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     const char* base = data_.data();
     const qsizetype size = data_.size();
     auto finish = [&](qsizetype at) {
-        // `at` is just after the field: a comma, a line end or the end of the data.
+        // `at` is just after the field: a separator, a line end or the end of the data.
         if (at >= size) {
             pos_ = size;
             endOfRecord = true;
-        } else if (base[at] == ',') {
+        } else if (base[at] == separator_) {
             pos_ = at + 1;
         } else {
             endOfRecord = true;
@@ -50,7 +50,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     if (pos_ >= size || base[pos_] != '"') {
         const qsizetype start = pos_;
         qsizetype at = start;
-        while (at < size && base[at] != ',' && base[at] != '\n' && base[at] != '\r')
+        while (at < size && base[at] != separator_ && base[at] != '\n' && base[at] != '\r')
             ++at;
         finish(at);
         return QByteArrayView(base + start, at - start);
@@ -83,7 +83,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     qsizetype after = at < size ? at + 1 : size;
     // Text after the closing quote (malformed input) is kept as part of the field.
     qsizetype tail = after;
-    while (tail < size && base[tail] != ',' && base[tail] != '\n' && base[tail] != '\r')
+    while (tail < size && base[tail] != separator_ && base[tail] != '\n' && base[tail] != '\r')
         ++tail;
     if (doubled || tail > after) {
         QByteArray text;
@@ -101,4 +101,32 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     return field;
 }
 
-} // namespace lexarion::dictbuild
+void AppendCsvRecord(QByteArray& out, const std::vector<QByteArrayView>& fields, char separator) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        const QByteArrayView field = fields[i];
+        bool quote = field.startsWith('#') || field.startsWith('\xEF') ||
+                     (i == 0 && field.isEmpty() && fields.size() == 1);
+        for (char c : field) {
+            if (c == separator || c == '"' || c == '\n' || c == '\r') {
+                quote = true;
+                break;
+            }
+        }
+        if (!quote) {
+            out += field;
+            continue;
+        }
+        out += '"';
+        for (char c : field) {
+            out += c;
+            if (c == '"')
+                out += '"';
+        }
+        out += '"';
+    }
+    out += "\r\n";
+}
+
+} // namespace lexarion
