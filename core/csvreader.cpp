@@ -14,7 +14,8 @@ bool CsvReader::Next(std::vector<QByteArrayView>& fields) {
     unescaped_.clear();
     // Skip empty lines between records.
     while (pos_ < data_.size() && (data_[pos_] == '\n' || data_[pos_] == '\r')) {
-        if (data_[pos_] == '\n')
+        // CR LF, a lone LF and a lone CR each end a line.
+        if (data_[pos_] == '\n' || pos_ + 1 >= data_.size() || data_[pos_ + 1] != '\n')
             ++line_;
         ++pos_;
     }
@@ -41,8 +42,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
             endOfRecord = true;
             if (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n')
                 ++at;
-            if (base[at] == '\n')
-                ++line_;
+            ++line_;
             pos_ = at + 1;
         }
     };
@@ -64,7 +64,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
         const void* q = std::memchr(base + at, '"', size_t(size - at));
         const qsizetype quote = q ? static_cast<const char*>(q) - base : size;
         for (qsizetype k = at; k < quote; ++k) {
-            if (base[k] == '\n')
+            if (base[k] == '\n' || (base[k] == '\r' && (k + 1 >= size || base[k + 1] != '\n')))
                 ++line_;
         }
         if (quote >= size) { // unterminated: the field runs to the end of the data

@@ -63,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"tab separates, commas are text", "a,1\tb;2\n", '\t', {{1, {"a,1", "b;2"}}}},
         Case{"semicolon separates", "x;\"y;z\"\n", ';', {{1, {"x", "y;z"}}}},
         Case{"unterminated quote runs to the end", "a,\"b\nc", ',', {{1, {"a", "b\nc"}}}},
+        Case{"a lone CR ends a line, in a quoted field too",
+             "a\rb\r\r\"c\rd\"\re\n",
+             ',',
+             {{1, {"a"}}, {2, {"b"}}, {4, {"c\rd"}}, {6, {"e"}}}},
         Case{"text after a closing quote is kept", "\"a\"b,c\n", ',', {{1, {"ab", "c"}}}}),
     [](const auto& info) { return std::to_string(info.index); });
 
