@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -479,11 +480,17 @@ void RememberSettingForm::ChoosePicture() {
 
 void RememberSettingForm::ShowFontCaption(ColorSwatchLabel* swatch, ButtonXP* button) {
     const QFont font = swatch->SwatchFont();
-    button->SetCaption(font.family() + u' ' + QString::number(font.pointSizeF()));
+    const QString face = font.family() + u' ' + QString::number(font.pointSizeF());
     QFont look = button->Fonts();
     look.setBold(font.bold());
     look.setItalic(font.italic());
     button->SetFonts(look);
+    // The button keeps its skin's width: a long face name is shortened in its middle (the size
+    // stays readable) rather than cut off, and the whole name is the button's tip.
+    constexpr int CaptionMargin = 8;
+    button->SetCaption(
+        QFontMetrics(look).elidedText(face, Qt::ElideMiddle, button->width() - CaptionMargin));
+    button->setToolTip(face);
 }
 
 void RememberSettingForm::closeEvent(QCloseEvent* event) {
