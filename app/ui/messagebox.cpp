@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 namespace lexarion {
 
@@ -24,6 +26,33 @@ void QtMessagePresenter::ShowMessage(const QString& text, const QString& title, 
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ProgramMessage"));
     box.exec();
+}
+
+void ShowNotice(QWidget* over, const QString& text, std::function<void()> taken) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("提示"), text,
+                                QMessageBox::Ok, over);
+    box->setObjectName(QStringLiteral("ProgramNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    if (taken)
+        QObject::connect(box, &QMessageBox::accepted, box, std::move(taken));
+    // Beside the window, below it or else above it, so that it covers none of its controls;
+    // centred over it only where the screen has no room.
+    box->adjustSize();
+    if (over && over->isVisible() && over->screen()) {
+        const QRect window = over->window()->frameGeometry();
+        const QRect screen = over->screen()->availableGeometry();
+        const QSize size = box->sizeHint();
+        constexpr int Gap = 8;
+        const int left = std::clamp(window.left(), screen.left(),
+                                    std::max(screen.left(), screen.right() - size.width()));
+        if (window.bottom() + Gap + size.height() <= screen.bottom())
+            box->move(left, window.bottom() + Gap);
+        else if (window.top() - Gap - size.height() >= screen.top())
+            box->move(left, window.top() - Gap - size.height());
+    }
+    box->show();
 }
 
 } // namespace lexarion

@@ -286,6 +286,13 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
         box->setGeometry(left + 76, top, 108, 24);
         hotKeyBoxes_[j] = box;
     }
+    // What keeps the hot keys from working on this desktop, when anything does.
+    const QString limitation = host_.HotKeyLimitation();
+    if (!limitation.isEmpty()) {
+        QLabel* note = Caption(keys, limitation, QRect(16, 236, 384, 34));
+        note->setObjectName(QStringLiteral("HotKeyLimitationLabel"));
+        note->setWordWrap(true);
+    }
 }
 
 void RememberSettingForm::BuildOtherPage(TablePageXP* page) {

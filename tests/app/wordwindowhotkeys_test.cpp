@@ -21,7 +21,9 @@
 #include "support/userfixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace lexarion;
@@ -99,6 +101,12 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     QCOMPARE(f.keys->registered,
              (std::vector<Registration>{{form, 1, Ctrl, F1}, {form, 6, 0, Right}}));
     QVERIFY(f.shell.Hooks().IsHooked(form));
+    // The user is told which combination did not register, once, beside the window.
+    auto* notice = form->findChild<QMessageBox*>(QStringLiteral("ProgramNotice"));
+    QVERIFY(notice);
+    QVERIFY(notice->text().contains(u"再朗读一次（Ctrl + F2）"_qs));
+    QCOMPARE(notice->windowModality(), Qt::NonModal);
+    notice->close();
 
     QVERIFY(f.keys->Press(0, Right));
     QCOMPARE(form->Playback().Word.text, QStringLiteral("one"));
@@ -122,6 +130,10 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     QVERIFY(!f.shell.Icon()->MainMenu()->isEnabled());
     QVERIFY(!f.keys->Press(0, Right));
     QCOMPARE(settings->HotKeyBox(0)->findChild<TextBoxXP*>()->Text(), QStringLiteral("Ctrl + F1"));
+    // The hot-key page says it too, every time.
+    const auto* limitation = settings->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel"));
+    QVERIFY(limitation);
+    QVERIFY(limitation->text().contains(u"再朗读一次（Ctrl + F2）"_qs));
     // The menu item brings the open dialog forward rather than a second one.
     QCOMPARE(f.OpenSettings(), settings.data());
 
