@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 namespace lexarion {
@@ -43,12 +44,14 @@ void ShowNotice(QWidget* over, const QString& text, std::function<void()> taken)
     if (over && over->isVisible() && over->screen()) {
         const QRect window = over->window()->frameGeometry();
         const QRect screen = over->screen()->availableGeometry();
-        const QSize size = box->sizeHint();
+        // The window manager's title bar goes on top of the box's own size.
+        const QSize size =
+            box->sizeHint() + QSize(0, box->style()->pixelMetric(QStyle::PM_TitleBarHeight));
         constexpr int Gap = 8;
         const int left = std::clamp(window.left(), screen.left(),
                                     std::max(screen.left(), screen.right() - size.width()));
         if (window.bottom() + Gap + size.height() <= screen.bottom())
-            box->move(left, window.bottom() + Gap);
+            box->move(left, window.bottom() + Gap + size.height() - box->sizeHint().height());
         else if (window.top() - Gap - size.height() >= screen.top())
             box->move(left, window.top() - Gap - size.height());
     }

@@ -251,7 +251,21 @@ private:
 // The list box, with its rows as children before its own child widgets (the scroll bar).
 class AccessibleListBox : public AccessibleControl {
 public:
-    explicit AccessibleListBox(ListBoxXP* list) : AccessibleControl(list, QAccessible::List) {}
+    explicit AccessibleListBox(ListBoxXP* list) : AccessibleControl(list, QAccessible::List) {
+        // The chosen row is announced as the screen reader's focus and the list's selection.
+        QObject::connect(list, &ListBoxXP::ItemSelected, list, [this] {
+            const int index = List()->ListIndex();
+            if (index < 0 || index >= List()->ListCount())
+                return;
+            QAccessibleInterface* row = child(index);
+            QAccessibleEvent selection(row, QAccessible::Selection);
+            QAccessible::updateAccessibility(&selection);
+            if (List()->hasFocus()) {
+                QAccessibleEvent focus(row, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        });
+    }
     ~AccessibleListBox() override {
         for (const auto& [index, id] : rows_)
             QAccessible::deleteAccessibleInterface(id);
