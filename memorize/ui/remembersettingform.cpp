@@ -289,9 +289,14 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
     // What keeps the hot keys from working on this desktop, when anything does.
     const QString limitation = host_.HotKeyLimitation();
     if (!limitation.isEmpty()) {
-        QLabel* note = Caption(keys, limitation, QRect(16, 236, 384, 34));
+        // Two lines of small print between the last row of boxes and the frame's edge.
+        QLabel* note = Caption(keys, limitation, QRect(16, 240, 384, 28));
         note->setObjectName(QStringLiteral("HotKeyLimitationLabel"));
         note->setWordWrap(true);
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont small = note->font();
+        small.setPixelSize(11);
+        note->setFont(small);
     }
 }
 

@@ -13,11 +13,14 @@
 #include "memorize/ui/remembersettingform.h"
 #include "memorize/ui/scankeybox.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/radioboxxp.h"
 #include "skin/ui/sliderxp.h"
+#include "skin/ui/tablepagexp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordinghotkeys.h"
 #include "support/recordingspeech.h"
+#include "support/savegrab.h"
 #include "support/userfixture.h"
 
 #include <QAction>
@@ -30,6 +33,7 @@ using namespace lexarion;
 using lexarion::testing::Gb;
 using lexarion::testing::RecordingHotKeys;
 using lexarion::testing::RecordingSpeech;
+using lexarion::testing::SaveGrab;
 using lexarion::testing::UserFixture;
 
 namespace {
@@ -134,6 +138,12 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     const auto* limitation = settings->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel"));
     QVERIFY(limitation);
     QVERIFY(limitation->text().contains(u"再朗读一次（Ctrl + F2）"_qs));
+    QTest::mouseClick(settings->Page(2)->Face(), Qt::LeftButton);
+    QTRY_VERIFY(limitation->isVisible());
+    // The note fits inside the page's frame, below the last row of boxes.
+    QVERIFY(limitation->heightForWidth(limitation->width()) <= limitation->height());
+    QVERIFY(limitation->geometry().top() > settings->HotKeyBox(7)->geometry().bottom());
+    SaveGrab(settings, QStringLiteral("hotkey-page-limitation.png"));
     // The menu item brings the open dialog forward rather than a second one.
     QCOMPARE(f.OpenSettings(), settings.data());
 
