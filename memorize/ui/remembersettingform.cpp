@@ -288,6 +288,18 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
         box->setGeometry(left + 76, top, 108, 24);
         hotKeyBoxes_[j] = box;
     }
+    // What keeps the hot keys from working on this desktop, when anything does.
+    const QString limitation = host_.HotKeyLimitation();
+    if (!limitation.isEmpty()) {
+        // Two lines of small print between the last row of boxes and the frame's edge.
+        QLabel* note = Caption(keys, limitation, QRect(16, 240, 384, 28));
+        note->setObjectName(QStringLiteral("HotKeyLimitationLabel"));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont small = note->font();
+        small.setPixelSize(11);
+        note->setFont(small);
+    }
 }
 
 void RememberSettingForm::BuildOtherPage(TablePageXP* page) {
