@@ -1,0 +1,27 @@
+#pragma once
+
+// Suggestions for a keyword that no headword begins with: the headwords nearest to it by edit
+// distance, the common ones before the rare ones.
+
+#include <QString>
+#include <QStringList>
+
+namespace lexarion {
+
+class LookupFile;
+class WordInfoFile;
+
+// The edit distance (insertions, deletions, substitutions and swaps of two neighbouring letters,
+// each counting one) of two ASCII words, ignoring case; any value above `limit` is given as
+// limit + 1, which lets the computation stop early.
+int EditDistance(QByteArrayView a, QByteArrayView b, int limit);
+
+// At most `count` one-word headwords of `dictionary` within an edit distance of 1 (keywords of
+// up to four letters) or 2 of the ASCII `keyword`, best first: ranked by the distance plus a
+// weight for rarity (the frequency rank in `info`), so a common word one slip away comes before a
+// rare one; a change of the first letter, which writers seldom get wrong, weighs more. None for a
+// keyword of fewer than three letters or one that is not ASCII.
+QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& info,
+                             const QString& keyword, int count = 5);
+
+} // namespace lexarion
