@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QUrl>
 #include <algorithm>
 
 namespace lexarion {
@@ -133,6 +134,53 @@ std::vector<BaseWord> BaseWordsOf(const LookupFiles& files, const QString& word)
     if (const std::optional<BaseWord> guess = GuessBaseWord(files.dictionary, word))
         return {*guess};
     return {};
+}
+
+QString LookupLinkHref(const QString& word) {
+    return QStringLiteral("lookup:") + QString::fromLatin1(QUrl::toPercentEncoding(word));
+}
+
+QString WordOfLookupLink(const QString& href) {
+    if (!href.startsWith(QStringLiteral("lookup:")))
+        return {};
+    return QUrl::fromPercentEncoding(href.sliced(7).toLatin1());
+}
+
+QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras) {
+    auto link = [](const QString& word) {
+        return QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(LookupLinkHref(word).toHtmlEscaped(), word.toHtmlEscaped());
+    };
+    auto links = [&link](const QStringList& words) {
+        QStringList parts;
+        for (const QString& w : words)
+            parts.append(link(w));
+        return parts.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    if (!extras.bases.empty()) {
+        QStringList named;
+        for (const BaseWord& base : extras.bases) {
+            named.append(link(base.word) +
+                         DescribeBaseWord(base).sliced(base.word.size()).toHtmlEscaped());
+        }
+        lines.append(QStringLiteral("<b>%1</b> 是 %2")
+                         .arg(keyword.trimmed().toHtmlEscaped(), named.join(QStringLiteral("；"))));
+    }
+    if (!extras.suggestions.isEmpty())
+        lines.append(QStringLiteral("你要找的是不是：") + links(extras.suggestions));
+    if (!extras.marks.isEmpty())
+        lines.append(
+            extras.marks.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp; ")));
+    if (!extras.forms.empty()) {
+        QStringList forms;
+        for (const WordForm& form : extras.forms)
+            forms.append(FormKindName(form.kind) + u' ' + link(form.form));
+        lines.append(QStringLiteral("词形：") + forms.join(QStringLiteral("　")));
+    }
+    if (!extras.phrases.isEmpty())
+        lines.append(QStringLiteral("短语：") + links(extras.phrases));
+    return lines.join(QStringLiteral("<br>"));
 }
 
 qint32 FindPrefix(const QStringList& items, qint32 start, const QString& prefix) {

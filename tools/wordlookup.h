@@ -162,6 +162,15 @@ private:
     quint64 listFills_ = 0;
 };
 
+// What is shown beside the explanation, as rich text for a text view: the base words of the
+// keyword named as its form, the exam tags and marks, the shown word's forms, its phrases and
+// the suggestions; each word a link (LookupLinkHref) that looks it up. Empty when there is
+// nothing to show.
+QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras);
+// The link of a word in that text, and the word of a link (empty for any other link).
+QString LookupLinkHref(const QString& word);
+QString WordOfLookupLink(const QString& href);
+
 // The first item, from `start` on, whose text begins with `prefix` under CompareWords' folding;
 // -1 when there is none. The list box's own prefix search.
 qint32 FindPrefix(const QStringList& items, qint32 start, const QString& prefix);

@@ -112,10 +112,11 @@ void Shell::DefineWindows() {
         .owner = [this](CommandOrigin) -> QWidget* { return WordWindow(); },
     };
     entries_[ShellWindow::FindWordForm] = {
-        // A window of its own, made anew at each opening: it loads both lookup files, or
-        // reports that it could not and is gone.
+        // A window of its own, made anew at each opening: it takes the lookup files (loaded at
+        // the first opening), or reports that they could not be loaded and is gone.
         .make = [this](QWidget*) -> QWidget* {
             auto* form = new FindWordForm(app_, &hooks_);
+            form->SetFilesCache(&lookupFiles_);
             return form->Load() ? form : nullptr;
         },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
@@ -384,6 +385,7 @@ void Shell::ReleaseLookupLists() {
     // Closing the lookup window has released its lists; a window whose deletion is still
     // pending goes now.
     delete Window(ShellWindow::FindWordForm);
+    lookupFiles_.Release();
 }
 
 void Shell::OnConsoleClosing() {

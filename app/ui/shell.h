@@ -9,6 +9,7 @@
 #include "core/command.h"
 #include "platform/hotkeys.h"
 #include "skin/ui/windowhooks.h"
+#include "tools/wordlookup.h"
 
 #include <QObject>
 #include <QPointer>
@@ -128,6 +129,8 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
+    // The lookup files, kept loaded from the first lookup to the end of the program.
+    LookupFilesCache lookupFiles_;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;

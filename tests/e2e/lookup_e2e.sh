@@ -6,8 +6,8 @@ source "$(dirname "$0")/harness.sh"
 # Places in the lookup window (the WindowsXP frame: its client starts at 4, 30).
 LIST_ROW0=(60 100)
 LIST_ROW1=(60 121)
-ADD_BUTTON=(369 336)
-CLOSE_BUTTON=(453 336)
+ADD_BUTTON=(369 446)
+CLOSE_BUTTON=(453 446)
 
 # The shipped lookup files in the fixture's Dicts/.
 use_shipped_dictionary() {
@@ -15,6 +15,8 @@ use_shipped_dictionary() {
     [ -s "$dicts/All.wsl" ] && [ -s "$dicts/All_cn.idx" ] || e2e_fail "no shipped dictionary in $dicts"
     ln -s "$dicts/All.wsl" "$PROGRAM/Dicts/All.wsl"
     ln -s "$dicts/All_cn.idx" "$PROGRAM/Dicts/All_cn.idx"
+    [ -s "$dicts/All_info.idx" ] && ln -s "$dicts/All_info.idx" "$PROGRAM/Dicts/All_info.idx"
+    true
 }
 
 # The kept dictionary lines in UTF-8 (comments and lines without "#" left out).
