@@ -120,6 +120,13 @@ std::shared_ptr<const LookupFiles> LookupFilesCache::Load(const QString& program
     return files_;
 }
 
+void LookupFilesCache::Preload(const QString& programFolder) {
+    const std::vector<Stamp> stamps = StampsOf(programFolder);
+    // The index and the dictionary come first in LookupFileNames().
+    if (stamps[0].size >= 0 && stamps[1].size >= 0)
+        Load(programFolder);
+}
+
 void LookupFilesCache::Release() {
     files_.reset();
     stamps_.clear();

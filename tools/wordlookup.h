@@ -64,6 +64,9 @@ std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder)
 class LookupFilesCache {
 public:
     std::shared_ptr<const LookupFiles> Load(const QString& programFolder);
+    // Load ahead of the first lookup, when both files are there (a missing one is left to the
+    // first opening, which creates it and reports it).
+    void Preload(const QString& programFolder);
     void Release();
 
 private:

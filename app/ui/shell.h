@@ -24,7 +24,9 @@ class ControlForm;
 class FontRegistrar;
 class IconForm;
 class LoginForm;
+class LookupPopup;
 class RememberForm;
+class SelectionLookupKey;
 class SpeechEngine;
 class TipOnDayForm;
 class TrayIcon;
@@ -122,6 +124,8 @@ private:
     void Help();
     // Timer2 of the owner window: the first due reminder opens the pop-up, or brings it forward.
     void CheckReminders();
+    // The selection lookup's hot key: the pop-up with the entry of the selected text.
+    void LookUpSelection();
 
     AppState& app_;
     ShellServices services_;
@@ -131,6 +135,9 @@ private:
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
     // The lookup files, kept loaded from the first lookup to the end of the program.
     LookupFilesCache lookupFiles_;
+    // Registered with hotKeys_, so released before it.
+    std::unique_ptr<SelectionLookupKey> selectionKey_;
+    QPointer<LookupPopup> lookupPopup_;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;

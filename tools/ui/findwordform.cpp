@@ -161,11 +161,17 @@ void FindWordForm::ListItemSelected() {
 
 void FindWordForm::LinkClicked(const QUrl& link) {
     const QString word = WordOfLookupLink(link.toString());
-    if (word.isEmpty() || lookupBusy_)
+    if (!word.isEmpty())
+        LookUp(word);
+}
+
+void FindWordForm::LookUp(const QString& word) {
+    if (lookupBusy_)
         return;
     // Through the keyword box, so the search runs as if the word had been typed.
     keyWordText_->SetText(word);
     keyWordText_->SetSelStart(int(word.size()));
+    keyWordText_->setFocus();
 }
 
 void FindWordForm::Copy() {

@@ -40,6 +40,8 @@ public:
     // The window's load: the Chinese index, then the dictionary. When either fails the error
     // message is shown, the window closes (and deletes itself) and the result is false.
     bool Load();
+    // `word` in the keyword box and searched, as if typed.
+    void LookUp(const QString& word);
 
     SkinnedWindow& Skin() const { return *skin_; }
     const WordLookup& Lookup() const { return lookup_; }
