@@ -43,13 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!found->word.isEmpty());
 
     // The suggestions take the file's lines as headwords: any bytes, any order.
-    const QStringList suggested = SpellSuggestions(lines, file, key, 3);
+    const SpellIndex index(lines);
+    const QStringList suggested = SpellSuggestions(lines, file, index, key, 3);
     FUZZ_CHECK(suggested.size() <= 3);
     const QByteArray typed = key.toLatin1();
     for (const QString& word : suggested)
         FUZZ_CHECK(EditDistance(typed, word.toLatin1(), 2) <= 2);
     if (lines.Count() > 0) {
         const QByteArray word = lines.RawLine(0).toByteArray();
+        const quint32 letters = LetterSet(word);
+        FUZZ_CHECK((letters >> 26) == 0);
         const int distance = EditDistance(typed, word, 3);
         FUZZ_CHECK(distance >= 0 && distance <= 4 && distance == EditDistance(word, typed, 3));
     }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -14,7 +15,7 @@ namespace lexarion {
 
 namespace {
 
-constexpr int MaxWordLength = 40;
+constexpr int MaxWordLength = MaxSuggestedLength;
 
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -65,18 +66,17 @@ int EditDistance(QByteArrayView a, QByteArrayView b, int limit) {
     return std::min(previous[size_t(m)], limit + 1);
 }
 
-QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& info,
-                             const QString& keyword, int count) {
-    const QByteArray typed = keyword.trimmed().toLatin1();
-    if (typed.size() < 3 || typed.size() > MaxWordLength || !IsAsciiText(keyword))
-        return {};
-    const int limit = typed.size() <= 4 ? 1 : 2;
-    struct Candidate {
-        qint32 index;
-        int distance;
-        double cost = 0;
-    };
-    std::vector<Candidate> candidates;
+quint32 LetterSet(QByteArrayView word) {
+    quint32 set = 0;
+    for (char c : word) {
+        const char l = Lower(c);
+        if (l >= 'a' && l <= 'z')
+            set |= 1u << (l - 'a');
+    }
+    return set;
+}
+
+SpellIndex::SpellIndex(const LookupFile& dictionary) {
     const qint32 total = dictionary.Count();
     for (qint32 i = 0; i < total; ++i) {
         const QByteArrayView line = dictionary.RawLine(i);
@@ -84,17 +84,45 @@ QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& i
         if (!hash)
             continue;
         const QByteArrayView word = line.first(static_cast<const char*>(hash) - line.data());
-        if (std::abs(word.size() - typed.size()) > limit)
+        if (word.isEmpty() || word.size() > MaxSuggestedLength)
             continue;
         // One-word ASCII headwords only: the byte test also rejects GB18030 lead bytes.
         bool plain = true;
         for (char c : word)
             plain = plain && c != ' ' && uchar(c) < 0x80;
-        if (!plain)
-            continue;
-        const int distance = EditDistance(typed, word, limit);
-        if (distance <= limit && distance > 0)
-            candidates.push_back({i, distance});
+        if (plain)
+            byLength_[size_t(word.size())].push_back({i, LetterSet(word)});
+    }
+}
+
+QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& info,
+                             const SpellIndex& index, const QString& keyword, int count) {
+    if (!IsAsciiText(keyword))
+        return {};
+    const QByteArray typed = keyword.trimmed().toLatin1();
+    if (typed.size() < 3 || typed.size() > MaxSuggestedLength)
+        return {};
+    const int limit = typed.size() <= 4 ? 1 : 2;
+    const quint32 typedLetters = LetterSet(typed);
+    struct Candidate {
+        qint32 index;
+        int distance;
+        double cost = 0;
+    };
+    std::vector<Candidate> candidates;
+    const int shortest = std::max(1, int(typed.size()) - limit);
+    const int longest = std::min(MaxSuggestedLength, int(typed.size()) + limit);
+    for (int length = shortest; length <= longest; ++length) {
+        for (const SpellIndex::Word& word : index.OfLength(length)) {
+            // Each letter the one has and the other lacks takes an edit of its own.
+            if (std::popcount(typedLetters & ~word.letters) > limit ||
+                std::popcount(word.letters & ~typedLetters) > limit)
+                continue;
+            const QByteArrayView bytes = dictionary.RawLine(word.line).first(length);
+            const int distance = EditDistance(typed, bytes, limit);
+            if (distance <= limit && distance > 0)
+                candidates.push_back({word.line, distance});
+        }
     }
     for (Candidate& c : candidates) {
         const QString word = dictionary.Word(c.index);
@@ -105,8 +133,10 @@ QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& i
         if (word != word.toLower())
             c.cost += CapitalWeight;
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    // Equal costs in dictionary order.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.cost != b.cost ? a.cost < b.cost : a.index < b.index;
+    });
     QStringList words;
     for (const Candidate& c : candidates) {
         if (words.size() >= count)

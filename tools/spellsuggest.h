@@ -5,11 +5,34 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <vector>
 
 namespace lexarion {
 
 class LookupFile;
 class WordInfoFile;
+
+inline constexpr int MaxSuggestedLength = 40;
+
+// The one-word ASCII headwords of a dictionary by length, each with the set of letters it
+// holds, so that a search for near words looks only at words of a near length and letters.
+class SpellIndex {
+public:
+    explicit SpellIndex(const LookupFile& dictionary);
+
+    struct Word {
+        qint32 line;     // position in the dictionary
+        quint32 letters; // bit i set when the word holds the letter 'a' + i (any case)
+    };
+    const std::vector<Word>& OfLength(int length) const { return byLength_[size_t(length)]; }
+
+private:
+    std::array<std::vector<Word>, MaxSuggestedLength + 1> byLength_;
+};
+
+// The bits of SpellIndex::Word::letters for `word`.
+quint32 LetterSet(QByteArrayView word);
 
 // The edit distance (insertions, deletions, substitutions and swaps of two neighbouring letters,
 // each counting one) of two ASCII words, ignoring case; any value above `limit` is given as
@@ -21,7 +44,8 @@ int EditDistance(QByteArrayView a, QByteArrayView b, int limit);
 // weight for rarity (the frequency rank in `info`), so a common word one slip away comes before a
 // rare one; a change of the first letter, which writers seldom get wrong, weighs more. None for a
 // keyword of fewer than three letters or one that is not ASCII.
+// `index` is the dictionary's.
 QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& info,
-                             const QString& keyword, int count = 5);
+                             const SpellIndex& index, const QString& keyword, int count = 5);
 
 } // namespace lexarion

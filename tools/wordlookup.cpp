@@ -80,6 +80,12 @@ std::optional<BaseWord> GuessBaseWord(const LookupFile& dictionary, const QStrin
 
 } // namespace
 
+const SpellIndex& LookupFiles::Spelling() const {
+    if (!spelling_)
+        spelling_ = std::make_unique<SpellIndex>(dictionary);
+    return *spelling_;
+}
+
 std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder) {
     const QString dicts = DictsFolder(programFolder);
     auto files = std::make_shared<LookupFiles>();
@@ -275,7 +281,8 @@ void WordLookup::ShowEntryOrForm(qint32 position, bool anyBeginsWithKeyword) {
         return;
     }
     if (!anyBeginsWithKeyword)
-        extras_.suggestions = SpellSuggestions(Dictionary(), Files().info, keyword_);
+        extras_.suggestions =
+            SpellSuggestions(Dictionary(), Files().info, Files().Spelling(), keyword_);
 }
 
 void WordLookup::FindEnglishWord(const QString& keyword, bool fillList) {

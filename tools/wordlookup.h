@@ -8,6 +8,7 @@
 
 #include "tools/lookupfile.h"
 #include "tools/lookupinfo.h"
+#include "tools/spellsuggest.h"
 
 #include <QDateTime>
 #include <QString>
@@ -51,6 +52,13 @@ struct LookupFiles {
     LookupFile dictionary;
     LookupFile chineseIndex;
     WordInfoFile info;
+
+    // The dictionary's index for suggestions, made at the first suggestion and kept with the
+    // files.
+    const SpellIndex& Spelling() const;
+
+private:
+    mutable std::unique_ptr<SpellIndex> spelling_;
 };
 
 // Loads Dicts/All_cn.idx, then Dicts/All.wsl (both loads always run) and Dicts/All_info.idx.

@@ -193,8 +193,8 @@ TEST_F(ShippedDictionary, MisspellingsSuggestTheWordMeantAmongTheFirstThree) {
     for (const QStringList& fields : TableRows(LEXARION_MISSPELLING_TABLE)) {
         ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
         ++words;
-        const QStringList suggested =
-            SpellSuggestions(lookup->Dictionary(), lookup->Files().info, fields[0], 3);
+        const QStringList suggested = SpellSuggestions(lookup->Dictionary(), lookup->Files().info,
+                                                       lookup->Files().Spelling(), fields[0], 3);
         if (suggested.contains(fields[1]))
             ++found;
         else

@@ -185,7 +185,8 @@ TEST(Suggestions, OfferTheNearestHeadwordsWhenNothingBeginsWithTheKeyword) {
     f.lookup.KeywordChanged("abl");
     EXPECT_TRUE(f.lookup.Extras().suggestions.isEmpty());
     // The common word comes first among equally near ones.
-    EXPECT_EQ(SpellSuggestions(f.lookup.Dictionary(), f.lookup.Files().info, "abbe", 5),
+    EXPECT_EQ(SpellSuggestions(f.lookup.Dictionary(), f.lookup.Files().info,
+                               f.lookup.Files().Spelling(), "abbe", 5),
               (QStringList{"able", "abbey"}));
 }
 
