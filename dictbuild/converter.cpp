@@ -2,6 +2,7 @@
 
 #include "dictbuild/dictionarybuilder.h"
 #include "dictbuild/ecdictsource.h"
+#include "dictbuild/everydaysenses.h"
 #include "dictbuild/wordinfo.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
@@ -131,7 +132,19 @@ bool ConvertEcdict(const ConversionOptions& options, ConversionReport* report, Q
             return fail(QStringLiteral("cannot read the lemma list %1").arg(options.lemmaPath));
         lemmas = ParseLemmaList(*lemmaList);
     }
-    const std::vector<LookupEntry> entries = BuildLookupEntries(table.entries);
+    std::vector<LookupEntry> entries = BuildLookupEntries(table.entries);
+    if (!options.everydaySensesPath.isEmpty()) {
+        const std::optional<QByteArray> senses = ReadFileBytes(options.everydaySensesPath);
+        if (!senses) {
+            return fail(QStringLiteral("cannot read the everyday senses %1")
+                            .arg(options.everydaySensesPath));
+        }
+        const QStringList missing = ApplyEverydaySenses(entries, ParseEverydaySenses(*senses));
+        if (!missing.isEmpty()) {
+            return fail(options.everydaySensesPath + QStringLiteral(": no headword ") +
+                        missing.join(QStringLiteral(", ")));
+        }
+    }
     table.entries.clear();
     table.entries.shrink_to_fit();
 

@@ -206,6 +206,24 @@ TEST_F(ShippedDictionary, MisspellingsSuggestTheWordMeantAmongTheFirstThree) {
               90.0);
 }
 
+// Common phrasal verbs explain their everyday sense first ("grow up": 长大), as the reviewed
+// table gives it.
+TEST_F(ShippedDictionary, PhrasalVerbsExplainTheirEverydaySenseFirst) {
+    int phrases = 0;
+    for (const QStringList& fields : TableRows(LEXARION_EVERYDAY_SENSES)) {
+        ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
+        ++phrases;
+        lookup->KeywordChanged(fields[0]);
+        const QString first = fields[1].section(u',', 0, 0).trimmed();
+        EXPECT_TRUE(lookup->Display().explanation.startsWith(first))
+            << fields[0].toStdString() << ": " << lookup->Display().explanation.toStdString();
+    }
+    EXPECT_GE(phrases, 30);
+    lookup->KeywordChanged("grow up");
+    EXPECT_TRUE(lookup->Display().explanation.startsWith(U("长大, 成长, 成熟")))
+        << lookup->Display().explanation.toStdString();
+}
+
 // Under a word, its common phrases; beside it, its exam tags, Collins stars and Oxford mark.
 TEST_F(ShippedDictionary, WordsShowTheirPhrasesAndMarks) {
     lookup->KeywordChanged("give");

@@ -1,5 +1,6 @@
 #include "dictbuild/dictionarybuilder.h"
 #include "dictbuild/ecdictsource.h"
+#include "dictbuild/everydaysenses.h"
 #include "dictbuild/wordinfo.h"
 #include "tools/lookupinfo.h"
 
@@ -80,6 +81,30 @@ TEST(WordInfoSource, LinesRelateFormsToTheirBaseWordsAndListPhrases) {
     for (qsizetype i = 1; i < lines.size(); ++i)
         EXPECT_LT(lines[i - 1].section(u'#', 0, 0).toLower(),
                   lines[i].section(u'#', 0, 0).toLower());
+}
+
+} // namespace
+
+namespace {
+
+TEST(EverydaySenses, GoFirstAndAreNotRepeated) {
+    const QHash<QString, QStringList> table = ParseEverydaySenses(
+        "# note\tnot a row\ngrow up\t\xe9\x95\xbf\xe5\xa4\xa7, \xe6\x88\x90\xe7\x86\x9f\n"
+        "no tab\ncall off\t \n");
+    ASSERT_EQ(table.size(), 1);
+    std::vector<LookupEntry> entries = {
+        Entry("grow up", 9000, "", "", "", "成熟, 成年, 发展"),
+        Entry("log in", 9000, "", "", "", "vi. [计] 注册"),
+    };
+    entries[0].lines.append(QStringLiteral("[网络] 长大"));
+    EXPECT_EQ(ApplyEverydaySenses(entries, table), QStringList());
+    EXPECT_EQ(entries[0].lines, (QStringList{QString::fromUtf8("长大, 成熟, 成年, 发展"),
+                                             QString::fromUtf8("[网络] 长大")}));
+    // The part-of-speech marker stays in front; a phrase that is no headword is named.
+    const QHash<QString, QStringList> more = {{"log in", {QString::fromUtf8("登录")}},
+                                              {"zzz up", {QString::fromUtf8("无")}}};
+    EXPECT_EQ(ApplyEverydaySenses(entries, more), QStringList{"zzz up"});
+    EXPECT_EQ(entries[1].lines.value(0), QString::fromUtf8("vi. 登录, [计] 注册"));
 }
 
 } // namespace
