@@ -40,6 +40,9 @@ struct ShellServices {
     QString fontsFolder;
     // The system-wide hot keys, delivering each pressed key; none registers when missing.
     std::function<std::unique_ptr<HotKeys>(HotKeys::Delivery)> makeHotKeys;
+    // Claims the logged-in user's folder for this copy; false when another copy runs for the
+    // user (asked to come forward as this one ends), and this one is to end. Missing: always true.
+    std::function<bool(const QString& userFolder)> claimUser;
 };
 
 // How a window is shown: modeless, modal, or modal only when the console's button opened it.
@@ -69,6 +72,10 @@ public:
     void Start();
     // Ends the program as the console's closing does, from wherever it stands now.
     void Terminate();
+    // Brings the program's front window (the console, or the login before it) to the front.
+    void BringToFront();
+    // True once the shutdown has run or the program is ending without one.
+    bool Finishing() const { return finished_; }
 
     LoginForm* Login() const;
     WelcomeForm* Welcome() const;

@@ -272,7 +272,8 @@ private slots:
         QTest::mouseClick(form_->AddToMyDictButton(), Qt::LeftButton);
         QCOMPARE(app.wordList.Count(), 3);
         QCOMPARE(app.wordList.Item(3), u"zoo#n. 动物园#/zuː/"_qs);
-        QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl").count('\n'), 2);
+        // Written at once, so that the word survives any end of the program.
+        QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl").count('\n'), 3);
     }
 
     void closingReleasesTheFiles() {
