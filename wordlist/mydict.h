@@ -17,8 +17,14 @@ QString MyDictPath(const AppState& app);
 
 // True when the "DictionaryFile" setting names the book, in any letter case.
 bool IsMyDictLoaded(const AppState& app);
-// Adds the current word to the book, or refuses with a message when the book is the loaded list.
-void AddToMyDict(AppState& app);
+// What adding a word to the book came to.
+enum class MyDictAddition { Added, AlreadyThere, NotAdded };
+// Adds the current word to the book unless the book already holds it (the same English word,
+// whatever its letter case and surrounding blanks), or refuses with a message when the book is
+// the loaded list.
+MyDictAddition AddToMyDict(AppState& app);
+// Whether the book file holds an entry for the word of `line` ("word#explanation...").
+bool MyDictHolds(const AppState& app, const QString& line);
 // Appends one entry line (and CR LF) to the book file, creating it. When the file cannot be read
 // or written (no permission, a folder in its place) it stays as it was, the user is told why
 // (core/savelog.h), and false is returned.

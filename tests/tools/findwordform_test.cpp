@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl"),
                  Gb("abbey#n. 修道院\r\nable#adj. 能够的#/ˈeɪbl/\r\n"));
 
-        // With the book as the loaded list the entry joins the list; the file follows later.
+        // With the book as the loaded list the entry joins the list, and the file at once.
         AppState& app = user_->app;
         WriteSetting(app, "General", "DictionaryFile", "MyDict.wsl");
         QVERIFY(LoadWordList(app, user_->folder.File("users/Alice/MyDict.wsl")));
