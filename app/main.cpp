@@ -13,12 +13,42 @@
 #include "platform/synthesizedspeech.h"
 #include "platform/systemtrayicon.h"
 #include "platform/terminationsignals.h"
+#include "platform/userinstance.h"
 #include "platform/voicelineup.h"
 #include "platform/xcbhotkeys.h"
 #include "skin/ui/accessibleskin.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
+
+namespace {
+
+// The running program's state and shell while an abrupt end can still reach them.
+lexarion::AppState* runningState = nullptr;
+const lexarion::Shell* runningShell = nullptr;
+
+// When the display goes away, Qt reports "The X11 connection broke" and ends the process with
+// exit(), bypassing the event loop; this runs then. Every change is written as it is made, so
+// it only writes again what a failed save left in memory. No window and no message box can be
+// shown any more: failures go to the error output only.
+void SaveOnAbruptEnd() {
+    if (!runningState || !runningShell || runningShell->Finishing())
+        return;
+    runningState->SetMessagePresenter(nullptr);
+    if (!runningState->currentUser.isEmpty() && runningShell->Console())
+        lexarion::SaveUserFiles(*runningState);
+}
+
+// Clears the pointers before the objects they name go at the end of main().
+struct AbruptEndGuard {
+    ~AbruptEndGuard() {
+        runningState = nullptr;
+        runningShell = nullptr;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace lexarion;
@@ -36,10 +66,20 @@ int main(int argc, char** argv) {
 
     DesktopUrlOpener opener;
     ApplicationFontRegistrar registrar;
-    Shell shell(app,
-                {[] { return std::make_unique<SystemTrayIcon>(); },
-                 [] { return std::make_unique<SynthesizedSpeech>(InstalledVoices()); }, &opener,
-                 &registrar, UserFontFolder(), &CreateSystemHotKeys, &AnotherProgramIsFullScreen});
+    UserInstance instance;
+    Shell shell(
+        app, {[] { return std::make_unique<SystemTrayIcon>(); },
+              [] { return std::make_unique<SynthesizedSpeech>(InstalledVoices()); }, &opener,
+              &registrar, UserFontFolder(), &CreateSystemHotKeys, &AnotherProgramIsFullScreen,
+              [&instance](const QString& userFolder) {
+                  return instance.ClaimFolder(userFolder) != UserInstance::Claim::RunningElsewhere;
+              }});
+    // A second start for the same user brings this copy forward.
+    QObject::connect(&instance, &UserInstance::BringForwardRequested, &shell, &Shell::BringToFront);
+    const AbruptEndGuard guard;
+    runningState = &app;
+    runningShell = &shell;
+    std::atexit(&SaveOnAbruptEnd);
     QObject::connect(&shell, &Shell::Finished, &application, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     // The end of the session and kills run the same shutdown as closing the console.
@@ -48,5 +88,8 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &shell, &Shell::Terminate,
                      Qt::DirectConnection);
     shell.Start();
-    return application.exec();
+    const int code = application.exec();
+    // A second copy for a running user's folder ends here; the running one comes forward.
+    instance.AskHolderForward();
+    return code;
 }

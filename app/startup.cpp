@@ -64,10 +64,14 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
                          MessageIcon::Information))
             return StartupResult::Failed;
     }
-    if (!LoadReminders(app) && FailsStartup(app, windows,
-                                            RemindersLoadErrorMessage.toString() + u'\n' +
-                                                QDir::toNativeSeparators(ReminderFilePath(app)),
-                                            MessageIcon::Error))
+    if (const ReminderLoad reminders = LoadReminderFile(app);
+        reminders != ReminderLoad::Loaded &&
+        FailsStartup(
+            app, windows,
+            RemindersLoadErrorMessage.toString() + u'\n' +
+                QDir::toNativeSeparators(ReminderFilePath(app)) +
+                (reminders == ReminderLoad::TooLarge ? FileTooLargeNote.toString() : QString()),
+            MessageIcon::Error))
         return StartupResult::Failed;
 
     bool mustRememberStep = true;
@@ -92,13 +96,21 @@ void RunShutdown(AppState& app, ShutdownWindows& windows) {
         windows.SafeUnload(window);
     windows.UnloadOtherWindows();
     windows.CloseIconForm();
-    SaveReminders(app);
+    SaveUserFiles(app);
+    ClearCollection(app.wordList, true);
+    windows.ReleaseLookupLists();
+}
+
+void StoreLastUser(AppState& app) {
     QString globalFile = GlobalSettingsFile(app);
     WriteSetting(app, setting::LastUser.section.toString(), setting::LastUser.key.toString(),
                  app.currentUser, globalFile);
+}
+
+void SaveUserFiles(AppState& app) {
+    SaveReminders(app);
+    StoreLastUser(app);
     SaveMyDict(app);
-    ClearCollection(app.wordList, true);
-    windows.ReleaseLookupLists();
 }
 
 void ClearCollection(LineList& list, bool release) {

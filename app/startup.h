@@ -19,6 +19,8 @@ inline constexpr QStringView MissingWordListMessage = u"指定的词库不存在
 inline constexpr QStringView MissingDefaultWordListMessage = u"词库不存在:\n%1\n将使用空词库!";
 inline constexpr QStringView WordListLoadErrorMessage = u"加载词库时出错!";
 inline constexpr QStringView RemindersLoadErrorMessage = u"加载提醒功能时出错!";
+// Follows the path of a file refused for its size.
+inline constexpr QStringView FileTooLargeNote = u"\n文件太大,没有读取。";
 inline constexpr QStringView DefaultWordListName = setting::DictionaryFile.defaultValue;
 
 // What the start-up sequence does with windows.
@@ -80,8 +82,15 @@ public:
     virtual void ReleaseLookupLists() = 0;
 };
 
-// Runs the shutdown sequence: windows, reminders, "LastUser", the new-word book, the lists.
+// Runs the shutdown sequence: windows, then SaveUserFiles, then the lists.
 void RunShutdown(AppState& app, ShutdownWindows& windows);
+
+// "LastUser" of the global settings: the user logged in, written as the login succeeds.
+void StoreLastUser(AppState& app);
+// What the shutdown saves: the reminders, "LastUser" and the loaded new-word book. Each is
+// written as it changes already; this catches whatever a failed save left in memory, and it is
+// all an abrupt end (the display going away) still does.
+void SaveUserFiles(AppState& app);
 
 // Empties `list` one line at a time from the front; with `release` its storage goes as well,
 // so the next use starts from a new empty list.

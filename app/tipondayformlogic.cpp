@@ -15,11 +15,13 @@ QStringList TipFileNames(const QString& folder) {
 }
 
 QString ReadTipFile(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes)
+    const LimitedRead read = ReadFileBytes(path, MaxTipFileBytes);
+    if (read.tooLarge)
+        return TipTooLargeText.arg(QDir::toNativeSeparators(path));
+    if (!read.bytes)
         return TipReadErrorText.toString();
     QString text;
-    for (const QString& line : DecodeLines(*bytes).lines)
+    for (const QString& line : DecodeLines(*read.bytes).lines)
         text += line + QStringLiteral("\r\n");
     return text;
 }

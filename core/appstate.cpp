@@ -1,10 +1,12 @@
 #include "core/appstate.h"
 
 #include "core/dialogguard.h"
+#include "core/savelog.h"
 
 namespace lexarion {
 
-AppState::AppState(QString programFolder) : programFolder_(std::move(programFolder)) {}
+AppState::AppState(QString programFolder)
+    : saveLog(std::make_shared<SaveLog>()), programFolder_(std::move(programFolder)) {}
 
 void ShowProgramMessage(AppState& app, const QString& text, const QString& title,
                         MessageIcon icon) {

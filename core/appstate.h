@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace lexarion {
 
@@ -21,6 +22,7 @@ public:
     virtual void ShowMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
 };
 
+class SaveLog;
 class SpeechEngine;
 class StudyEventReporter;
 
@@ -51,6 +53,9 @@ public:
     // Where the windows report what the learner did with a word (core/studyevents.h); none
     // means nobody listens.
     StudyEventReporter* studyEvents = nullptr;
+    // What the program's saves know (core/savelog.h): each list file's lines as last read or
+    // written, the failures already told, the settings still waiting to be written.
+    std::shared_ptr<SaveLog> saveLog;
 
     // The current local date and time; replaceable so the plan and the reminders can be driven.
     QDateTime Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "platform/privateprofile.h"
 #include "platform/textfile.h"
 
@@ -52,6 +53,9 @@ QString ReadSetting(const AppState& app, const QString& section, const QString& 
                     const QString& defaultValue, QString& file) {
     if (file.isEmpty())
         file = UserSettingsFile(app);
+    // A value that could not be written yet is the one in force.
+    if (const std::optional<QString> pending = app.saveLog->Pending(file, section, key))
+        return pending->isEmpty() ? defaultValue : *pending;
     return ReadSettingFile(section, key, defaultValue, file);
 }
 
@@ -65,7 +69,23 @@ void WriteSetting(const AppState& app, const QString& section, const QString& ke
                   const QString& value, QString& file) {
     if (file.isEmpty())
         file = UserSettingsFile(app);
-    WritePrivateProfileString(section, key, value, file);
+    // What an earlier save of this file could not write goes in first, then this value; a
+    // failure is told once and the values wait in memory for the next save.
+    QList<SaveLog::PendingSetting> writes = app.saveLog->TakePending(file);
+    writes.append({file, section, key, value});
+    const QString folder = SaveFolderFor(app, file);
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        const SaveLog::PendingSetting& write = writes.at(i);
+        const SaveFault fault =
+            WritePrivateProfileString(write.section, write.key, write.value, file, folder);
+        if (fault != SaveFault::None) {
+            for (qsizetype j = i; j < writes.size(); ++j)
+                app.saveLog->AddPending(writes.at(j));
+            ReportSave(app, file, fault, u"设置");
+            return;
+        }
+    }
+    ReportSave(app, file, SaveFault::None, u"设置");
 }
 
 void WriteSetting(const AppState& app, const QString& section, const QString& key,

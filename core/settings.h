@@ -33,7 +33,8 @@ QString ReadSetting(const AppState& app, const QString& section, const QString& 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,
                     const QString& defaultValue);
 
-// Failures are not reported: a file that cannot be written keeps its previous value.
+// A failed write is told to the user once per file and cause (core/savelog.h); the value then
+// waits in memory, is what ReadSetting gives, and is written with the next save of the file.
 void WriteSetting(const AppState& app, const QString& section, const QString& key,
                   const QString& value, QString& file);
 void WriteSetting(const AppState& app, const QString& section, const QString& key,

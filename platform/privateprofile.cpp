@@ -168,11 +168,18 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file) {
+    return WritePrivateProfileString(section, key, value, file, QString()) == SaveFault::None;
+}
+
+SaveFault WritePrivateProfileString(const QString& section, const QString& key,
+                                    const QString& value, const QString& file,
+                                    const QString& confinedTo) {
     const QString cleanValue = WithoutLineBreaks(value);
     std::optional<QByteArray> bytes = ReadFileBytes(file);
     if (!bytes) {
+        // Present but unreadable: never replace what we could not read.
         if (QFileInfo::exists(file))
-            return false; // present but unreadable: never replace what we could not read
+            return QFileInfo(file).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
         bytes = QByteArray();
     }
     const ProfileFile profile = ParseProfile(*bytes);
@@ -222,7 +229,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         out += EncodeText(QString(key + u'=' + cleanValue), enc);
         out += "\r\n";
     }
-    return WriteFileAtomically(file, ReadableFileBytes(std::move(out), enc));
+    return ReplaceFile(file, ReadableFileBytes(std::move(out), enc), confinedTo);
 }
 
 } // namespace lexarion

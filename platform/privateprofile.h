@@ -8,6 +8,8 @@
 // creates the file when missing (its folder must exist); every other line stays byte for byte,
 // and the file keeps the encoding it was read in.
 
+#include "platform/textfile.h"
+
 #include <QString>
 #include <optional>
 
@@ -33,5 +35,9 @@ std::optional<QString> GetPrivateProfileValue(const QString& section, const QStr
 // that a value can never add lines of its own to the file.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
+// The same, with why it failed; a link out of `confinedTo` is not written through (ReplaceFile).
+SaveFault WritePrivateProfileString(const QString& section, const QString& key,
+                                    const QString& value, const QString& file,
+                                    const QString& confinedTo);
 
 } // namespace lexarion

@@ -5,19 +5,43 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace lexarion {
 
-std::optional<QByteArray> ReadFileBytes(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
+LimitedRead ReadFileBytes(const QString& path, qint64 maxBytes) {
+    LimitedRead result;
+    // Opened without waiting, so that a FIFO with no writer cannot hang the program; only an
+    // ordinary file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return result;
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return result;
+    }
+    if (info.st_size > maxBytes) {
+        result.tooLarge = true;
+        return result;
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+        return result;
+    if (bytes.size() > maxBytes) { // it grew meanwhile
+        result.tooLarge = true;
+        return result;
+    }
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::optional<QByteArray> ReadFileBytes(const QString& path) {
+    return ReadFileBytes(path, std::numeric_limits<qint64>::max() / 2).bytes;
 }
 
 FileContents::FileContents() = default;
@@ -149,24 +173,79 @@ QString SaveTempPath(const QString& path) {
     return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving");
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    // A link is followed, so that the file it points to is replaced and the link stays.
+namespace {
+
+SaveFault FaultOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return SaveFault::NoPermission;
+    case EROFS:
+        return SaveFault::ReadOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return SaveFault::DiskFull;
+    case EISDIR:
+        return SaveFault::NotAFile;
+    default:
+        return SaveFault::Failed;
+    }
+}
+
+// True when `target` (an absolute path, its last component perhaps missing) lies inside
+// `folder` once every link on the way has been followed.
+bool InsideFolder(const QString& target, const QString& folder) {
+    const QFileInfo targetInfo(target);
+    QString resolved = targetInfo.canonicalFilePath();
+    if (resolved.isEmpty()) {
+        const QString parent = QFileInfo(targetInfo.path()).canonicalFilePath();
+        if (parent.isEmpty())
+            return true; // the folder is missing: the write fails without leaving anywhere
+        resolved = parent + u'/' + targetInfo.fileName();
+    }
+    QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    return resolved.startsWith(root);
+}
+
+} // namespace
+
+bool StaysInFolder(const QString& path, const QString& folder) {
+    QString target = path;
+    if (const QFileInfo link(path); link.isSymLink())
+        target = link.symLinkTarget();
+    return InsideFolder(target, folder);
+}
+
+SaveFault ReplaceFile(const QString& path, const QByteArray& bytes, const QString& confinedTo) {
+    // A link is followed, so that the file it points to is replaced and the link stays; but not
+    // out of the folder the file must stay in.
+    if (!confinedTo.isEmpty() && !StaysInFolder(path, confinedTo))
+        return SaveFault::LinkOutside;
     QString target = path;
     if (const QFileInfo link(path); link.isSymLink())
         target = link.symLinkTarget();
     const QFileInfo info(target);
     if (info.isDir() || info.fileName().isEmpty())
-        return false;
+        return SaveFault::NotAFile;
     const QByteArray folder = QFile::encodeName(info.path());
     const QByteArray name = QFile::encodeName(info.fileName());
     const QByteArray temp = QFile::encodeName(QFileInfo(SaveTempPath(target)).fileName());
 
     Descriptor dir(::open(folder.constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
     if (dir.Get() < 0)
-        return false;
-    // The replacement keeps the permissions of the file it replaces.
+        return errno == EACCES ? SaveFault::NoPermission : SaveFault::Failed;
+    // The replacement keeps the permissions of the file it replaces; a file its owner may not
+    // write is one the user keeps as it is.
     struct stat old {};
     const bool replacing = ::fstatat(dir.Get(), name.constData(), &old, 0) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return SaveFault::NotAFile;
+    if (replacing && (old.st_mode & S_IWUSR) == 0)
+        return SaveFault::ReadOnly;
     const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
 
     // The new contents go into a file without a name, which a crash while writing leaves no
@@ -177,7 +256,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         Descriptor file(::openat(dir.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (file.Get() >= 0) {
             if ((replacing && ::fchmod(file.Get(), mode) != 0) || !WriteAll(file.Get(), bytes))
-                return false;
+                return FaultOf(errno);
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.Get());
             ::unlinkat(dir.Get(), temp.constData(), 0);
             named = ::linkat(AT_FDCWD, self.constData(), dir.Get(), temp.constData(),
@@ -190,19 +269,25 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
         Descriptor file(
             ::openat(dir.Get(), temp.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
         if (file.Get() < 0)
-            return false;
+            return FaultOf(errno);
         if ((replacing && ::fchmod(file.Get(), mode) != 0) || !WriteAll(file.Get(), bytes)) {
+            const int error = errno;
             ::unlinkat(dir.Get(), temp.constData(), 0);
-            return false;
+            return FaultOf(error);
         }
     }
     if (::renameat(dir.Get(), temp.constData(), dir.Get(), name.constData()) != 0) {
+        const int error = errno;
         ::unlinkat(dir.Get(), temp.constData(), 0);
-        return false;
+        return FaultOf(error);
     }
     // The rename itself reaches the disk with the folder.
     ::fsync(dir.Get());
-    return true;
+    return SaveFault::None;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    return ReplaceFile(path, bytes) == SaveFault::None;
 }
 
 qsizetype MaxFileNameLength(const QString& folder) {
@@ -266,18 +351,24 @@ TextEncoding ExistingEncoding(const std::optional<QByteArray>& bytes) {
 
 } // namespace
 
-bool RewriteTextFile(const QString& path, const QStringList& lines) {
+SaveFault RewriteTextFile(const QString& path, const QStringList& lines,
+                          const QString& confinedTo) {
     const std::optional<QByteArray> old = ReadFileBytes(path);
     if (!old && QFileInfo::exists(path))
-        return false;
-    return WriteFileAtomically(path, EncodeLines(lines, ExistingEncoding(old)));
+        return QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
+    return ReplaceFile(path, EncodeLines(lines, ExistingEncoding(old)), confinedTo);
 }
 
-bool AppendLineToTextFile(const QString& path, const QString& line) {
+bool RewriteTextFile(const QString& path, const QStringList& lines) {
+    return RewriteTextFile(path, lines, QString()) == SaveFault::None;
+}
+
+SaveFault AppendLineToTextFile(const QString& path, const QString& line,
+                               const QString& confinedTo) {
     std::optional<QByteArray> bytes = ReadFileBytes(path);
     if (!bytes) {
         if (QFileInfo::exists(path))
-            return false;
+            return QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
         bytes = QByteArray();
     }
     const TextEncoding encoding = ExistingEncoding(bytes);
@@ -287,7 +378,11 @@ bool AppendLineToTextFile(const QString& path, const QString& line) {
         out += "\r\n";
     out += EncodeText(line, encoding);
     out += "\r\n";
-    return WriteFileAtomically(path, ReadableFileBytes(std::move(out), encoding));
+    return ReplaceFile(path, ReadableFileBytes(std::move(out), encoding), confinedTo);
+}
+
+bool AppendLineToTextFile(const QString& path, const QString& line) {
+    return AppendLineToTextFile(path, line, QString()) == SaveFault::None;
 }
 
 } // namespace lexarion

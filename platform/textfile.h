@@ -16,7 +16,16 @@ class QFile;
 namespace lexarion {
 
 // The whole file, or nothing when it cannot be opened or read (missing, a folder, no permission).
+// Only an ordinary file is read: a device or a FIFO is refused without being waited on.
 std::optional<QByteArray> ReadFileBytes(const QString& path);
+
+// A whole-file read with a limit for the kind of file, so that a huge file (a tip of a
+// gigabyte) is refused before its bytes are read instead of filling the memory.
+struct LimitedRead {
+    std::optional<QByteArray> bytes; // nothing when it could not be read or is too large
+    bool tooLarge = false;           // it holds more than the limit
+};
+LimitedRead ReadFileBytes(const QString& path, qint64 maxBytes);
 
 // The whole file for as long as the object lives, for large files that are only read: mapped
 // into memory where the system allows it, so the bytes come straight from the file cache
@@ -74,10 +83,27 @@ TextLines DecodeLines(QByteArrayView bytes);
 // ReadableFileBytes for the one case where code-page lines are stored as UTF-8.
 QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding);
 
+// Why a file could not be saved, for the message that tells the user.
+enum class SaveFault {
+    None,         // saved
+    LinkOutside,  // it is a link to a place outside the folder it must stay in
+    ReadOnly,     // the user made the file read-only
+    NoPermission, // the folder or the file may not be written
+    DiskFull,     // no space or quota left
+    NotAFile,     // a folder or another non-file stands in its place
+    Failed,       // anything else (the folder is missing, an input/output error)
+};
+
 // Replaces the file at `path` with `bytes`: written to a new file in the same folder and flushed to
 // the disk, then renamed over the old one, so an interruption, even a kill or a power cut, leaves
 // the old file or the new one, never a part. The new file keeps the old one's permissions; a link
-// is followed. False, with the old file as it was, when any step fails.
+// is followed, but with `confinedTo` given only to a file inside that folder (a link leading
+// elsewhere is refused and nothing is written). A file without its owner's write permission is
+// not replaced. On any failure the old file stays as it was and the cause is returned.
+SaveFault ReplaceFile(const QString& path, const QByteArray& bytes, const QString& confinedTo = {});
+// True when `path`, its link followed, names a place inside `folder`.
+bool StaysInFolder(const QString& path, const QString& folder);
+// The same, true when saved.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // The name the new file has for the moment before it is renamed over `path`: "." + the file's
 // name + ".saving", in the same folder. A process killed in that moment leaves it behind; the
@@ -103,8 +129,10 @@ namespace lexarion {
 // Replaces the file with `lines`, each followed by CR LF, in the encoding the existing file was
 // read in (GB18030 for a new file), atomically.
 bool RewriteTextFile(const QString& path, const QStringList& lines);
+SaveFault RewriteTextFile(const QString& path, const QStringList& lines, const QString& confinedTo);
 // Adds one line (and CR LF) at the end of the file, creating it; an existing last line that
 // lacks its line ending gets one first, so the new line never runs into it.
 bool AppendLineToTextFile(const QString& path, const QString& line);
+SaveFault AppendLineToTextFile(const QString& path, const QString& line, const QString& confinedTo);
 
 } // namespace lexarion

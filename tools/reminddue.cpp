@@ -17,13 +17,30 @@ bool ReminderCheckFindsDue(const AppState& app) {
 
 void DueReminders::Load(const ReminderList& list, const QString& nowDate, const QString& nowTime) {
     Clear();
-    for (const QString& line : list.Lines())
-        if (IsReminderDue(line, nowDate, nowTime))
-            records_.append(line);
+    AddNewlyDue(list, nowDate, nowTime);
 }
 
 void DueReminders::Load(const AppState& app) {
     Load(app.reminderList, CurrentReminderDate(app), CurrentReminderTime(app));
+}
+
+qsizetype DueReminders::AddNewlyDue(const ReminderList& list, const QString& nowDate,
+                                    const QString& nowTime) {
+    loadDate_ = nowDate;
+    // Each record held counts once against an equal record of the list.
+    QStringList held = records_;
+    qsizetype added = 0;
+    for (const QString& line : list.Lines()) {
+        if (!IsReminderDue(line, nowDate, nowTime) || held.removeOne(line))
+            continue;
+        records_.append(line);
+        ++added;
+    }
+    return added;
+}
+
+qsizetype DueReminders::AddNewlyDue(const AppState& app) {
+    return AddNewlyDue(app.reminderList, CurrentReminderDate(app), CurrentReminderTime(app));
 }
 
 bool DueReminders::Previous() {
@@ -44,7 +61,8 @@ QString DueReminders::CurrentText() const {
     if (currentDue_ < 1 || currentDue_ > records_.size())
         return {};
     const QString& line = records_.at(currentDue_ - 1);
-    return u"时间: "_qs + ReminderDisplayText(ReminderDate(line), ReminderTime(line)) +
+    const QString overdue = IsReminderOverdue(line, loadDate_) ? u" (已过期)"_qs : QString();
+    return u"时间: "_qs + ReminderDisplayText(ReminderDate(line), ReminderTime(line)) + overdue +
            u"\r\n\r\n事情: "_qs + ReminderText(line);
 }
 
@@ -53,8 +71,8 @@ void DueReminders::Clear() {
     currentDue_ = 1;
 }
 
-bool PurgeDueReminders(AppState& app) {
-    RemoveDueReminders(app);
+bool PurgeShownReminders(AppState& app, const DueReminders& shown) {
+    RemoveReminders(app.reminderList, shown.Records());
     return SaveReminders(app);
 }
 

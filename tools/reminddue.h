@@ -26,6 +26,12 @@ public:
     void Load(const ReminderList& list, const QString& nowDate, const QString& nowTime);
     // The same at the program's current date and time, on the user's list.
     void Load(const AppState& app);
+    // Adds, after the pages already held, the records of `list` that have fallen due since and
+    // are not held yet; the record shown stays. Returns how many were added.
+    qsizetype AddNewlyDue(const ReminderList& list, const QString& nowDate, const QString& nowTime);
+    qsizetype AddNewlyDue(const AppState& app);
+    // The records held, each of which the pop-up offers to the user.
+    const QStringList& Records() const { return records_; }
 
     qsizetype Count() const { return records_.size(); }
     bool IsEmpty() const { return records_.isEmpty(); }
@@ -37,8 +43,8 @@ public:
     // "向后": one record on; false (and nothing changed) at the last.
     bool Next();
 
-    // "时间: <date and time>" CR LF CR LF "事情: <text>" for the record shown; empty when
-    // there is none.
+    // "时间: <date and time>" CR LF CR LF "事情: <text>" for the record shown, the time followed
+    // by "(已过期)" for a record of an earlier day; empty when there is none.
     QString CurrentText() const;
 
     void Clear();
@@ -46,11 +52,13 @@ public:
 private:
     QStringList records_;
     qsizetype currentDue_ = 1;
+    QString loadDate_; // the date the records were taken on
 };
 
-// What closing the pop-up does with the user's list: every record due now is removed and the
-// list is written to the reminder file at once, so that a reminder once shown does not come
-// back after a crash. Returns whether the file was written.
-bool PurgeDueReminders(AppState& app);
+// What closing the pop-up does with the user's list: the records it held are removed, and only
+// they (one fallen due meanwhile and never shown stays for the next check), and the list is
+// written to the reminder file at once, so that a reminder once shown does not come back after a
+// crash. Returns whether the file was written.
+bool PurgeShownReminders(AppState& app, const DueReminders& shown);
 
 } // namespace lexarion

@@ -1,12 +1,14 @@
 #include "tools/reminders.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "platform/textfile.h"
 
 #include <QStringList>
 #include <QStringView>
 #include <algorithm>
+#include <optional>
 
 namespace lexarion {
 
@@ -30,11 +32,59 @@ bool IsDigits(QStringView text, qsizetype length) {
            std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A record as the file may hold it: at least three fields, the date exactly 8 decimal digits
-// and the time exactly 4.
-bool IsReminderLine(QStringView line) {
-    return line.count(u'\t') >= 2 && IsDigits(Field(line, 0), 8) && IsDigits(Field(line, 1), 4);
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\x3000';
 }
+
+// The time field as 4 digits: "930" is 09:30. Nothing when it is not a time of the day.
+std::optional<QString> FourDigitTime(QStringView time) {
+    QString digits = time.toString();
+    if (IsDigits(time, 3))
+        digits.prepend(u'0');
+    if (!IsDigits(digits, 4) || digits.left(2).toInt() > 23 || digits.mid(2).toInt() > 59)
+        return std::nullopt;
+    return digits;
+}
+
+} // namespace
+
+std::optional<QString> ReadReminderLine(const QString& line) {
+    if (line.count(u'\t') >= 2) {
+        const QStringView date = Field(line, 0);
+        const QStringView time = Field(line, 1);
+        if (!IsDigits(date, 8))
+            return std::nullopt;
+        if (IsDigits(time, 4))
+            return line;
+        const std::optional<QString> fixed = FourDigitTime(time);
+        if (!fixed)
+            return std::nullopt;
+        // Everything after the time, further fields included, stays as it was.
+        return date.toString() + u'\t' + *fixed + line.mid(date.size() + 1 + time.size());
+    }
+    // Written by hand with blanks between the fields: date, time, then the text.
+    QStringView rest(line);
+    QStringView fields[2];
+    for (QStringView& field : fields) {
+        while (!rest.isEmpty() && IsBlank(rest.front()))
+            rest = rest.sliced(1);
+        qsizetype end = 0;
+        while (end < rest.size() && !IsBlank(rest[end]))
+            ++end;
+        field = rest.first(end);
+        rest = rest.sliced(end);
+    }
+    if (rest.isEmpty() || !IsDigits(fields[0], 8))
+        return std::nullopt;
+    const std::optional<QString> time = FourDigitTime(fields[1]);
+    if (!time)
+        return std::nullopt;
+    while (!rest.isEmpty() && IsBlank(rest.front()))
+        rest = rest.sliced(1);
+    return MakeReminderLine(fields[0].toString(), *time, rest.toString());
+}
+
+namespace {
 
 // `text` with each of `characters` replaced by a blank.
 QString Blanked(QString text, QStringView characters) {
@@ -127,7 +177,13 @@ QString ReminderDisplayText(const QString& date, const QString& time) {
 }
 
 bool IsReminderDue(const QString& line, const QString& nowDate, const QString& nowTime) {
-    return Field(line, 0) <= QStringView(nowDate) && Field(line, 1) <= QStringView(nowTime);
+    const QStringView date = Field(line, 0);
+    return date < QStringView(nowDate) ||
+           (date == QStringView(nowDate) && Field(line, 1) <= QStringView(nowTime));
+}
+
+bool IsReminderOverdue(const QString& line, const QString& nowDate) {
+    return Field(line, 0) < QStringView(nowDate);
 }
 
 QString CurrentReminderDate(const AppState& app) {
@@ -144,28 +200,67 @@ QString ReminderFilePath(const AppState& app) {
     return UserFilePath(app, QString::fromUtf16(ReminderFileName));
 }
 
-bool LoadReminders(AppState& app) {
-    app.reminderList.RemoveAll();
-    const QString path = ReminderFilePath(app);
-    if (!IsOrdinaryFile(path) && !CreateEmptyFile(path))
-        return false;
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes)
-        return false;
-    for (const QString& line : DecodeLines(*bytes).lines) {
-        if (IsReminderLine(line))
-            app.reminderList.Append(line);
-    }
-    return true;
+namespace {
+
+QStringList RecordsOf(const QStringList& fileLines) {
+    QStringList records;
+    for (const QString& line : fileLines)
+        if (const std::optional<QString> record = ReadReminderLine(line))
+            records.append(*record);
+    return records;
 }
 
-bool SaveReminders(const AppState& app) {
+// The lines the program cannot read as records, kept as they are (blank lines aside).
+QStringList UnreadLinesOf(const QStringList& fileLines) {
+    QStringList kept;
+    for (const QString& line : fileLines)
+        if (!line.trimmed().isEmpty() && !ReadReminderLine(line))
+            kept.append(line);
+    return kept;
+}
+
+} // namespace
+
+ReminderLoad LoadReminderFile(AppState& app) {
+    app.reminderList.RemoveAll();
+    const QString path = ReminderFilePath(app);
+    // Another user's reminders (a link out of this user's folder) are neither read nor written:
+    // the user is told, and starts with none.
+    if (!StaysInFolder(path, SaveFolderFor(app, path))) {
+        ReportSave(app, path, SaveFault::LinkOutside, u"提醒");
+        return ReminderLoad::Loaded;
+    }
+    if (!IsOrdinaryFile(path) && !CreateEmptyFile(path))
+        return ReminderLoad::Failed;
+    const LimitedRead read = ReadFileBytes(path, MaxReminderFileBytes);
+    if (!read.bytes)
+        return read.tooLarge ? ReminderLoad::TooLarge : ReminderLoad::Failed;
+    const QStringList records = RecordsOf(DecodeLines(*read.bytes).lines);
+    for (const QString& record : records)
+        app.reminderList.Append(record);
+    app.saveLog->SetBase(path, records);
+    return ReminderLoad::Loaded;
+}
+
+bool LoadReminders(AppState& app) {
+    return LoadReminderFile(app) == ReminderLoad::Loaded;
+}
+
+bool SaveReminders(AppState& app) {
     // Records made elsewhere than by MakeReminderLine still take exactly one line each.
     QStringList lines;
     lines.reserve(app.reminderList.Count());
     for (const QString& line : app.reminderList.Lines())
         lines.append(Blanked(line, LineBreaks));
-    return RewriteTextFile(ReminderFilePath(app), lines);
+    const bool saved =
+        SaveListFile(app, ReminderFilePath(app), lines, {&RecordsOf, &UnreadLinesOf, u"提醒"});
+    // The list follows what the file holds now, changes made elsewhere included.
+    if (lines != app.reminderList.Lines()) {
+        app.reminderList.RemoveAll();
+        for (const QString& line : lines)
+            app.reminderList.Append(line);
+    }
+    return saved;
 }
 
 bool UpdateReminder(ReminderList& list, qint64 position, const QString& date, const QString& time,
@@ -190,6 +285,17 @@ void RemoveDueReminders(ReminderList& list, const QString& nowDate, const QStrin
 
 void RemoveDueReminders(AppState& app) {
     RemoveDueReminders(app.reminderList, CurrentReminderDate(app), CurrentReminderTime(app));
+}
+
+void RemoveReminders(ReminderList& list, const QStringList& records) {
+    QStringList left = records;
+    qint64 position = 1;
+    while (position <= list.Count()) {
+        if (left.removeOne(list.Item(position)))
+            list.RemoveAt(position);
+        else
+            ++position;
+    }
 }
 
 } // namespace lexarion

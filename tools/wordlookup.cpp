@@ -382,10 +382,13 @@ void WordLookup::AddToNewWordBook(AppState& app) const {
     const std::optional<QString> line = NewWordLine();
     if (!line)
         return;
-    if (IsMyDictLoaded(app))
+    if (IsMyDictLoaded(app)) {
+        // The loaded book is written at once, so that the word survives any end of the program.
         app.wordList.Append(*line);
-    else
+        SaveMyDict(app);
+    } else {
         AppendToMyDict(app, *line);
+    }
 }
 
 } // namespace lexarion

@@ -138,7 +138,8 @@ public:
     QString CopyText() const;
     // The entry line the add button adds to the new-word book, none while the prompt shows.
     std::optional<QString> NewWordLine() const;
-    // Adds that line: to the loaded list when the book is loaded, else to the book file.
+    // Adds that line: to the loaded list (and its file at once) when the book is loaded, else to
+    // the book file.
     void AddToNewWordBook(AppState& app) const;
 
     // --- the searches themselves ---

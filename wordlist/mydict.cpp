@@ -1,8 +1,10 @@
 #include "wordlist/mydict.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "platform/textfile.h"
+#include "wordlist/wordlist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,17 @@ namespace {
 
 QString BookName() {
     return QString::fromUtf16(MyDictFileName);
+}
+
+constexpr QStringView MyDictWhat = u"生词本";
+
+// The entries of the book's lines, as a load takes them.
+QStringList EntriesOf(const QStringList& fileLines) {
+    QStringList entries;
+    for (const QString& line : fileLines)
+        if (IsEntryLine(line))
+            entries.append(line);
+    return entries;
 }
 
 } // namespace
@@ -58,12 +71,9 @@ bool MyDictHolds(const AppState& app, const QString& line) {
 
 bool AppendToMyDict(AppState& app, const QString& line) {
     const QString path = MyDictPath(app);
-    if (AppendLineToTextFile(path, line))
-        return true;
     // Otherwise the word would seem added and be missing when the book is opened.
-    ShowProgramMessage(app, MyDictWriteErrorMessage.arg(QDir::toNativeSeparators(path)), u"错误"_qs,
-                       MessageIcon::Error);
-    return false;
+    return ReportSave(app, path, AppendLineToTextFile(path, line, SaveFolderFor(app, path)),
+                      MyDictWhat);
 }
 
 void DeleteFromMyDict(AppState& app) {
@@ -72,16 +82,34 @@ void DeleteFromMyDict(AppState& app) {
                            u"信息"_qs, MessageIcon::Information);
         return;
     }
+    if (!app.wordList.IsValidPosition(app.currentWordIndex))
+        return;
     app.wordList.RemoveAt(app.currentWordIndex);
+    // Written at once, so that the word stays deleted whatever ends the program.
+    SaveMyDict(app);
 }
 
-bool SaveMyDict(const AppState& app) {
+bool SaveMyDict(AppState& app) {
     if (!IsMyDictLoaded(app))
         return true;
     const QString path = MyDictPath(app);
     if (app.loadedWordListPath.isEmpty() || QFileInfo(app.loadedWordListPath) != QFileInfo(path))
         return true;
-    return RewriteTextFile(path, app.wordList.Lines());
+    QStringList lines = app.wordList.Lines();
+    const bool saved = SaveListFile(app, path, lines, {&EntriesOf, {}, MyDictWhat});
+    // Entries added to the file meanwhile (the lookup window appends to it) join the list.
+    if (lines != app.wordList.Lines()) {
+        app.wordList.RemoveAll();
+        for (const QString& line : lines)
+            app.wordList.Append(line);
+    }
+    return saved;
+}
+
+void RememberMyDictAsRead(AppState& app) {
+    if (IsMyDictLoaded(app) && !app.loadedWordListPath.isEmpty() &&
+        QFileInfo(app.loadedWordListPath) == QFileInfo(MyDictPath(app)))
+        app.saveLog->SetBase(MyDictPath(app), app.wordList.Lines());
 }
 
 } // namespace lexarion

@@ -20,7 +20,7 @@ bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex)
         CreateEmptyFile(path);
         return false;
     }
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, MaxWordListBytes).bytes;
     if (!bytes)
         return false;
     const TextLines text = DecodeLines(*bytes);
@@ -36,6 +36,8 @@ bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex)
 bool LoadWordList(AppState& app, const QString& path) {
     const bool ok = LoadWordList(path, app.wordList, app.currentWordIndex);
     app.loadedWordListPath = ok ? QFileInfo(path).absoluteFilePath() : QString();
+    if (ok)
+        RememberMyDictAsRead(app);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "app/loginformlogic.h"
 #include "core/appstate.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/closekeys.h"
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/textboxxp.h"
 
@@ -19,6 +20,7 @@ LoginForm::LoginForm(AppState& app, WindowHooks* hooks, QWidget* parent)
       userTextBox_(new TextBoxXP(client_)), loginButton_(new ButtonXP(client_)),
       quitButton_(new ButtonXP(client_)) {
     setObjectName(QStringLiteral("LoginForm"));
+    AddCloseKeys(this, EscapeCloses::Yes);
     setWindowTitle(QStringLiteral("Lexarion用户登陆"));
     setAttribute(Qt::WA_DeleteOnClose);
     client_->resize(300, 100);

@@ -272,6 +272,12 @@ void Shell::Start() {
 }
 
 void Shell::OnLoggedIn() {
+    // One copy per user: another one already running for this user has come forward instead.
+    if (services_.claimUser && !services_.claimUser(UserFilePath(app_, QString()))) {
+        finished_ = true;
+        emit Finished(0);
+        return;
+    }
     app_.dialogShowing = false;
     welcome_ = new WelcomeForm(ProgramFilePath(app_, QStringLiteral("Pictures/Welcome.bmp")));
     connect(welcome_, &WelcomeForm::TimeUp, this, &Shell::OnSplashTime);
@@ -288,6 +294,10 @@ void Shell::OnSplashTime() {
         return;
     }
     running_ = true;
+    // Written now rather than at the end, so that no end of the program loses it.
+    StoreLastUser(app_);
+    // A reminder that fell due while the program was not running pops up now.
+    QTimer::singleShot(0, this, &Shell::CheckReminders);
 }
 
 void Shell::HideSplash(bool stopTimer) {
@@ -342,7 +352,11 @@ void Shell::CheckReminders() {
     if (!ReminderCheckFindsDue(app_))
         return;
     const DialogGuard guard(app_);
-    // An open pop-up is only brought forward; it takes no new records.
+    // An open pop-up takes the records fallen due since it opened into its pages.
+    if (auto* open = qobject_cast<RemindForm*>(Window(ShellWindow::RemindForm))) {
+        open->TakeNewlyDue();
+        return;
+    }
     auto* remind = qobject_cast<RemindForm*>(Open(ShellWindow::RemindForm, CommandOrigin::Menu));
     // The clock passed midnight between the check and the load: nothing to show, and the
     // window goes before it was ever drawn.
@@ -509,6 +523,19 @@ void Shell::TellNoTray() {
                               "托盘菜单里的功能都可以从控制台的按钮打开。\n"
                               "GNOME 桌面可以安装 AppIndicator 扩展来显示托盘图标。"),
                [this] { WriteSetting(app_, setting::NoTrayNotice, QStringLiteral("1")); });
+}
+
+void Shell::BringToFront() {
+    QWidget* front = console_ ? static_cast<QWidget*>(console_)
+                     : login_ ? static_cast<QWidget*>(login_)
+                              : nullptr;
+    if (!front || finished_)
+        return;
+    if (console_)
+        console_->ShowNormal();
+    front->show();
+    front->raise();
+    front->activateWindow();
 }
 
 void Shell::ShowConsoleNormal() {

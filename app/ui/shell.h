@@ -47,6 +47,9 @@ struct ShellServices {
     std::function<std::unique_ptr<HotKeys>(HotKeys::Delivery)> makeHotKeys;
     // Whether another program's full-screen window has the keyboard; never when missing.
     std::function<bool()> otherFullScreen;
+    // Claims the logged-in user's folder for this copy; false when another copy runs for the
+    // user (asked to come forward as this one ends), and this one is to end. Missing: always true.
+    std::function<bool(const QString& userFolder)> claimUser;
 };
 
 // How a window is shown: modeless, modal, or modal only when the console's button opened it.
@@ -76,6 +79,10 @@ public:
     void Start();
     // Ends the program as the console's closing does, from wherever it stands now.
     void Terminate();
+    // Brings the program's front window (the console, or the login before it) to the front.
+    void BringToFront();
+    // True once the shutdown has run or the program is ending without one.
+    bool Finishing() const { return finished_; }
 
     LoginForm* Login() const;
     WelcomeForm* Welcome() const;

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "memorize/speech.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/closekeys.h"
 #include "skin/ui/formcontrols.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/placecontrol.h"
@@ -34,6 +35,8 @@ constexpr int ValueWidth = 320;
 MustRememberForm::MustRememberForm(AppState& app, WindowHooks* hooks, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), app_(app), test_(app) {
     setObjectName(QStringLiteral("MustRememberForm"));
+    // The test closes only once its word is typed: Alt+F4 meets the same refusal.
+    AddCloseKeys(this, EscapeCloses::No);
     setWindowTitle(MustRememberTitle.toString());
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget(this);

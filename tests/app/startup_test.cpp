@@ -203,8 +203,9 @@ TEST_F(StartupFixture, ShutdownClosesWindowsThenSavesInOrder) {
                            "SafeUnload RememberForm", "SafeUnload MustRememberForm",
                            "SafeUnload FindWordForm", "SafeUnload TipOnDayForm",
                            "UnloadOtherWindows", "CloseIconForm", "ReleaseLookupLists"}));
+    // The line that is no reminder stays, ahead of the records.
     EXPECT_EQ(folder.Read("users/Ann/remind.txt"),
-              "20040105\t0930\tcall\r\n20050101\t0800\tnew\r\n");
+              "bad line\r\n20040105\t0930\tcall\r\n20050101\t0800\tnew\r\n");
     EXPECT_EQ(folder.Read("config.ini"), "[General]\r\nLastUser=Ann\r\n");
     EXPECT_EQ(folder.Read("users/Ann/MyDict.wsl"), Gb("zeal#热情\r\nzest#热心\r\n"));
     EXPECT_TRUE(app.wordList.IsEmpty());

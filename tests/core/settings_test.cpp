@@ -104,13 +104,15 @@ TEST(Settings, FindsTheUserFolderWhateverItsCase) {
     EXPECT_FALSE(folder.Exists("users/bob"));
 }
 
-TEST(Settings, WritesToAMissingUserFolderAreDropped) {
+// The value could not be written: it stays in force in memory (and the user is told, see
+// savelog_test), and no folder is made for it.
+TEST(Settings, WritesToAMissingUserFolderWaitInMemory) {
     TempProgramFolder folder;
     AppState app(folder.Path());
     app.currentUser = "nobody";
     WriteSetting(app, "General", "Group", "2");
     EXPECT_FALSE(folder.Exists("users/nobody/config.ini"));
-    EXPECT_EQ(ReadSetting(app, "General", "Group", "1"), "1");
+    EXPECT_EQ(ReadSetting(app, "General", "Group", "1"), "2");
 }
 
 TEST(Settings, ProgramMessagesSetDialogShowingWhileOpen) {

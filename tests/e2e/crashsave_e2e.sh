@@ -6,10 +6,12 @@
 # Usage: crashsave_e2e.sh CASE (see the functions below).
 source "$(dirname "$0")/harness.sh"
 
-# Every file below the program folder but the program, with its checksum.
+# Every file below the program folder but the program, with its checksum; the user's lock file
+# (one copy per user) is the running program's.
 snapshot() {
-    (cd "$PROGRAM" && find . -type f ! -name lexarion ! -name '.*.saving' ! -path './Skins/*' \
-        ! -path './Pictures/*' ! -path './help/*' -print0 | sort -z | xargs -0 sha256sum)
+    (cd "$PROGRAM" && find . -type f ! -name lexarion ! -name '.*.saving' ! -name .lexarion.lock \
+        ! -path './Skins/*' ! -path './Pictures/*' ! -path './help/*' -print0 | sort -z |
+        xargs -0 sha256sum)
 }
 
 # The old versions end their lines with LF alone; the program writes CR LF, so a file it has

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
@@ -214,4 +216,100 @@ TEST(TextFile, FileContentsHoldTheBytesWhileTheFileIsReplaced) {
     EXPECT_TRUE(empty->Bytes().isEmpty());
     EXPECT_FALSE(FileContents::Open(folder.File("Dicts/missing.wsl")));
     EXPECT_FALSE(FileContents::Open(folder.File("Dicts")));
+}
+
+namespace {
+
+// True when the process may write where the permissions say it may not (root).
+bool IgnoresPermissions(const TempProgramFolder& folder) {
+    folder.Write("probe/x", "");
+    QFile::setPermissions(folder.File("probe"), QFile::ReadOwner | QFile::ExeOwner);
+    const bool ignores = QFile(folder.File("probe/y")).open(QIODevice::WriteOnly);
+    QFile::setPermissions(folder.File("probe"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ignores;
+}
+
+} // namespace
+
+// Each way a save can fail gives its cause and leaves the old file and everything around it as
+// they were; a link is written through only while it stays in the folder the file belongs to.
+TEST(TextFile, ReplacementRefusesWithTheCauseAndChangesNothing) {
+    TempProgramFolder folder;
+    const QString alice = folder.File("users/Alice");
+    folder.Write("users/Alice/mine.txt", "mine\r\n");
+    folder.Write("users/Bob/remind.txt", "bob's\r\n");
+    folder.Write("outside.txt", "outside\r\n");
+    folder.Write("users/Alice/locked.txt", "locked\r\n");
+    QFile::setPermissions(folder.File("users/Alice/locked.txt"), QFile::ReadOwner);
+    ASSERT_TRUE(QFile::link(folder.File("outside.txt"), folder.File("users/Alice/out.txt")));
+    ASSERT_TRUE(
+        QFile::link(folder.File("users/Bob/remind.txt"), folder.File("users/Alice/bob.txt")));
+    ASSERT_TRUE(QFile::link("../../outside.txt", folder.File("users/Alice/relative.txt")));
+    ASSERT_TRUE(
+        QFile::link(folder.File("users/Alice/mine.txt"), folder.File("users/Alice/in.txt")));
+    folder.MakeFolder("users/Alice/folder.txt");
+
+    struct Case {
+        const char* file;
+        SaveFault fault;
+        const char* checked; // the file that must keep its bytes
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"users/Alice/out.txt", SaveFault::LinkOutside, "outside.txt", "outside\r\n"},
+        {"users/Alice/relative.txt", SaveFault::LinkOutside, "outside.txt", "outside\r\n"},
+        {"users/Alice/bob.txt", SaveFault::LinkOutside, "users/Bob/remind.txt", "bob's\r\n"},
+        {"users/Alice/locked.txt", SaveFault::ReadOnly, "users/Alice/locked.txt", "locked\r\n"},
+        {"users/Alice/folder.txt", SaveFault::NotAFile, "users/Alice/mine.txt", "mine\r\n"},
+        {"users/Ghost/new.txt", SaveFault::Failed, "users/Alice/mine.txt", "mine\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReplaceFile(folder.File(c.file), "new\r\n", alice), c.fault) << c.file;
+        EXPECT_EQ(folder.Read(c.checked), c.bytes) << c.file;
+    }
+    EXPECT_TRUE(QFileInfo(folder.File("users/Alice/out.txt")).isSymLink());
+    EXPECT_EQ(QDir(alice).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 6);
+    // Without a folder to keep to, as for the program's own build steps, a link is followed.
+    EXPECT_EQ(ReplaceFile(folder.File("users/Alice/out.txt"), "new\r\n"), SaveFault::None);
+    EXPECT_EQ(folder.Read("outside.txt"), QByteArray("new\r\n"));
+    // A link inside the folder is written through.
+    EXPECT_EQ(ReplaceFile(folder.File("users/Alice/in.txt"), "new\r\n", alice), SaveFault::None);
+    EXPECT_EQ(folder.Read("users/Alice/mine.txt"), QByteArray("new\r\n"));
+
+    // A folder the user may not write to.
+    if (!IgnoresPermissions(folder)) {
+        QFile::setPermissions(alice, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(ReplaceFile(folder.File("users/Alice/mine.txt"), "x", alice),
+                  SaveFault::NoPermission);
+        QFile::setPermissions(alice, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+// Whole-file reads stop at the limit for the kind of file before reading it, and never read a
+// device or wait on a FIFO.
+TEST(TextFile, LimitedReadsRefuseLargeFilesDevicesAndFifos) {
+    TempProgramFolder folder;
+    folder.Write("Tips/small.txt", "tip\r\n");
+    QFile huge(folder.File("Tips/huge.txt"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(1) << 30)); // a sparse gigabyte: nothing of it is read
+    huge.close();
+
+    const LimitedRead small = ReadFileBytes(folder.File("Tips/small.txt"), 5);
+    EXPECT_EQ(small.bytes, QByteArray("tip\r\n"));
+    EXPECT_FALSE(small.tooLarge);
+    const LimitedRead over = ReadFileBytes(folder.File("Tips/small.txt"), 4);
+    EXPECT_FALSE(over.bytes.has_value());
+    EXPECT_TRUE(over.tooLarge);
+    const LimitedRead gigabyte = ReadFileBytes(folder.File("Tips/huge.txt"), 64 * 1024);
+    EXPECT_FALSE(gigabyte.bytes.has_value());
+    EXPECT_TRUE(gigabyte.tooLarge);
+
+    const QByteArray fifo = QFile::encodeName(folder.File("Dicts/fifo.wsl"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    EXPECT_FALSE(ReadFileBytes(folder.File("Dicts/fifo.wsl")).has_value());
+    EXPECT_FALSE(ReadFileBytes("/dev/zero").has_value());
+    EXPECT_FALSE(ReadFileBytes(folder.File("Dicts")).has_value());
+    EXPECT_FALSE(IsOrdinaryFile(folder.File("Dicts/fifo.wsl")));
 }

@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl"),
                  Gb("abbey#n. 修道院\r\nable#adj. 能够的#/ˈeɪbl/\r\n"));
 
-        // With the book as the loaded list the entry joins the list; the file follows later.
+        // With the book as the loaded list the entry joins the list, and the file at once.
         AppState& app = user_->app;
         WriteSetting(app, "General", "DictionaryFile", "MyDict.wsl");
         QVERIFY(LoadWordList(app, user_->folder.File("users/Alice/MyDict.wsl")));
@@ -279,7 +279,8 @@ private slots:
         QTest::mouseClick(form_->AddToMyDictButton(), Qt::LeftButton);
         QCOMPARE(app.wordList.Count(), 3);
         QCOMPARE(app.wordList.Item(3), u"zoo#n. 动物园#/zuː/"_qs);
-        QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl").count('\n'), 2);
+        // Written at once, so that the word survives any end of the program.
+        QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl").count('\n'), 3);
     }
 
     void closingReleasesTheFiles() {

@@ -236,7 +236,7 @@ TEST(WordLookup, AddsToTheBookOrToTheLoadedBook) {
     f.lookup.AddToNewWordBook(app);
     EXPECT_EQ(app.wordList.Count(), 3);
     EXPECT_EQ(app.wordList.Item(3), QString::fromUtf8("zoo#n. 动物园#/zuː/"));
-    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl").count('\n'), 2); // file follows later
+    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl").count('\n'), 3); // written at once
 }
 
 TEST(WordLookup, LoadFailsWhenEitherFileIsMissing) {

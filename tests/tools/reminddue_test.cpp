@@ -43,34 +43,48 @@ TEST(DueRemindersList, HoldsTheDueRecordsInListOrderAndPagesThroughThem) {
     EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月05日 09:30\r\n\r\n事情: 交作业"_qs);
     EXPECT_FALSE(due.Previous());
     EXPECT_TRUE(due.Next());
-    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月01日 00:00\r\n\r\n事情: 看书"_qs);
+    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月01日 00:00 (已过期)\r\n\r\n事情: 看书"_qs);
     EXPECT_FALSE(due.Next());
     EXPECT_EQ(due.CurrentDue(), 2);
     EXPECT_TRUE(due.Previous());
     EXPECT_EQ(due.CurrentDue(), 1);
 }
 
-TEST(DueRemindersList, EmptyWhenNothingIsDueAnyMore) {
-    // The clock passed midnight between the check and the load: yesterday's 23:59 is not due
-    // today at 00:00.
+// A missed reminder of an earlier day is due at once, marked as overdue.
+TEST(DueRemindersList, AnEarlierDaysRecordIsDueAndMarkedOverdue) {
     Fixture f;
-    f.SetNow("2004-01-06T00:00:00");
-    f.Records({"20040105\t2359\t午夜前"});
+    f.SetNow("2004-01-06T08:00:00");
+    f.Records({"20040105\t2300\t午夜前", "20040106\t0800\t现在", "20040106\t0801\t还没到"});
     DueReminders due;
     due.Load(f.app);
-    EXPECT_TRUE(due.IsEmpty());
-    EXPECT_EQ(due.CurrentText(), QString());
-    EXPECT_FALSE(due.Next());
-    EXPECT_FALSE(due.Previous());
+    ASSERT_EQ(due.Count(), 2);
+    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月05日 23:00 (已过期)\r\n\r\n事情: 午夜前"_qs);
+    ASSERT_TRUE(due.Next());
+    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月06日 08:00\r\n\r\n事情: 现在"_qs);
 }
 
-TEST(PurgeDue, RemovesWhatIsDueAtTheCloseAndWritesTheFileAtOnce) {
+// A record that falls due while the pop-up is open joins its pages; closing removes what the
+// pop-up held and nothing else, so that nothing goes unseen.
+TEST(PurgeShown, RemovesOnlyTheRecordsThePopUpHeldAndWritesTheFileAtOnce) {
     Fixture f;
     f.SetNow("2004-01-05T09:30:00");
-    f.Records({"20040105\t0930\tA", "20040106\t0800\tB", "20040101\t0900\tC", "20040105\t0931\tD"});
-    // A minute later D has fallen due as well.
+    f.Records({"20040105\t0930\tA", "20040106\t0800\tB", "20040101\t0900\tC", "20040105\t0931\tD",
+               "20040105\t0932\tE"});
+    DueReminders due;
+    due.Load(f.app);
+    ASSERT_EQ(due.Count(), 2);
+    due.Next();
     f.SetNow("2004-01-05T09:31:00");
-    EXPECT_TRUE(PurgeDueReminders(f.app));
-    EXPECT_EQ(f.app.reminderList.Lines(), QStringList{u"20040106\t0800\tB"_qs});
-    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040106\t0800\tB\r\n"));
+    EXPECT_EQ(due.AddNewlyDue(f.app), 1);
+    EXPECT_EQ(due.AddNewlyDue(f.app), 0); // held already
+    EXPECT_EQ(due.Records(),
+              QStringList({"20040105\t0930\tA", "20040101\t0900\tC", "20040105\t0931\tD"}));
+    EXPECT_EQ(due.CurrentDue(), 2); // the record shown stays
+    // E falls due just before the close, never shown: it stays for the next check.
+    f.SetNow("2004-01-05T09:32:00");
+    EXPECT_TRUE(PurgeShownReminders(f.app, due));
+    EXPECT_EQ(f.app.reminderList.Lines(), QStringList({"20040106\t0800\tB", "20040105\t0932\tE"}));
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"),
+              QByteArray("20040106\t0800\tB\r\n20040105\t0932\tE\r\n"));
+    EXPECT_TRUE(ReminderCheckFindsDue(f.app));
 }

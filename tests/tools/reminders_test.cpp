@@ -1,9 +1,12 @@
 #include "core/appstate.h"
+#include "support/recordingpresenter.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 #include "tools/reminders.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace lexarion;
@@ -76,30 +79,112 @@ TEST(ReminderFormat, DisplayText) {
     EXPECT_EQ(ReminderDisplayText("20040105", "0930"), "2004年01月05日 09:30");
 }
 
-TEST(ReminderDue, DateAndTimeAreComparedIndependently) {
+// A record is due when its date and time together are not after now: one of an earlier day is
+// due whatever its time of day, and marked as overdue.
+TEST(ReminderDue, DateAndTimeTogetherAreNotAfterNow) {
     const QString nowDate = "20040105", nowTime = "1000";
     EXPECT_TRUE(IsReminderDue("20040105\t1000\tx", nowDate, nowTime));
     EXPECT_TRUE(IsReminderDue("20040104\t0900\tx", nowDate, nowTime));
-    EXPECT_FALSE(IsReminderDue("20040104\t2300\tx", nowDate, nowTime));
-    EXPECT_TRUE(IsReminderDue("20040104\t2300\tx", nowDate, "2300"));
+    EXPECT_TRUE(IsReminderDue("20040104\t2300\tx", nowDate, nowTime));
+    EXPECT_TRUE(IsReminderDue("20031231\t2359\tx", nowDate, "0000"));
     EXPECT_FALSE(IsReminderDue("20040106\t0000\tx", nowDate, nowTime));
     EXPECT_FALSE(IsReminderDue("20040105\t1001\tx", nowDate, nowTime));
+    EXPECT_TRUE(IsReminderOverdue("20040104\t2300\tx", nowDate));
+    EXPECT_FALSE(IsReminderOverdue("20040105\t0000\tx", nowDate));
 }
 
-TEST(ReminderFile, LoadKeepsValidRecordsInFileOrderAndSkipsTheRest) {
+// Lines written by hand in the obvious other forms are the records they mean; lines that are no
+// record are not in the list but stay in the file, unchanged, through every save.
+TEST(ReminderFile, ReadsHandWrittenFormsAndKeepsWhatItCannotRead) {
     Fixture f;
-    f.folder.Write("users/Alice/remind.txt", Gb("20040105\t0930\t交作业\r\n"
-                                                "\r\n"
-                                                "2004015\t0930\t七位日期\r\n"
-                                                "20040105\t0930\r\n"
-                                                "2004010a\t0930\t字母\r\n"
-                                                "+2004010\t0930\t符号\r\n"
-                                                "20040105\t930\t三位时间\r\n"
-                                                "20030101\t2359\t\r\n"
-                                                "20050101\t0000\t第四栏\tmore\r\n"));
+    const QByteArray file = Gb("# 我的提醒\r\n"
+                               "20040105\t0930\t交作业\r\n"
+                               "\r\n"
+                               "2004015\t0930\t七位日期\r\n"
+                               "20040105\t0930\r\n"
+                               "2004010a\t0930\t字母\r\n"
+                               "20040105\t930\t三位时间\r\n"
+                               "20040105 0800  空格分开的 提醒\r\n"
+                               "20040105 2460 不是时间\r\n"
+                               "20030101\t2359\t\r\n"
+                               "20050101\t0000\t第四栏\tmore\r\n");
+    f.folder.Write("users/Alice/remind.txt", file);
     ASSERT_TRUE(LoadReminders(f.app));
-    EXPECT_EQ(f.app.reminderList.Lines(), QStringList({"20040105\t0930\t交作业", "20030101\t2359\t",
-                                                       "20050101\t0000\t第四栏\tmore"}));
+    const QStringList records{u"20040105\t0930\t交作业"_qs, u"20040105\t0930\t三位时间"_qs,
+                              u"20040105\t0800\t空格分开的 提醒"_qs, u"20030101\t2359\t"_qs,
+                              u"20050101\t0000\t第四栏\tmore"_qs};
+    EXPECT_EQ(f.app.reminderList.Lines(), records);
+
+    // Saved untouched: what it could not read comes first, as it was, then the records.
+    ASSERT_TRUE(SaveReminders(f.app));
+    const QByteArray kept = Gb("# 我的提醒\r\n2004015\t0930\t七位日期\r\n20040105\t0930\r\n"
+                               "2004010a\t0930\t字母\r\n20040105 2460 不是时间\r\n");
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"),
+              kept + Gb("20040105\t0930\t交作业\r\n20040105\t0930\t三位时间\r\n"
+                        "20040105\t0800\t空格分开的 提醒\r\n20030101\t2359\t\r\n"
+                        "20050101\t0000\t第四栏\tmore\r\n"));
+    // A file of nothing but text garbage stays as it is.
+    const QByteArray garbage("\x01\x02garbage\r\n<<< >>>\r\n");
+    f.folder.Write("users/Alice/remind.txt", garbage);
+    ASSERT_TRUE(LoadReminders(f.app));
+    EXPECT_TRUE(f.app.reminderList.IsEmpty());
+    ASSERT_TRUE(SaveReminders(f.app));
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"), garbage);
+    EXPECT_FALSE(f.folder.Exists("users/Alice/remind.txt.bak"));
+
+    // Bytes that are no text cannot come back as they were: the original is set aside first,
+    // once, and the user is told where.
+    lexarion::testing::RecordingPresenter recorder(f.app);
+    const QByteArray binary("\xff\xfe\x80garbage\r\n20040105\t0930\tx\r\n");
+    f.folder.Write("users/Alice/remind.txt", binary);
+    ASSERT_TRUE(LoadReminders(f.app));
+    ASSERT_TRUE(SaveReminders(f.app));
+    ASSERT_TRUE(SaveReminders(f.app));
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt.bak"), binary);
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_TRUE(recorder.shown[0].text.contains(f.folder.File("users/Alice/remind.txt.bak")));
+}
+
+// The file changed on the disk since it was read (another program, an edit by hand): the save
+// keeps both sides' additions and removals, and the list takes them on.
+TEST(ReminderFile, SaveMergesWhatTheFileGainedAndLostMeanwhile) {
+    Fixture f;
+    f.folder.Write("users/Alice/remind.txt", "20040101\t0100\ta\r\n20040102\t0200\tb\r\n");
+    ASSERT_TRUE(LoadReminders(f.app));
+    f.app.reminderList.RemoveAt(1);                    // we delete a
+    f.app.reminderList.Append("20040103\t0300\tours"); // and add ours
+    f.folder.Write("users/Alice/remind.txt",           // they delete b and add theirs
+                   "20040101\t0100\ta\r\n20040104\t0400\ttheirs\r\n");
+    ASSERT_TRUE(SaveReminders(f.app));
+    const QStringList merged{"20040103\t0300\tours", "20040104\t0400\ttheirs"};
+    EXPECT_EQ(f.app.reminderList.Lines(), merged);
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"),
+              QByteArray("20040103\t0300\tours\r\n20040104\t0400\ttheirs\r\n"));
+}
+
+// A reminder file linked to a file outside the user's folder is never written through; a file
+// the user made read-only is not rewritten. The records stay in the list for the next save.
+TEST(ReminderFile, NeverWritesThroughALinkOutOfTheUsersFolder) {
+    Fixture f;
+    f.folder.Write("elsewhere.txt", "20040101\t0100\tnot yours\r\n");
+    ASSERT_TRUE(
+        QFile::link(f.folder.File("elsewhere.txt"), f.folder.File("users/Alice/remind.txt")));
+    ASSERT_TRUE(LoadReminders(f.app));
+    EXPECT_TRUE(f.app.reminderList.IsEmpty()); // not read either
+    f.app.reminderList.Append("20040102\t0100\tmine");
+    EXPECT_FALSE(SaveReminders(f.app));
+    EXPECT_EQ(f.folder.Read("elsewhere.txt"), QByteArray("20040101\t0100\tnot yours\r\n"));
+    EXPECT_TRUE(QFileInfo(f.folder.File("users/Alice/remind.txt")).isSymLink());
+}
+
+TEST(ReminderFile, RefusesAFileTooLargeToRead) {
+    Fixture f;
+    QFile file(f.folder.File("users/Alice/remind.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(MaxReminderFileBytes + 1));
+    file.close();
+    EXPECT_EQ(LoadReminderFile(f.app), ReminderLoad::TooLarge);
+    EXPECT_EQ(QFileInfo(file).size(), MaxReminderFileBytes + 1);
 }
 
 TEST(ReminderFile, LoadCreatesAMissingFileAndEmptiesTheList) {
@@ -164,8 +249,7 @@ TEST(ReminderList, PurgeRemovesExactlyTheDueRecordsKeepingOrder) {
     });
     RemoveDueReminders(list, "20040105", "1000");
     EXPECT_EQ(list.Lines(),
-              QStringList({"20040106\t0800\tlater date", "20040104\t2300\tyesterday late",
-                           "20040105\t1001\tlater time"}));
+              QStringList({"20040106\t0800\tlater date", "20040105\t1001\tlater time"}));
 }
 
 TEST(ReminderList, PurgeUsesTheProgramClockWithoutSeconds) {

@@ -21,6 +21,7 @@
 #include "tools/ui/remindsetingform.h"
 #include "tools/ui/settingform.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -92,6 +93,8 @@ private slots:
     void editorCarriesStepsPastALimit();
     void editorEnablesItsControlsExactlyWhileThereAreRecords();
     void editorWritesTypedTextThroughAndSavesWhenClosed();
+    void keysCloseEachReminderWindow_data();
+    void keysCloseEachReminderWindow();
     void settingsLoadShowsTheStoredValues();
     void settingsOkAsksBeforeLoadingAnotherList_data();
     void settingsOkAsksBeforeLoadingAnotherList();
@@ -120,14 +123,22 @@ void ToolWindowsTest::popUpPagesThroughTheDueRecordsAndPurgesThemWhenClosed() {
     Click(form->NextButton());
     QCOMPARE(form->Due().CurrentDue(), 2);
 
-    // One more minute: the purge at the close takes what is due then.
-    f.Records({u"20040106\t0000\t明天"_qs});
+    // One more minute: "还没到" falls due and joins the pages; the close removes what was there.
+    f.Records({u"20040106\t0000\t明天"_qs, u"20040105\t0932\t再一分钟"_qs});
     f.SetNow("2004-01-05T09:31:00");
+    form->TakeNewlyDue();
+    QCOMPARE(form->Due().Count(), 3);
+    QCOMPARE(form->Due().CurrentDue(), 2);
+    Click(form->NextButton());
+    QCOMPARE(form->RemindTextLabel()->text(), u"时间: 2004年01月05日 09:31\r\n\r\n事情: 还没到"_qs);
+    // "再一分钟" falls due after the last look and before the close: never shown, it stays.
+    f.SetNow("2004-01-05T09:32:00");
     Click(form->CloseButton());
     QTRY_VERIFY(!form);
-    QCOMPARE(f.app.reminderList.Lines(), QStringList{u"20040106\t0000\t明天"_qs});
+    QCOMPARE(f.app.reminderList.Lines(),
+             QStringList({u"20040106\t0000\t明天"_qs, u"20040105\t0932\t再一分钟"_qs}));
     QCOMPARE(f.folder.Read("users/Alice/remind.txt"),
-             QByteArray("20040106\t0000\t") + Gb("明天") + "\r\n");
+             Gb("20040106\t0000\t明天\r\n20040105\t0932\t再一分钟\r\n"));
 }
 
 void ToolWindowsTest::editorCarriesStepsPastALimit_data() {
@@ -245,12 +256,59 @@ void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     QCOMPARE(f.app.reminderList.Item(1), u"20040105\t0930\tabc"_qs);
     QCOMPARE(form->ListBoxXP1()->GetListItemCaption(0), u"2004年01月05日 09:30\tabc"_qs);
     QCOMPARE(edit->cursorPosition(), 3);
+    // Each change is in the file as it is made, not only at the close.
+    QCOMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
+    Click(form->NewButton());
+    QCOMPARE(f.app.reminderList.Count(), 2);
+    QCOMPARE(f.folder.Read("users/Alice/remind.txt").count('\n'), 2);
+    Click(form->DeleteButton());
+    QCOMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
     SaveGrab(form, "remindsetingform.png");
     QVERIFY(f.app.dialogShowing);
     Click(form->CloseButton());
     QTRY_VERIFY(!form);
     QVERIFY(!f.app.dialogShowing);
     QCOMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
+}
+
+void ToolWindowsTest::keysCloseEachReminderWindow_data() {
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("pop-up, Alt+F4") << false << int(Qt::Key_F4) << int(Qt::AltModifier);
+    QTest::newRow("pop-up, Esc") << false << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("editor, Alt+F4") << true << int(Qt::Key_F4) << int(Qt::AltModifier);
+    QTest::newRow("editor, Esc") << true << int(Qt::Key_Escape) << int(Qt::NoModifier);
+}
+
+// Without a window manager to close them, the keys still do: Alt+F4 and Esc close the pop-up
+// (which then purges what it showed) and the editor (which then saves), from whichever control
+// has the keyboard.
+void ToolWindowsTest::keysCloseEachReminderWindow() {
+    QFETCH(bool, editor);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Fixture f;
+    f.SetNow("2004-01-05T09:30:00");
+    f.Records({u"20040105\t0930\tA"_qs});
+    QPointer<QWidget> form;
+    if (editor) {
+        auto* made = new RemindSetingForm(f.app, &f.hooks);
+        made->show();
+        form = made;
+    } else {
+        auto* made = new RemindForm(f.app, &f.hooks);
+        made->BringForward();
+        form = made;
+    }
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.data();
+    QTest::keyClick(focus, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!form);
+    QVERIFY(!f.app.dialogShowing);
+    QCOMPARE(f.folder.Read("users/Alice/remind.txt"),
+             editor ? QByteArray("20040105\t0930\tA\r\n") : QByteArray());
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "support/recordingpresenter.h"
 #include "support/tempprogramfolder.h"
@@ -6,6 +7,7 @@
 #include "wordlist/mydict.h"
 #include "wordlist/wordlist.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace lexarion;
@@ -86,7 +88,7 @@ TEST(MyDict, RefusalsAreShownWithDialogShowingSet) {
     EXPECT_EQ(f.app.wordList.Count(), 3);
 }
 
-TEST(MyDict, DeletingChangesOnlyTheListUntilSaved) {
+TEST(MyDict, DeletingWritesTheBookAtOnce) {
     Fixture f;
     f.folder.Write("users/Alice/MyDict.wsl",
                    Gb(";我的生词\r\none#1\r\nnot an entry\r\ntwo#2\r\nthree#3\r\n"));
@@ -96,13 +98,13 @@ TEST(MyDict, DeletingChangesOnlyTheListUntilSaved) {
     DeleteFromMyDict(f.app);
     EXPECT_EQ(f.app.wordList.Lines(), (QStringList{"one#1", "three#3"}));
     EXPECT_EQ(f.app.currentWordIndex, 2); // still points at the freed position
-    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl").count('\n'), 5);
+    // Written as it is made: comments and lines without "#" are gone, they were never loaded.
+    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), QByteArray("one#1\r\nthree#3\r\n"));
 
     f.app.currentWordIndex = 0;
     DeleteFromMyDict(f.app); // no current word: nothing happens
     EXPECT_EQ(f.app.wordList.Count(), 2);
-
-    SaveMyDict(f.app); // comments and lines without "#" are gone: they were never loaded
+    SaveMyDict(f.app);
     EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), QByteArray("one#1\r\nthree#3\r\n"));
 }
 
@@ -156,7 +158,40 @@ TEST(MyDict, AppendErrorsAreShownAndChangeNothing) {
     EXPECT_TRUE(f.folder.Exists("users/Alice/MyDict.wsl/kept"));
     ASSERT_EQ(f.recorder.shown.size(), 2u);
     EXPECT_EQ(f.recorder.shown[1].text,
-              QString::fromUtf8("无法写入生词本:\n") + f.folder.File("users/Alice/MyDict.wsl"));
-    EXPECT_EQ(f.recorder.shown[1].title, QString::fromUtf8("错误"));
+              SaveFailureMessage(u"生词本", f.folder.File("users/Alice/MyDict.wsl"),
+                                 SaveFault::NotAFile));
+    EXPECT_TRUE(f.recorder.shown[1].text.contains(f.folder.File("users/Alice/MyDict.wsl")));
+    EXPECT_EQ(f.recorder.shown[1].title, QString::fromUtf8("保存失败"));
     EXPECT_TRUE(f.recorder.shown[1].dialogShowing);
+}
+
+// The loaded book and the file both change: a word the lookup window appended to the file while
+// the book was loaded survives the rewrite a deletion makes, and the list takes it on.
+TEST(MyDict, ARewriteKeepsWhatWasAddedToTheFileMeanwhile) {
+    Fixture f;
+    f.folder.Write("users/Alice/MyDict.wsl", "one#1\r\ntwo#2\r\n");
+    f.UseList("MyDict.wsl");
+    ASSERT_TRUE(f.Load("users/Alice/MyDict.wsl"));
+    ASSERT_TRUE(AppendToMyDict(f.app, "looked#up"));
+    f.app.currentWordIndex = 1;
+    DeleteFromMyDict(f.app);
+    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), QByteArray("two#2\r\nlooked#up\r\n"));
+    EXPECT_EQ(f.app.wordList.Lines(), (QStringList{"two#2", "looked#up"}));
+    // The shutdown's save keeps it too.
+    ASSERT_TRUE(SaveMyDict(f.app));
+    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), QByteArray("two#2\r\nlooked#up\r\n"));
+}
+
+// A book linked into another user's folder is neither appended to nor rewritten.
+TEST(MyDict, NeverWritesThroughALinkIntoAnotherUsersFolder) {
+    Fixture f;
+    f.folder.Write("users/Bob/MyDict.wsl", "bob#b\r\n");
+    ASSERT_TRUE(QFile::link(f.folder.File("users/Bob/MyDict.wsl"),
+                            f.folder.File("users/Alice/MyDict.wsl")));
+    EXPECT_FALSE(AppendToMyDict(f.app, "x#y"));
+    EXPECT_EQ(f.folder.Read("users/Bob/MyDict.wsl"), QByteArray("bob#b\r\n"));
+    ASSERT_EQ(f.recorder.shown.size(), 1u);
+    EXPECT_EQ(f.recorder.shown[0].text,
+              SaveFailureMessage(u"生词本", f.folder.File("users/Alice/MyDict.wsl"),
+                                 SaveFault::LinkOutside));
 }

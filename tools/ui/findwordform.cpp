@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "memorize/speech.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/closekeys.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/skincolor.h"
@@ -41,6 +42,7 @@ TextBoxXP* AddField(QWidget* client, const char* name, QRect place) {
 FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     : QWidget(parent, Qt::Window), app_(app) {
     setObjectName(QStringLiteral("FindWordForm"));
+    AddCloseKeys(this, EscapeCloses::Yes);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget(this);
     client->resize(500, 440);

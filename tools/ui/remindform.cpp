@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/closekeys.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/skinnedwindow.h"
 
@@ -13,6 +14,7 @@ namespace lexarion {
 RemindForm::RemindForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     : QDialog(parent), app_(app) {
     setObjectName(QStringLiteral("RemindForm"));
+    AddCloseKeys(this, EscapeCloses::Yes);
     setWindowTitle(QStringLiteral("事情提醒"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -75,6 +77,13 @@ void RemindForm::BringForward() {
     activateWindow();
 }
 
+void RemindForm::TakeNewlyDue() {
+    if (purged_ || due_.AddNewlyDue(app_) == 0)
+        return;
+    ShowCurrent();
+    BringForward();
+}
+
 void RemindForm::ShowCurrent() {
     remindTextLabel_->setText(due_.CurrentText());
 }
@@ -84,7 +93,7 @@ void RemindForm::Purge() {
         return;
     purged_ = true;
     skin_->Unload();
-    PurgeDueReminders(app_);
+    PurgeShownReminders(app_, due_);
     due_.Clear();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// "事情提醒": the reminders that have fallen due, one at a time with "向前" and "向后". Closing
-// it removes every record due by then from the user's list and saves the list.
+// "事情提醒": the reminders that have fallen due, one at a time with "向前" and "向后"; one that
+// falls due while it is open joins its pages. Closing it removes the records it held from the
+// user's list and saves the list.
 
 #include "tools/reminddue.h"
 
@@ -28,6 +29,8 @@ public:
     const DueReminders& Due() const { return due_; }
     // Shows the window, or brings it forward when it is shown already.
     void BringForward();
+    // Adds the records fallen due since it opened to its pages and brings it forward.
+    void TakeNewlyDue();
 
     QLabel* RemindTextLabel() const { return remindTextLabel_; }
     ButtonXP* PreviousButton() const { return previousButton_; }

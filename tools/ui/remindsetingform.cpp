@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/closekeys.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/textboxxp.h"
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <algorithm>
 
 namespace lexarion {
 
@@ -39,6 +41,7 @@ QString ItemCaption(const QString& date, const QString& time, const QString& tex
 RemindSetingForm::RemindSetingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     : QDialog(parent), app_(app) {
     setObjectName(QStringLiteral("RemindSetingForm"));
+    AddCloseKeys(this, EscapeCloses::Yes);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget(this);
     client->resize(470, 336);
@@ -218,6 +221,7 @@ void RemindSetingForm::NewReminder() {
     list_->SetListIndex(list_->ListCount() - 1);
     UpdateEditorState();
     ItemSelected();
+    Store();
 }
 
 void RemindSetingForm::DeleteReminder() {
@@ -229,6 +233,7 @@ void RemindSetingForm::DeleteReminder() {
     UpdateEditorState();
     if (list_->ListCount() > 0)
         ItemSelected();
+    Store();
 }
 
 void RemindSetingForm::DateChanged() {
@@ -237,6 +242,7 @@ void RemindSetingForm::DateChanged() {
     const QString date = EditorDate();
     UpdateReminder(app_.reminderList, list_->ListIndex(), date, EditorTime(), textBox_->Text());
     ShowEditorDate(date);
+    Store();
 }
 
 void RemindSetingForm::TimeChanged() {
@@ -245,6 +251,7 @@ void RemindSetingForm::TimeChanged() {
     const QString time = EditorTime();
     UpdateReminder(app_.reminderList, list_->ListIndex(), EditorDate(), time, textBox_->Text());
     ShowEditorTime(time);
+    Store();
 }
 
 void RemindSetingForm::TextChanged() {
@@ -253,6 +260,29 @@ void RemindSetingForm::TextChanged() {
     const QString text = textBox_->Text();
     UpdateReminder(app_.reminderList, list_->ListIndex(), EditorDate(), EditorTime(), text);
     ShowEditorText(text);
+    Store();
+}
+
+void RemindSetingForm::Store() {
+    const QStringList before = app_.reminderList.Lines();
+    SaveReminders(app_);
+    if (app_.reminderList.Lines() == before)
+        return;
+    // The file had changed meanwhile and the merge brought records in or took them out: the
+    // list shows what is now there.
+    const int index = list_->ListIndex();
+    editorBusy_ = true;
+    while (list_->ListCount() > 0)
+        list_->RemoveListItem(list_->ListCount() - 1);
+    for (const QString& line : app_.reminderList.Lines())
+        list_->AddListItem(ItemCaption(ReminderDate(line), ReminderTime(line), ReminderText(line)));
+    list_->RefreshListBox();
+    if (list_->ListCount() > 0)
+        list_->SetListIndex(std::clamp(index, 0, list_->ListCount() - 1));
+    editorBusy_ = false;
+    UpdateEditorState();
+    if (list_->ListCount() > 0)
+        ItemSelected();
 }
 
 void RemindSetingForm::ShowClock() {
@@ -265,8 +295,7 @@ void RemindSetingForm::Unload() {
         return;
     timer1_.stop();
     skin_->Unload();
-    // The edits are in the list already; writing the file now keeps them through a crash or a
-    // power cut before the program's own end.
+    // Each edit has been written as it was made; a save that failed is tried again now.
     SaveReminders(app_);
     dialogGuard_.reset();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // "Lexarion - [提醒设置]": the user's reminders in a list, edited in place. Every change goes
-// into the user's reminder list at once; closing the editor saves the list to the file. The
+// into the user's reminder list and the file at once. The
 // editor holds `dialogShowing` from its load to its unload, which keeps the reminder check
 // quiet meanwhile.
 
@@ -56,6 +56,8 @@ protected:
 
 private:
     bool UpdateEditorState();
+    // Writes the list to the file, and shows it again when the merge with the file changed it.
+    void Store();
     QString EditorDate() const;
     QString EditorTime() const;
     void ShowEditorDate(const QString& date);

@@ -1,0 +1,242 @@
+#include "core/savelog.h"
+
+#include "core/appstate.h"
+#include "core/dialogguard.h"
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+
+namespace lexarion {
+
+namespace {
+
+QString FaultKey(const QString& path, SaveFault fault) {
+    return QString::number(int(fault)) + u'|' + path;
+}
+
+QString FaultText(SaveFault fault) {
+    switch (fault) {
+    case SaveFault::LinkOutside:
+        return u"它是指向用户文件夹以外的链接,程序不会写到那里。"_qs;
+    case SaveFault::ReadOnly:
+        return u"这个文件是只读的。"_qs;
+    case SaveFault::NoPermission:
+        return u"没有写入这个文件或文件夹的权限。"_qs;
+    case SaveFault::DiskFull:
+        return u"磁盘已满。"_qs;
+    case SaveFault::NotAFile:
+        return u"那里不是一个普通文件。"_qs;
+    case SaveFault::Failed:
+    case SaveFault::None:
+        break;
+    }
+    return u"写入时出错。"_qs;
+}
+
+} // namespace
+
+bool SaveLog::FirstFailure(const QString& path, SaveFault fault) {
+    const QString key = FaultKey(path, fault);
+    if (told_.contains(key))
+        return false;
+    told_.insert(key);
+    return true;
+}
+
+void SaveLog::Saved(const QString& path) {
+    for (auto it = told_.begin(); it != told_.end();) {
+        if (it->section(u'|', 1) == path)
+            it = told_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SaveLog::SetBase(const QString& path, const QStringList& lines) {
+    bases_.insert(path, lines);
+}
+
+std::optional<QStringList> SaveLog::Base(const QString& path) const {
+    const auto found = bases_.constFind(path);
+    if (found == bases_.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void SaveLog::AddPending(const PendingSetting& setting) {
+    for (PendingSetting& pending : pending_) {
+        if (pending.file == setting.file &&
+            pending.section.compare(setting.section, Qt::CaseInsensitive) == 0 &&
+            pending.key.compare(setting.key, Qt::CaseInsensitive) == 0) {
+            pending.value = setting.value;
+            return;
+        }
+    }
+    pending_.append(setting);
+}
+
+std::optional<QString> SaveLog::Pending(const QString& file, const QString& section,
+                                        const QString& key) const {
+    for (const PendingSetting& pending : pending_)
+        if (pending.file == file && pending.section.compare(section, Qt::CaseInsensitive) == 0 &&
+            pending.key.compare(key, Qt::CaseInsensitive) == 0)
+            return pending.value;
+    return std::nullopt;
+}
+
+QList<SaveLog::PendingSetting> SaveLog::TakePending(const QString& file) {
+    QList<PendingSetting> taken;
+    for (qsizetype i = 0; i < pending_.size();) {
+        if (pending_[i].file == file)
+            taken.append(pending_.takeAt(i));
+        else
+            ++i;
+    }
+    return taken;
+}
+
+QString SaveFailureMessage(QStringView what, const QString& path, SaveFault fault) {
+    return u"无法保存"_qs + what.toString() + u":\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + FaultText(fault) + u"\n修改仍保留在程序中,下次保存时会再试。"_qs;
+}
+
+bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStringView what) {
+    if (fault == SaveFault::None) {
+        app.saveLog->Saved(path);
+        return true;
+    }
+    const QString message = SaveFailureMessage(what, path, fault);
+    qWarning("%s", qPrintable(message));
+    if (!app.saveLog->FirstFailure(path, fault))
+        return false;
+    if (MessagePresenter* presenter = app.Presenter()) {
+        // The writers take the state as const because they change nothing of it; the box marks
+        // the screen as held while it is open, as every message of the program does.
+        AppState& state = const_cast<AppState&>(app);
+        DialogGuard guard(state);
+        presenter->ShowMessage(message, u"保存失败"_qs, MessageIcon::Error);
+    }
+    return false;
+}
+
+QString SaveFolderFor(const AppState& app, const QString& path) {
+    if (!app.currentUser.isEmpty()) {
+        const QString userFolder = UserFilePath(app, QString());
+        if (QFileInfo(path).absoluteFilePath().startsWith(userFolder))
+            return userFolder;
+    }
+    return AddBackslash(app.ProgramFolder());
+}
+
+QStringList MergeLines(const QStringList& base, const QStringList& ours,
+                       const QStringList& theirs) {
+    if (theirs == base)
+        return ours;
+    QHash<QString, qsizetype> baseCount, ourCount, theirCount;
+    for (const QString& line : base)
+        ++baseCount[line];
+    for (const QString& line : ours)
+        ++ourCount[line];
+    for (const QString& line : theirs)
+        ++theirCount[line];
+    // How many of each line the merge holds: each side's change applies, and the same change
+    // made on both sides (the same line added, or removed) counts once.
+    QHash<QString, qsizetype> target;
+    const auto aim = [&](const QString& line) {
+        if (target.contains(line))
+            return;
+        const qsizetype b = baseCount.value(line);
+        const qsizetype o = ourCount.value(line) - b;
+        const qsizetype t = theirCount.value(line) - b;
+        const qsizetype change = (o > 0 && t > 0)   ? std::max(o, t)
+                                 : (o < 0 && t < 0) ? std::min(o, t)
+                                                    : o + t;
+        target.insert(line, std::max<qsizetype>(0, b + change));
+    };
+    for (const QString& line : ours)
+        aim(line);
+    for (const QString& line : theirs)
+        aim(line);
+    // Our lines in our order, then the other side's additions in theirs.
+    QStringList merged;
+    merged.reserve(ours.size());
+    for (const QStringList* side : {&ours, &theirs}) {
+        for (const QString& line : *side) {
+            qsizetype& left = target[line];
+            if (left > 0) {
+                merged.append(line);
+                --left;
+            }
+        }
+    }
+    return merged;
+}
+
+namespace {
+
+// True when a line the program keeps without reading it would not come back byte for byte
+// (bytes that are no text in the file's encoding).
+bool KeptLinesChange(QByteArrayView bytes, TextEncoding encoding, const QStringList& kept) {
+    if (kept.isEmpty())
+        return false;
+    if (encoding == TextEncoding::Utf8Bom) {
+        bytes = bytes.sliced(3);
+        encoding = TextEncoding::Utf8;
+    }
+    bool changes = false;
+    ForEachLine(bytes, [&](QByteArrayView raw) {
+        const QString line = DecodeText(raw, encoding);
+        if (!changes && kept.contains(line) && EncodeText(line, encoding) != raw)
+            changes = true;
+    });
+    return changes;
+}
+
+} // namespace
+
+bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
+                  const ListFileKind& kind) {
+    const QString folder = SaveFolderFor(app, path);
+    // What lies outside the user's folder is neither read nor written.
+    if (!StaysInFolder(path, folder))
+        return ReportSave(app, path, SaveFault::LinkOutside, kind.what);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    TextEncoding encoding = TextEncoding::Gb18030;
+    QStringList kept;
+    if (bytes) {
+        const TextLines file = DecodeLines(*bytes);
+        encoding = file.encoding;
+        if (const std::optional<QStringList> base = app.saveLog->Base(path))
+            lines = MergeLines(*base, lines, kind.listOf(file.lines));
+        if (kind.keptOf)
+            kept = kind.keptOf(file.lines);
+        // What cannot be written back as it was is set aside once, whole, before the rewrite.
+        const QString original = path + QStringLiteral(".bak");
+        if (KeptLinesChange(*bytes, encoding, kept) && !QFileInfo::exists(original) &&
+            ReplaceFile(original, *bytes, folder) == SaveFault::None && app.Presenter()) {
+            AppState& state = const_cast<AppState&>(app);
+            DialogGuard guard(state);
+            app.Presenter()->ShowMessage(
+                KeptOriginalMessage.arg(QDir::toNativeSeparators(path),
+                                        QDir::toNativeSeparators(original)),
+                u"信息"_qs, MessageIcon::Information);
+        }
+    }
+    SaveFault fault = SaveFault::None;
+    if (!bytes && QFileInfo::exists(path)) {
+        fault = QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
+    } else {
+        const QByteArray out = EncodeLines(kept + lines, encoding);
+        // A file that holds these bytes already is left alone.
+        if (!bytes || *bytes != out)
+            fault = ReplaceFile(path, out, folder);
+    }
+    if (fault == SaveFault::None)
+        app.saveLog->SetBase(path, lines);
+    return ReportSave(app, path, fault, kind.what);
+}
+
+} // namespace lexarion

@@ -1,0 +1,88 @@
+#pragma once
+
+// Keeping the user's files safe when they are written. A list file (the reminders, the new-word
+// book) is rewritten only after what is on the disk now has been merged in, so that a change made
+// by another program (or by hand) since the file was read is kept. A save that fails is told to
+// the user once per file and cause, and what it could not write stays in memory for the next save.
+
+#include "platform/textfile.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace lexarion {
+
+class AppState;
+
+class SaveLog {
+public:
+    // True when this file and cause have not been told since the file was last saved.
+    bool FirstFailure(const QString& path, SaveFault fault);
+    void Saved(const QString& path);
+
+    // The list a file held when the program last read or wrote it.
+    void SetBase(const QString& path, const QStringList& lines);
+    std::optional<QStringList> Base(const QString& path) const;
+
+    // A setting that could not be written, read back from here and written with the next save
+    // of its file.
+    struct PendingSetting {
+        QString file;
+        QString section;
+        QString key;
+        QString value;
+    };
+    void AddPending(const PendingSetting& setting);
+    std::optional<QString> Pending(const QString& file, const QString& section,
+                                   const QString& key) const;
+    QList<PendingSetting> TakePending(const QString& file);
+
+private:
+    QSet<QString> told_;
+    QHash<QString, QStringList> bases_;
+    QList<PendingSetting> pending_;
+};
+
+// The message for a save of `what` into `path` that failed with `fault`.
+QString SaveFailureMessage(QStringView what, const QString& path, SaveFault fault);
+
+// Records the outcome of a save: a failure is told through the program's message presenter the
+// first time this file fails for this cause (and on the error output every time); a success lets
+// a later failure be told again. True when saved.
+bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStringView what);
+
+// The folder a file of the program must stay in when it is written: the user's own folder for
+// the files in it, the program folder for the others. A link leading out of it is not written
+// through.
+QString SaveFolderFor(const AppState& app, const QString& path);
+
+// The lines of a three-way merge: `ours` with the lines the other side added since `base` and
+// without those it removed, each line counted as often as it occurs. Our order is kept; the other
+// side's additions follow in their order.
+QStringList MergeLines(const QStringList& base, const QStringList& ours, const QStringList& theirs);
+
+// Told once when a file holds lines that could not be written back byte for byte (%1), and its
+// original has been set aside (%2) before the rewrite.
+inline constexpr QStringView KeptOriginalMessage = u"%1 中有程序无法读取的内容,原文件已另存为:\n%2";
+
+// How a list file is read for a merge: its list, and the lines the program cannot read but keeps
+// unchanged ahead of the list (none when empty).
+struct ListFileKind {
+    std::function<QStringList(const QStringList& fileLines)> listOf;
+    std::function<QStringList(const QStringList& fileLines)> keptOf;
+    QStringView what; // what the file holds, for the message of a failed save
+};
+
+// Rewrites the user's list file `path` with the list `lines` (in the file's encoding), after
+// merging in what the list gained and lost on the disk since its base was recorded. `lines`
+// becomes the merged list, so that the caller's copy follows the file, also when the save fails.
+// The outcome is reported as ReportSave does; on success the base becomes what was written.
+bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
+                  const ListFileKind& kind);
+
+} // namespace lexarion
