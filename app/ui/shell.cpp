@@ -26,13 +26,17 @@
 #include "platform/trayicon.h"
 #include "skin/ui/skinnedwindow.h"
 #include "tools/reminddue.h"
+#include "tools/selectionlookup.h"
 #include "tools/ui/findwordform.h"
+#include "tools/ui/lookuppopup.h"
 #include "tools/ui/remindform.h"
 #include "tools/ui/remindsetingform.h"
 #include "tools/ui/settingform.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QThread>
@@ -73,6 +77,7 @@ Shell::Shell(AppState& app, ShellServices services, QObject* parent)
 Shell::~Shell() {
     if (app_.Presenter() == &presenter_)
         app_.SetMessagePresenter(nullptr);
+    delete lookupPopup_;
     delete icon_;
     // Windows of their own, owned by nobody.
     for (auto& [id, window] : windows_)
@@ -109,15 +114,26 @@ void Shell::DefineWindows() {
     entries_[ShellWindow::RememberSettingForm] = {
         // Over the word window; it closes the tray menu and takes the hot keys off meanwhile.
         .make = [this](QWidget* owner) -> QWidget* {
-            return new RememberSettingForm(app_, *wordWindowSettings_, &hooks_, owner);
+            auto* form = new RememberSettingForm(app_, *wordWindowSettings_, &hooks_, owner);
+            // The selection lookup's key too is off while the keys are being chosen, and takes
+            // the stored one when the dialog goes.
+            if (selectionKey_) {
+                selectionKey_->Unregister();
+                connect(form, &QObject::destroyed, this, [this] {
+                    if (selectionKey_)
+                        selectionKey_->Register();
+                });
+            }
+            return form;
         },
         .owner = [this](CommandOrigin) -> QWidget* { return WordWindow(); },
     };
     entries_[ShellWindow::FindWordForm] = {
-        // A window of its own, made anew at each opening: it loads both lookup files, or
-        // reports that it could not and is gone.
+        // A window of its own, made anew at each opening: it takes the lookup files (loaded at
+        // the first opening), or reports that they could not be loaded and is gone.
         .make = [this](QWidget*) -> QWidget* {
             auto* form = new FindWordForm(app_, &hooks_);
+            form->SetFilesCache(&lookupFiles_);
             return form->Load() ? form : nullptr;
         },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
@@ -295,6 +311,31 @@ void Shell::LoadIconForm() {
         DialogGuard guard(app_);
         ShowMustRemember();
     });
+    // The selection lookup works whichever window is open, from now to the end.
+    selectionKey_ = std::make_unique<SelectionLookupKey>(app_, *hotKeys_);
+    connect(selectionKey_.get(), &SelectionLookupKey::Pressed, this, &Shell::LookUpSelection);
+    // With the key in use, the files are loaded once start-up is done, so that even the first
+    // press answers at once.
+    if (selectionKey_->Register())
+        QTimer::singleShot(0, this, [this] { lookupFiles_.Preload(app_.ProgramFolder()); });
+}
+
+void Shell::LookUpSelection() {
+    if (finished_)
+        return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString primary =
+        clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+    const QString text = ChooseSelectedText(primary, clipboard->text(QClipboard::Clipboard));
+    if (!lookupPopup_) {
+        lookupPopup_ = new LookupPopup(app_, &hooks_, &lookupFiles_);
+        connect(lookupPopup_, &LookupPopup::OpenLookupRequested, this, [this](const QString& w) {
+            if (auto* form = qobject_cast<FindWordForm*>(
+                    Open(ShellWindow::FindWordForm, CommandOrigin::Menu)))
+                form->LookUp(w);
+        });
+    }
+    lookupPopup_->ShowFor(text, QCursor::pos());
 }
 
 void Shell::CheckReminders() {
@@ -400,6 +441,8 @@ void Shell::ReleaseLookupLists() {
     // Closing the lookup window has released its lists; a window whose deletion is still
     // pending goes now.
     delete Window(ShellWindow::FindWordForm);
+    delete lookupPopup_;
+    lookupFiles_.Release();
 }
 
 void Shell::OnConsoleClosing() {

@@ -9,6 +9,7 @@
 #include "core/command.h"
 #include "platform/hotkeys.h"
 #include "skin/ui/windowhooks.h"
+#include "tools/wordlookup.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,9 @@ class ControlForm;
 class FontRegistrar;
 class IconForm;
 class LoginForm;
+class LookupPopup;
 class RememberForm;
+class SelectionLookupKey;
 class SpeechEngine;
 class TipOnDayForm;
 class TrayIcon;
@@ -129,6 +132,8 @@ private:
     void Help();
     // Timer2 of the owner window: the first due reminder opens the pop-up, or brings it forward.
     void CheckReminders();
+    // The selection lookup's hot key: the pop-up with the entry of the selected text.
+    void LookUpSelection();
 
     AppState& app_;
     ShellServices services_;
@@ -136,6 +141,11 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
+    // The lookup files, kept loaded from the first lookup to the end of the program.
+    LookupFilesCache lookupFiles_;
+    // Registered with hotKeys_, so released before it.
+    std::unique_ptr<SelectionLookupKey> selectionKey_;
+    QPointer<LookupPopup> lookupPopup_;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;

@@ -247,6 +247,8 @@ e2e_use_shipped_dictionary() {
     [ -s "$dicts/All.wsl" ] && [ -s "$dicts/All_cn.idx" ] || e2e_fail "no shipped dictionary in $dicts"
     ln -s "$dicts/All.wsl" "$PROGRAM/Dicts/All.wsl"
     ln -s "$dicts/All_cn.idx" "$PROGRAM/Dicts/All_cn.idx"
+    [ -s "$dicts/All_info.idx" ] && ln -s "$dicts/All_info.idx" "$PROGRAM/Dicts/All_info.idx"
+    true
 }
 
 # The text of a file of the program folder decoded from GB18030.
