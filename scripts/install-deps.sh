@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool xclip x11-utils imagemagick openbox trayer
+    weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
 )
 

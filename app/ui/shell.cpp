@@ -48,6 +48,8 @@ namespace {
 
 // How often an ending program looks again whether the modal windows it closed have returned.
 constexpr int ModalCloseRetryMs = 20;
+// How often a test held back by another program's full-screen window asks again.
+constexpr int TestRetryMs = 15000;
 
 } // namespace
 
@@ -360,6 +362,19 @@ void Shell::ShowMustRemember() {
     // forward, its word unchanged. A settings dialog closed by the shutdown asks for none.
     if (finished_ || (!Window(ShellWindow::MustRememberForm) && !HasTestWords(app_)))
         return;
+    // The test takes the keyboard; while another program plays full screen it waits and asks
+    // again now and then.
+    if (services_.otherFullScreen && services_.otherFullScreen()) {
+        if (!testRetry_) {
+            testRetry_ = new QTimer(this);
+            testRetry_->setObjectName(QStringLiteral("TestRetryTimer"));
+            testRetry_->setSingleShot(true);
+            testRetry_->setInterval(TestRetryMs);
+            connect(testRetry_, &QTimer::timeout, this, &Shell::ShowMustRemember);
+        }
+        testRetry_->start();
+        return;
+    }
     Open(ShellWindow::MustRememberForm, CommandOrigin::Menu);
 }
 
@@ -385,6 +400,7 @@ void Shell::ShowConsole() {
         test->activateWindow();
     else
         console_->activateWindow();
+    TellNoTray();
 }
 
 void Shell::CloseSplash() {
@@ -470,6 +486,31 @@ void Shell::Terminate() {
     emit Finished(0);
 }
 
+void Shell::TellHotKeyLimitation() {
+    RememberForm* form = WordWindow();
+    const QString notice = form ? form->HotKeySlot().PendingLimitationNotice() : QString();
+    if (!notice.isEmpty())
+        ShowNotice(form, notice, [form = QPointer<RememberForm>(form)] {
+            if (form)
+                form->HotKeySlot().MarkLimitationNoticeTaken();
+        });
+}
+
+void Shell::TellNoTray() {
+    // Only where the desktop was asked for a notification area and had none. The user's
+    // settings remember it once the user has confirmed the notice.
+    if (!services_.makeTray || !icon_ || icon_->TrayIconShown() || !console_)
+        return;
+    if (ReadSetting(app_, setting::NoTrayNotice) == u"1")
+        return;
+    ShowNotice(console_,
+               QStringLiteral("这个桌面没有通知区域（系统托盘），放不下 Lexarion 的图标。\n"
+                              "控制台就是程序的主窗口：最小化时它留在任务栏上，关闭它就退出程序；"
+                              "托盘菜单里的功能都可以从控制台的按钮打开。\n"
+                              "GNOME 桌面可以安装 AppIndicator 扩展来显示托盘图标。"),
+               [this] { WriteSetting(app_, setting::NoTrayNotice, QStringLiteral("1")); });
+}
+
 void Shell::ShowConsoleNormal() {
     if (console_)
         console_->ShowNormal();
@@ -504,8 +545,8 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
     }
     switch (command) {
     case Command::OpenRememberForm:
-        if (icon_)
-            Open(ShellWindow::RememberForm, origin);
+        if (icon_ && Open(ShellWindow::RememberForm, origin))
+            TellHotKeyLimitation();
         break;
     case Command::PlayPause:
         // A chosen menu item has flipped its own check mark; the play command inverts it.

@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 
+class QTimer;
+
 namespace lexarion {
 
 class AppState;
@@ -43,6 +45,8 @@ struct ShellServices {
     QString fontsFolder;
     // The system-wide hot keys, delivering each pressed key; none registers when missing.
     std::function<std::unique_ptr<HotKeys>(HotKeys::Delivery)> makeHotKeys;
+    // Whether another program's full-screen window has the keyboard; never when missing.
+    std::function<bool()> otherFullScreen;
 };
 
 // How a window is shown: modeless, modal, or modal only when the console's button opened it.
@@ -118,6 +122,10 @@ private:
     void OnConsoleClosing();
     void DefineWindows();
     void ShowConsoleNormal();
+    // Tells the user once what keeps the word window's hot keys from working on this desktop.
+    void TellHotKeyLimitation();
+    // Tells the user once that the desktop has no notification area, so the console stays.
+    void TellNoTray();
     // The memorization menu's commands on the word window; false for another command.
     bool RunWordWindowCommand(Command command, CommandOrigin origin);
     void OpenHomePage();
@@ -144,6 +152,8 @@ private:
     QPointer<ControlForm> console_;
     std::map<ShellWindow, WindowEntry> entries_;
     std::map<ShellWindow, QPointer<QWidget>> windows_;
+    // Asks again for a test held back while another program was full screen.
+    QTimer* testRetry_ = nullptr;
     bool running_ = false;
     bool finished_ = false;
 };

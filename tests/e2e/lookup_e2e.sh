@@ -9,16 +9,6 @@ LIST_ROW1=(60 121)
 ADD_BUTTON=(369 446)
 CLOSE_BUTTON=(453 446)
 
-# The shipped lookup files in the fixture's Dicts/.
-use_shipped_dictionary() {
-    local dicts="$E2E_BUILD/Lexarion/Dicts"
-    [ -s "$dicts/All.wsl" ] && [ -s "$dicts/All_cn.idx" ] || e2e_fail "no shipped dictionary in $dicts"
-    ln -s "$dicts/All.wsl" "$PROGRAM/Dicts/All.wsl"
-    ln -s "$dicts/All_cn.idx" "$PROGRAM/Dicts/All_cn.idx"
-    [ -s "$dicts/All_info.idx" ] && ln -s "$dicts/All_info.idx" "$PROGRAM/Dicts/All_info.idx"
-    true
-}
-
 # The kept dictionary lines in UTF-8 (comments and lines without "#" left out).
 dictionary_lines() { iconv -f GB18030 -t UTF-8 "$PROGRAM/Dicts/All.wsl" | tr -d '\r' | grep -v '^;' | grep '#'; }
 
@@ -59,7 +49,7 @@ wait_book_lines() {
 # its alphabetical neighbourhood (the word after it is listed next); the window closes.
 case_console_lookup() {
     e2e_begin
-    use_shipped_dictionary
+    e2e_use_shipped_dictionary
     e2e_start
     local console lookup
     console=$(e2e_log_in Hal)
@@ -100,7 +90,7 @@ case_console_lookup() {
 # A Chinese keyword lists the English words of the index; choosing one shows its entry.
 case_chinese_lookup() {
     e2e_begin
-    use_shipped_dictionary
+    e2e_use_shipped_dictionary
     e2e_start
     local console lookup
     console=$(e2e_log_in Ivy)
@@ -147,7 +137,7 @@ case_missing_dictionary() {
 case_selection_popup() {
     e2e_begin
     e2e_desktop
-    use_shipped_dictionary
+    e2e_use_shipped_dictionary
     # Ctrl+F9: F9 is 120, Ctrl the mask 2.
     e2e_write users/Hal/config.ini "[TipOnDaySetting]
 ShowOnStart=0

@@ -11,6 +11,7 @@
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/windowhooks.h"
+#include "support/inputmethodhints.h"
 #include "support/recordingpresenter.h"
 #include "support/savegrab.h"
 #include "support/userfixture.h"
@@ -130,6 +131,11 @@ private slots:
         QCOMPARE(form_->ListBoxXP1()->ListCount(), 0);
         QVERIFY(QTest::qWaitForWindowActive(form_));
         QVERIFY(key->ControlXP()->hasFocus());
+        // Mostly English is looked up: the input method starts in Latin mode, Chinese stays
+        // allowed.
+        const Qt::InputMethodHints hints = testing::FocusedInputHints();
+        QVERIFY(hints.testFlag(Qt::ImhPreferLatin));
+        QVERIFY(!hints.testFlag(Qt::ImhLatinOnly));
     }
 
     void typing_data() {

@@ -53,9 +53,14 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     keyWordText_->setGeometry(12, 30, 200, 22);
     keyWordText_->SetMaxLength(KeywordMaxLength);
     keyWordText_->SetToolTipText(QString::fromUtf16(KeywordToolTip));
+    // Mostly English words are looked up: the input method starts in Latin mode, and the user
+    // switches it to Chinese for a Chinese keyword.
+    keyWordText_->ControlXP()->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
+                                                   Qt::ImhNoAutoUppercase);
     listBox_ = new ListBoxXP(client);
     listBox_->setObjectName(QStringLiteral("ListBoxXP1"));
     listBox_->setGeometry(12, 60, 200, 220);
+    listBox_->setAccessibleName(QStringLiteral("查到的单词"));
 
     PlaceLabel(client, "Label2", QStringLiteral("英文单词:"), {226, 8, 262, 20});
     wordText_ = AddField(client, "WordText", {226, 30, 262, 22});
