@@ -36,6 +36,8 @@ HotKeyCommand SlotCommand(int slot) {
 }
 
 QString SlotLabel(int slot) {
+    if (slot == SelectionLookupSlot)
+        return QStringLiteral("查选中的词");
     return QString::fromUtf8(Slots[slot].label);
 }
 

@@ -18,6 +18,11 @@ namespace lexarion {
 class AppState;
 
 inline constexpr int HotKeySlotCount = 8;
+// After the word window's slots, the selection lookup's ("HotKey8"): stored like them, but
+// registered by the program for its whole run (tools/ui/lookuppopup.h), not by the word window.
+inline constexpr int SelectionLookupSlot = HotKeySlotCount;
+// Every slot the display settings' hot-key page shows and stores.
+inline constexpr int StoredHotKeyCount = HotKeySlotCount + 1;
 
 // The word window's commands a hot key can give, in slot order.
 enum class HotKeyCommand {
@@ -32,7 +37,8 @@ enum class HotKeyCommand {
 };
 
 HotKeyCommand SlotCommand(int slot);
-// The slot's label in the display settings dialog ("播放/暂停" ...).
+// The slot's label in the display settings dialog ("播放/暂停" ... "查选中的词"), for every
+// stored slot.
 QString SlotLabel(int slot);
 
 // A key code (virtual-key code, 0 = none) with its modifier mask.

@@ -6,10 +6,6 @@
 
 namespace lexarion {
 
-// The hot-key slot of the selection lookup, stored as the others are: "HotKey8" in section
-// "RememberSetting". The word window's eight slots come before it.
-inline constexpr int SelectionLookupSlot = 8;
-
 // The text to look up: the X11 primary selection (what is selected now) when it holds any
 // text, else the clipboard.
 QString ChooseSelectedText(const QString& primarySelection, const QString& clipboard);

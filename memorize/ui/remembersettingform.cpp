@@ -279,9 +279,10 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
                        QRect(12, 34, 412, 272));
     hotKeyEnabledCheck_ = PlaceCaptioned(new CheckBoxXP(keys), QStringLiteral("HotKeyEnabledCheck"),
                                          QStringLiteral("开启热键功能"), QRect(16, 28, 200, 22));
-    for (int j = 0; j < HotKeySlotCount; ++j) {
-        const int left = j < 4 ? 16 : 212;
-        const int top = 70 + (j % 4) * 48;
+    // Two columns of four, and the selection lookup's slot below them.
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
+        const int left = j < 4 || j == SelectionLookupSlot ? 16 : 212;
+        const int top = 64 + (j == SelectionLookupSlot ? 4 : j % 4) * 44;
         Caption(keys, SlotLabel(j), QRect(left, top, 76, 24));
         auto* box = new ScanKeyBox(keys);
         box->setObjectName(QStringLiteral("ScanKeyBox%1").arg(j));
@@ -363,7 +364,7 @@ void RememberSettingForm::LoadSettings() {
     // A combination pressed in a capture box must not run its command meanwhile.
     host_.UnRegAllHotKey();
     check(hotKeyEnabledCheck_, read(setting::HotKeyEnabled));
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
         const std::optional<KeyCombination> combination =
             ParseStoredHotKey(ReadSetting(app_, setting::HotKey, j));
         if (!combination)
@@ -430,7 +431,7 @@ void RememberSettingForm::Apply() {
     host_.SetWordInterval(intervalSlider_->Value() * 1000);
 
     write(setting::HotKeyEnabled, Flag(hotKeyEnabledCheck_->Value()));
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
         const ScanKeyBox* box = hotKeyBoxes_[j];
         WriteChangedSetting(
             app_, setting::HotKey, j,

@@ -150,7 +150,7 @@ private:
     CheckBoxXP* enableSpeakCheck_ = nullptr;
     CheckBoxXP* speakLetterCheck_ = nullptr;
     CheckBoxXP* hotKeyEnabledCheck_ = nullptr;
-    std::array<ScanKeyBox*, HotKeySlotCount> hotKeyBoxes_{};
+    std::array<ScanKeyBox*, StoredHotKeyCount> hotKeyBoxes_{};
     CheckBoxXP* autoPlayCheck_ = nullptr;
     SliderXP* intervalSlider_ = nullptr;
     QLabel* intervalLabel_ = nullptr;

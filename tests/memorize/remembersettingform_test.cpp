@@ -2,6 +2,7 @@
 // writes and asks of the word window, its choosers, and its look in both skins.
 
 #include "core/settings.h"
+#include "memorize/hotkeyslots.h"
 #include "memorize/ui/remembersettingform.h"
 #include "memorize/ui/remembersettinghost.h"
 #include "memorize/ui/scankeybox.h"
@@ -303,6 +304,20 @@ private slots:
         QVERIFY(host_.calls.contains("SetFullScreen 0"));
         // Hot keys come back only when the dialog closes.
         QVERIFY(!host_.calls.contains("RegAllHotKey"));
+    }
+
+    // The ninth slot, below the others: the selection lookup's, stored as HotKey8.
+    void selectionLookupSlotIsShownAndStored() {
+        StoreSettings(*user_, {"HotKey8=632"});
+        Open();
+        ScanKeyBox* box = form_->HotKeyBox(SelectionLookupSlot);
+        QCOMPARE(box->Box()->Text(), QStringLiteral("Ctrl + F9"));
+        QCOMPARE(SlotLabel(SelectionLookupSlot), QStringLiteral("查选中的词"));
+        QVERIFY(box->geometry().top() > form_->HotKeyBox(3)->geometry().bottom());
+        box->SetScanShift(4);
+        box->SetScanKeyCode(76);
+        form_->Apply();
+        QCOMPARE(Stored(*user_, "HotKey8"), QStringLiteral("1100"));
     }
 
     void fullScreenUnchangedIsLeftAlone() {
