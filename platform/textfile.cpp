@@ -274,6 +274,10 @@ bool RewriteTextFile(const QString& path, const QStringList& lines) {
 }
 
 bool AppendLineToTextFile(const QString& path, const QString& line) {
+    return AppendLinesToTextFile(path, QStringList{line});
+}
+
+bool AppendLinesToTextFile(const QString& path, const QStringList& lines) {
     std::optional<QByteArray> bytes = ReadFileBytes(path);
     if (!bytes) {
         if (QFileInfo::exists(path))
@@ -285,8 +289,10 @@ bool AppendLineToTextFile(const QString& path, const QString& line) {
     const bool onlyBom = encoding == TextEncoding::Utf8Bom && out.size() == 3;
     if (!out.isEmpty() && !onlyBom && !out.endsWith('\n') && !out.endsWith('\r'))
         out += "\r\n";
-    out += EncodeText(line, encoding);
-    out += "\r\n";
+    for (const QString& line : lines) {
+        out += EncodeText(line, encoding);
+        out += "\r\n";
+    }
     return WriteFileAtomically(path, ReadableFileBytes(std::move(out), encoding));
 }
 

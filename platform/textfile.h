@@ -106,5 +106,8 @@ bool RewriteTextFile(const QString& path, const QStringList& lines);
 // Adds one line (and CR LF) at the end of the file, creating it; an existing last line that
 // lacks its line ending gets one first, so the new line never runs into it.
 bool AppendLineToTextFile(const QString& path, const QString& line);
+// The same for several lines at once, in one replacement of the file; the bytes already in the
+// file stay exactly as they are.
+bool AppendLinesToTextFile(const QString& path, const QStringList& lines);
 
 } // namespace lexarion
