@@ -1,11 +1,13 @@
 // Word lists in and out at the sizes learners bring: a CSV of 50,000 rows imported into a new
 // list (read, planned, written), and a list of 10,000 words sent through each export format and
 // imported back, with the count of entries that did not come back character for character
-// reported as "changed" (IPA, characters beyond the BMP, quotes and separators included).
+// reported as "changed" (IPA, characters beyond the BMP, quotes and separators included); the
+// list editor's document over 50,000 entries.
 
 #include "bench/benchdata.h"
 #include "core/csvreader.h"
 #include "platform/textfile.h"
+#include "wordlist/listeditor.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
@@ -75,6 +77,36 @@ void ImportCsv50k(benchmark::State& state) {
     state.counters["bytes"] = double(QFileInfo(csv).size());
 }
 BENCHMARK(ImportCsv50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The list editor's document over a list of 50,000 entries: open, a search as one types two
+// letters, one change, the save.
+void EditorDocument50k(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QList<ListEntry> entries = MakeEntries(50'000, 20261215);
+    const QString list = dir.path() + u"/big.wsl"_qs;
+    QStringList lines;
+    for (const ListEntry& e : entries)
+        lines.append(EntryLine(e));
+    WriteFileAtomically(list, EncodeLines(lines, TextEncoding::Gb18030));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        ListDocument doc;
+        if (!doc.Load(list)) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        found = doc.Search(u"a"_qs).size() + doc.Search(u"ab"_qs).size();
+        ListEntry e = doc.Entry(100);
+        e.explanation += u"；改"_qs;
+        doc.Change(100, e);
+        if (!doc.Save(nullptr)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(EditorDocument50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RoundTrip10k(benchmark::State& state, const char* extension) {
     QTemporaryDir dir;
