@@ -237,6 +237,9 @@ const QList<ListEntry>& Hard() {
         E("naïve", "天真的 ‘单纯’", ""),
         E("x", "", "ks"),
         E("semi;colon", "分号;, 逗号", "[ˌsemiˈkəʊlən]"),
+        // More tabs inside a field than commas between all fields: the CSV must still read back
+        // with commas.
+        E("tabs", "一\t二\t三\t四\t五\t六\t七\t八\t九\t十\t十一\t十二\t十三\t十四\t十五\t十六", ""),
     };
     return entries;
 }

@@ -11,8 +11,9 @@
 #include "skin/ui/windowhooks.h"
 #include "support/recordingpresenter.h"
 #include "support/userfixture.h"
-#include "wordlist/ui/importform.h"
-#include "wordlist/ui/listmanagerform.h"
+#include "tools/ui/importform.h"
+#include "tools/ui/listmanagerform.h"
+#include "tools/ui/settingform.h"
 #include "wordlist/wordlist.h"
 
 #include <QComboBox>
@@ -60,6 +61,7 @@ private slots:
     void failedImportChangesNothingAndSaysSo();
     void editorEditsSearchesUndoesAndSaves();
     void editorAsksBeforeTouchingShippedListsAndFollowsARename();
+    void settingsListPageOpensTheImportAndShowsTheNewList();
 };
 
 void ListWindowsTest::importPreviewsAndWritesOnlyWhenConfirmed() {
@@ -210,6 +212,29 @@ void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
     Click(form->Button(QStringLiteral("DeleteListButton")));
     QVERIFY(!f.folder.Exists("Dicts/副本.wsl"));
     form->close();
+}
+
+void ListWindowsTest::settingsListPageOpensTheImportAndShowsTheNewList() {
+    Fixture f;
+    f.folder.Write("in.csv", "zebra,斑马\n");
+    QPointer<SettingForm> settings = new SettingForm(f.app, &f.hooks);
+    settings->show();
+    const int before = settings->DictListBoxXP()->ListCount();
+    bool sawImport = false;
+    // The import opens modal over the settings; it imports a list and is closed.
+    QTimer::singleShot(0, [&] {
+        auto* import = qobject_cast<ImportForm*>(QApplication::activeModalWidget());
+        QVERIFY(import);
+        sawImport = true;
+        import->OpenSource(f.folder.File("in.csv"));
+        Click(import->ImportButton());
+        import->close();
+    });
+    Click(settings->ImportListsButton());
+    QVERIFY(sawImport);
+    QCOMPARE(settings->DictListBoxXP()->ListCount(), before + 1);
+    QVERIFY(settings->DictListBoxXP()->FindString(-1, QStringLiteral("in.wsl")) >= 0);
+    settings->close();
 }
 
 QTEST_MAIN(ListWindowsTest)

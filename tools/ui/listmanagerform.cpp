@@ -1,4 +1,4 @@
-#include "wordlist/ui/listmanagerform.h"
+#include "tools/ui/listmanagerform.h"
 
 #include "core/appstate.h"
 #include "core/settings.h"

@@ -1,4 +1,4 @@
-#include "wordlist/ui/importform.h"
+#include "tools/ui/importform.h"
 
 #include "core/appstate.h"
 #include "core/settings.h"
