@@ -48,6 +48,7 @@ RemindSetingForm::RemindSetingForm(AppState& app, WindowHooks* hooks, QWidget* p
     list_->setObjectName(QStringLiteral("ListBoxXP1"));
     list_->setToolTip(QStringLiteral("请选择你要编辑的项目,如果这里无项目,请点击\"新建\"."));
     list_->setGeometry(12, 12, 446, 130);
+    list_->setAccessibleName(QStringLiteral("提醒事项"));
 
     const auto label = [client](const QString& name, const QString& text, QRect place) {
         auto* l = new QLabel(text, client);
