@@ -36,6 +36,8 @@ const QList<TrayMenuItem>& MainMenuItems() {
         Item("TipsMenu", "每日英语(&T)...", Command::TipOfDay),
         Item("RemindMenu", "提醒功能设置(&R)...", Command::RemindSettings),
         Item("GeneralSettingMenu", "通用设置(&S)...", Command::GeneralSettings),
+        Item("ImportListsMenu", "导入词库(&I)...", Command::ImportLists),
+        Item("ManageListsMenu", "词库管理(&L)...", Command::ManageLists),
         Separator("BlankMenu2"),
         Item("HelpMenu", "帮助(&H)...", Command::Help),
         Item("AboutMenu", "关于本软件(&A)...", Command::About),

@@ -65,6 +65,8 @@ enum class ShellWindow {
     SettingForm,
     HelpForm,
     MustRememberSettingForm,
+    ImportForm,
+    ListManagerForm,
 };
 
 // What the shutdown sequence does with windows.

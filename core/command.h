@@ -17,6 +17,8 @@ enum class Command {
     TipOfDay,
     RemindSettings,
     GeneralSettings,
+    ImportLists,
+    ManageLists,
     Help,
     About,
     HomePage,

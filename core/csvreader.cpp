@@ -109,7 +109,10 @@ void AppendCsvRecord(QByteArray& out, const std::vector<QByteArrayView>& fields,
         bool quote = field.startsWith('#') || field.startsWith('\xEF') ||
                      (i == 0 && field.isEmpty() && fields.size() == 1);
         for (char c : field) {
-            if (c == separator || c == '"' || c == '\n' || c == '\r') {
+            // Any of the usual separators is quoted too, so that a reader that has to guess the
+            // separator from the text sees only the real ones outside quotes.
+            if (c == separator || c == '"' || c == '\n' || c == '\r' || c == ',' || c == '\t' ||
+                c == ';') {
                 quote = true;
                 break;
             }

@@ -36,8 +36,9 @@ private:
 };
 
 // Appends one record to `out`, ended by CR LF. A field is quoted, its quotes doubled, when it holds
-// the separator, a quote or a line break, or starts with a "#" (which Anki takes for a header
-// line) or the first byte of a byte-order mark, so CsvReader gives the fields back exactly.
+// the separator or any of comma, tab and semicolon, a quote or a line break, or starts with a "#"
+// (which Anki takes for a header line) or the first byte of a byte-order mark, so CsvReader
+// gives the fields back exactly and a reader guessing the separator sees only the real ones.
 void AppendCsvRecord(QByteArray& out, const std::vector<QByteArrayView>& fields, char separator);
 
 } // namespace lexarion

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Starts Lexarion, or Hueforge when called as "hueforge", in the user's own program folder.
+# Starts Lexarion, or Hueforge when called as "hueforge", in the user's own program folder;
+# called as "lexarion-lists", runs the list companion where it is installed.
 #
 # The installation below <prefix>/lib/lexarion is read-only and shared. Lexarion keeps all its
 # state below its program folder, so each user gets a folder of their own,
@@ -14,6 +15,8 @@ here=$(dirname "$(readlink -f "$0")")
 installed=$(readlink -f "$here/../lib/lexarion")
 
 case "$(basename "$0")" in
+# The list companion works on the files it is given and needs no program folder.
+lexarion-lists*) exec "$installed/lexarion-lists" "$@" ;;
 hueforge*) program=hueforge ;;
 *) program=lexarion ;;
 esac

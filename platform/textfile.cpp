@@ -363,8 +363,8 @@ bool RewriteTextFile(const QString& path, const QStringList& lines) {
     return RewriteTextFile(path, lines, QString()) == SaveFault::None;
 }
 
-SaveFault AppendLineToTextFile(const QString& path, const QString& line,
-                               const QString& confinedTo) {
+SaveFault AppendLinesToTextFile(const QString& path, const QStringList& lines,
+                                const QString& confinedTo) {
     std::optional<QByteArray> bytes = ReadFileBytes(path);
     if (!bytes) {
         if (QFileInfo::exists(path))
@@ -376,9 +376,20 @@ SaveFault AppendLineToTextFile(const QString& path, const QString& line,
     const bool onlyBom = encoding == TextEncoding::Utf8Bom && out.size() == 3;
     if (!out.isEmpty() && !onlyBom && !out.endsWith('\n') && !out.endsWith('\r'))
         out += "\r\n";
-    out += EncodeText(line, encoding);
-    out += "\r\n";
+    for (const QString& line : lines) {
+        out += EncodeText(line, encoding);
+        out += "\r\n";
+    }
     return ReplaceFile(path, ReadableFileBytes(std::move(out), encoding), confinedTo);
+}
+
+bool AppendLinesToTextFile(const QString& path, const QStringList& lines) {
+    return AppendLinesToTextFile(path, lines, QString()) == SaveFault::None;
+}
+
+SaveFault AppendLineToTextFile(const QString& path, const QString& line,
+                               const QString& confinedTo) {
+    return AppendLinesToTextFile(path, QStringList{line}, confinedTo);
 }
 
 bool AppendLineToTextFile(const QString& path, const QString& line) {

@@ -134,5 +134,10 @@ SaveFault RewriteTextFile(const QString& path, const QStringList& lines, const Q
 // lacks its line ending gets one first, so the new line never runs into it.
 bool AppendLineToTextFile(const QString& path, const QString& line);
 SaveFault AppendLineToTextFile(const QString& path, const QString& line, const QString& confinedTo);
+// The same for several lines at once, in one replacement of the file; the bytes already in the
+// file stay exactly as they are.
+bool AppendLinesToTextFile(const QString& path, const QStringList& lines);
+SaveFault AppendLinesToTextFile(const QString& path, const QStringList& lines,
+                                const QString& confinedTo);
 
 } // namespace lexarion

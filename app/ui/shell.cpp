@@ -28,6 +28,8 @@
 #include "tools/reminddue.h"
 #include "tools/selectionlookup.h"
 #include "tools/ui/findwordform.h"
+#include "tools/ui/importform.h"
+#include "tools/ui/listmanagerform.h"
 #include "tools/ui/lookuppopup.h"
 #include "tools/ui/remindform.h"
 #include "tools/ui/remindsetingform.h"
@@ -165,6 +167,15 @@ void Shell::DefineWindows() {
                 });
                 return form;
             },
+        .owner = iconOwner,
+    };
+    // The word lists' windows, modal over the owner window like the other settings.
+    entries_[ShellWindow::ImportForm] = {
+        .make = [this](QWidget* owner) { return new ImportForm(app_, &hooks_, owner); },
+        .owner = iconOwner,
+    };
+    entries_[ShellWindow::ListManagerForm] = {
+        .make = [this](QWidget* owner) { return new ListManagerForm(app_, &hooks_, owner); },
         .owner = iconOwner,
     };
     entries_[ShellWindow::HelpForm] = {
@@ -694,6 +705,12 @@ void Shell::Run(Command command, CommandOrigin origin) {
         break;
     case Command::GeneralSettings:
         Open(ShellWindow::SettingForm, origin);
+        break;
+    case Command::ImportLists:
+        Open(ShellWindow::ImportForm, origin);
+        break;
+    case Command::ManageLists:
+        Open(ShellWindow::ListManagerForm, origin);
         break;
     default:
         break;

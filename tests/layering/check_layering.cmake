@@ -40,7 +40,7 @@ foreach(folder IN LISTS layered_folders)
                 list(APPEND violations "${source} is window-free but includes the window ${target}")
             endif()
             if(NOT folder STREQUAL "platform" AND
-               target MATCHES "^(xcb/|espeak|flite|cst_|iconv\\.h)")
+               target MATCHES "^(xcb/|espeak|flite|cst_|iconv\\.h|zip\\.h|zstd\\.h|sqlite3\\.h)")
                 list(APPEND violations "${source} includes ${target}, which only platform/ may")
             endif()
         endforeach()

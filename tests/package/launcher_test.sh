@@ -80,4 +80,14 @@ for data in "" relative/data; do
     linked "$HOME/.local/share/lexarion/lexarion" "$installed/lexarion" ||
         fail "no program folder in ~/.local/share with XDG_DATA_HOME='$data'"
 done
+echo "== lexarion-lists runs where it is installed, on the files it is given"
+export XDG_DATA_HOME=$work/lists-data
+mkdir -p "$work/lists"
+cd "$work/lists"
+printf 'a#一\r\nb#二#[bi:]\r\n' >in.wsl
+"$prefix/bin/lexarion-lists" export in.wsl out.tsv >/dev/null || fail "lexarion-lists export failed"
+"$prefix/bin/lexarion-lists" import out.tsv back.wsl >/dev/null || fail "lexarion-lists import failed"
+[ "$(iconv -f GB18030 -t UTF-8 back.wsl | tail -n 2)" = "$(cat in.wsl)" ] || fail "the list did not come back as it was"
+[ ! -e "$XDG_DATA_HOME/lexarion" ] || fail "lexarion-lists made a program folder"
+[ -f "$prefix/share/man/man1/lexarion-lists.1.gz" ] || fail "no manual page of lexarion-lists"
 echo "ok"

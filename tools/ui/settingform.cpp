@@ -8,6 +8,7 @@
 #include "skin/ui/checkboxxp.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/listboxxp.h"
+#include "skin/ui/placecontrol.h"
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/sliderxp.h"
 #include "skin/ui/tablepagexp.h"
@@ -15,6 +16,8 @@
 #include "skin/ui/updownxp.h"
 #include "skin/ui/windowhooks.h"
 #include "tools/generalsettings.h"
+#include "tools/ui/importform.h"
+#include "tools/ui/listmanagerform.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -132,6 +135,10 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
                                  QStringLiteral("词库说明"), {222, 30, 182, 120});
     dictionaryLabel_->setWordWrap(true);
     dictionaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    importListsButton_ =
+        PlaceButton(page, "ImportListsButton", QStringLiteral("导入词库..."), {222, 206});
+    manageListsButton_ =
+        PlaceButton(page, "ManageListsButton", QStringLiteral("词库管理..."), {222, 240});
 
     // 声音
     page = pages_[2];
@@ -202,6 +209,10 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
 
     connect(skinList_, &ListBoxXP::ItemSelected, this, &SettingForm::SkinSelected);
     connect(dictList_, &ListBoxXP::ItemSelected, this, &SettingForm::WordListSelected);
+    connect(importListsButton_, &ButtonXP::Click, this,
+            [this] { OpenListWindow(new ImportForm(app_, hooks_, this)); });
+    connect(manageListsButton_, &ButtonXP::Click, this,
+            [this] { OpenListWindow(new ListManagerForm(app_, hooks_, this)); });
     connect(speedSlider_, &SliderXP::Change, this,
             [this] { speedLabel_->setText(QString::number(speedSlider_->Value())); });
     connect(speakModeSlider_, &SliderXP::Change, this, [this] {
@@ -221,10 +232,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     for (const QString& name : SkinNames(app_))
         skinList_->AddListItem(name);
     skinList_->SetListIndex(skinList_->FindString(-1, stored.skinFolder));
-    dictList_->ClearListBox();
-    for (const QString& name : WordListNames(app_))
-        dictList_->AddListItem(name);
-    dictList_->SetListIndex(dictList_->FindString(-1, stored.dictionaryFile));
+    FillWordLists(stored.dictionaryFile);
 
     speedSlider_->SetMin(MinSpeakSpeed);
     speedSlider_->SetMax(MaxSpeakSpeed);
@@ -380,6 +388,23 @@ void SettingForm::closeEvent(QCloseEvent* event) {
 void SettingForm::done(int result) {
     Unload();
     QDialog::done(result);
+}
+
+void SettingForm::FillWordLists(const QString& chosen) {
+    dictList_->ClearListBox();
+    for (const QString& name : WordListNames(app_))
+        dictList_->AddListItem(name);
+    dictList_->SetListIndex(dictList_->FindString(-1, chosen));
+    dictList_->RefreshListBox();
+}
+
+void SettingForm::OpenListWindow(QDialog* window) {
+    // The lists may change in the window: the choice is kept by name and the list read again.
+    const QString chosen = ChosenCaption(dictList_);
+    QPointer<SettingForm> self(this);
+    window->exec();
+    if (self)
+        FillWordLists(chosen);
 }
 
 } // namespace lexarion

@@ -62,6 +62,9 @@ public:
     ButtonXP* ResetButton() const { return resetButton_; }
     ButtonXP* OKButton() const { return okButton_; }
     ButtonXP* CancelButton() const { return cancelButton_; }
+    // The list page's doors to the import and the list editor.
+    ButtonXP* ImportListsButton() const { return importListsButton_; }
+    ButtonXP* ManageListsButton() const { return manageListsButton_; }
 
     void Ok();
     void Reset();
@@ -77,6 +80,9 @@ protected:
 private:
     void SkinSelected();
     void WordListSelected();
+    void FillWordLists(const QString& chosen);
+    // Opens a list window modal over the dialog and shows the lists as they are after it.
+    void OpenListWindow(QDialog* window);
     void GroupSizeChanged();
     void ShowPlanProgress();
     void PlanPageClicked();
@@ -116,6 +122,8 @@ private:
     ButtonXP* resetButton_;
     ButtonXP* okButton_;
     ButtonXP* cancelButton_;
+    ButtonXP* importListsButton_ = nullptr;
+    ButtonXP* manageListsButton_ = nullptr;
     qint32 lastPlanGroup_ = 0;
     // What the controls showed when the dialog opened: OK writes only what differs from it.
     GeneralSettings shown_;

@@ -1,0 +1,241 @@
+// The import window and the list editor over fixture program folders, with the real skins: what
+// the preview shows, that nothing is written before 导入 and a failed import changes nothing,
+// and the editor's edits, search, undo and list operations reaching the files and the loaded
+// list.
+
+#include "core/settings.h"
+#include "skin/ui/buttonxp.h"
+#include "skin/ui/listboxxp.h"
+#include "skin/ui/radioboxxp.h"
+#include "skin/ui/textboxxp.h"
+#include "skin/ui/windowhooks.h"
+#include "support/recordingpresenter.h"
+#include "support/userfixture.h"
+#include "tools/ui/importform.h"
+#include "tools/ui/listmanagerform.h"
+#include "tools/ui/settingform.h"
+#include "wordlist/wordlist.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace lexarion;
+using lexarion::testing::Gb;
+using lexarion::testing::UserFixture;
+
+namespace {
+
+struct Fixture : UserFixture {
+    WindowHooks hooks;
+    lexarion::testing::RecordingPresenter messages{app};
+    Fixture() {
+        folder.CopySkins(QStringLiteral(LEXARION_SKIN_SOURCE_DIR));
+        folder.Write("Dicts/cet-4.wsl", Gb("; 四级\r\nabandon#放弃\r\nable#能够的\r\n"));
+        folder.Write("users/Alice/MyDict.wsl", Gb("acid#酸\r\n"));
+    }
+};
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+void SaveGrab(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("LEXARION_GRAB_FOLDER");
+    if (!folder.isEmpty())
+        widget->grab().save(folder + u'/' + name);
+}
+
+} // namespace
+
+class ListWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void importPreviewsAndWritesOnlyWhenConfirmed();
+    void importIntoTheLoadedBookKeepsBothAndReloads();
+    void failedImportChangesNothingAndSaysSo();
+    void editorEditsSearchesUndoesAndSaves();
+    void editorAsksBeforeTouchingShippedListsAndFollowsARename();
+    void settingsListPageOpensTheImportAndShowsTheNewList();
+};
+
+void ListWindowsTest::importPreviewsAndWritesOnlyWhenConfirmed() {
+    Fixture f;
+    f.folder.Write("in.csv", Gb("单词,释义,音标\r\nabandon,\"v. 放弃, "
+                                "抛弃\",[əˈbændən]\r\n,空,\r\nx#,叉,\r\nbook,书,\r\n"));
+    QPointer<ImportForm> form = new ImportForm(f.app, &f.hooks);
+    form->show();
+    form->OpenSource(f.folder.File("in.csv"));
+    QCOMPARE(form->Preview()->rowCount(), 2);
+    QCOMPARE(form->Preview()->item(0, 1)->text(), QStringLiteral("v. 放弃, 抛弃"));
+    QCOMPARE(form->Preview()->item(0, 2)->text(), QStringLiteral("[əˈbændən]"));
+    QCOMPARE(form->Rejected()->count(), 2);
+    QVERIFY(form->Rejected()->item(0)->text().startsWith(QStringLiteral("第 3 行")));
+    QVERIFY(form->Summary()->text().contains(QStringLiteral("读出 4 行")));
+    // Another column as the word changes the preview, and still nothing is written.
+    form->ColumnBox(0)->setCurrentIndex(form->ColumnBox(0)->findData(1));
+    QCOMPARE(form->Preview()->item(0, 0)->text(), QStringLiteral("v. 放弃, 抛弃"));
+    form->ColumnBox(0)->setCurrentIndex(form->ColumnBox(0)->findData(0));
+    QCOMPARE(form->NewListName()->Text(), QStringLiteral("in"));
+    QVERIFY(!f.folder.Exists("Dicts/in.wsl"));
+    SaveGrab(form, QStringLiteral("importform.png"));
+    Click(form->ImportButton());
+    QCOMPARE(f.folder.Read("Dicts/in.wsl"),
+             Gb(";导入自 in.csv\r\nabandon#v. 放弃, 抛弃#[əˈbændən]\r\nbook#书\r\n"));
+    QCOMPARE(f.messages.shown.back().icon, MessageIcon::Information);
+    // The new list is offered as a target now; appending to it rejects what it holds.
+    QVERIFY(form->TargetLists().contains(QStringLiteral("in.wsl")));
+    form->AppendTarget()->setCurrentIndex(form->AppendTarget()->findText(QStringLiteral("in.wsl")));
+    QVERIFY(form->AppendOption()->Value());
+    QVERIFY(form->Plan().entries.isEmpty());
+    QVERIFY(!form->ImportButton()->isEnabled());
+    form->close();
+}
+
+void ListWindowsTest::importIntoTheLoadedBookKeepsBothAndReloads() {
+    Fixture f;
+    WriteSetting(f.app, setting::DictionaryFile, QStringLiteral("MyDict.wsl"));
+    QVERIFY(LoadWordList(f.app, f.folder.File("users/Alice/MyDict.wsl")));
+    f.app.wordList.Append(QStringLiteral("added#在内存中")); // added while studying, not yet saved
+    f.folder.Write("in.tsv", Gb("new\t新\n"));
+    QPointer<ImportForm> form = new ImportForm(f.app, &f.hooks);
+    form->OpenSource(f.folder.File("in.tsv"));
+    form->AppendTarget()->setCurrentIndex(0); // the book
+    form->AppendOption()->SetValue(true);
+    Click(form->ImportButton());
+    QCOMPARE(f.folder.Read("users/Alice/MyDict.wsl"),
+             Gb("acid#酸\r\nadded#在内存中\r\nnew#新\r\n"));
+    QCOMPARE(f.app.wordList.Lines(), (QStringList{"acid#酸", "added#在内存中", "new#新"}));
+    form->close();
+}
+
+void ListWindowsTest::failedImportChangesNothingAndSaysSo() {
+    Fixture f;
+    f.folder.Write("in.csv", "a,1\n");
+    f.folder.Write("Dicts/taken.wsl", "x#y\r\n");
+    QPointer<ImportForm> form = new ImportForm(f.app, &f.hooks);
+    form->OpenSource(f.folder.File("in.csv"));
+    form->NewListName()->SetText(QStringLiteral("taken"));
+    Click(form->ImportButton());
+    QCOMPARE(f.folder.Read("Dicts/taken.wsl"), QByteArray("x#y\r\n"));
+    QCOMPARE(f.messages.shown.back().icon, MessageIcon::Error);
+    QVERIFY(f.messages.shown.back().text.contains(QStringLiteral("没有改变")));
+    // A file that cannot be read offers nothing to import.
+    f.folder.Write("bad.apkg", "not a package");
+    form->OpenSource(f.folder.File("bad.apkg"));
+    QVERIFY(form->Summary()->text().startsWith(QStringLiteral("无法读取")));
+    QVERIFY(!form->ImportButton()->isEnabled());
+    form->close();
+}
+
+void ListWindowsTest::editorEditsSearchesUndoesAndSaves() {
+    Fixture f;
+    QVERIFY(LoadWordList(f.app, f.folder.File("Dicts/cet-4.wsl")));
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    form->show();
+    QCOMPARE(form->Lists()->ListCount(), 2); // the book, then cet-4.wsl
+    QVERIFY(form->OpenList(QStringLiteral("cet-4.wsl")));
+    QCOMPARE(form->Table()->model()->rowCount(), 2);
+    form->WordBox()->SetText(QStringLiteral("acid"));
+    form->ExplanationBox()->SetText(QStringLiteral("酸"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    QCOMPARE(form->Table()->model()->rowCount(), 3);
+    // A duplicate is refused with the reason.
+    form->WordBox()->SetText(QStringLiteral("ABLE"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    QCOMPARE(form->Table()->model()->rowCount(), 3);
+    QVERIFY(form->Status()->text().contains(QStringLiteral("已有")));
+    // An edit in place.
+    QAbstractItemModel* model = form->Table()->model();
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("放弃；抛弃")));
+    QVERIFY(!model->setData(model->index(0, 0), QStringLiteral("a#b")));
+    // Search as you type.
+    form->SearchBox()->SetText(QStringLiteral("酸"));
+    QCOMPARE(model->rowCount(), 1);
+    form->SearchBox()->SetText({});
+    // Sorting shows another order; the file keeps its own.
+    form->Table()->sortByColumn(0, Qt::DescendingOrder);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("acid"));
+    // Delete the selected row, then undo it.
+    form->Table()->selectRow(0);
+    Click(form->Button(QStringLiteral("DeleteEntryButton")));
+    QCOMPARE(model->rowCount(), 2);
+    Click(form->Button(QStringLiteral("UndoButton")));
+    QCOMPARE(model->rowCount(), 3);
+    SaveGrab(form, QStringLiteral("listmanagerform.png"));
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QCOMPARE(f.folder.Read("Dicts/cet-4.wsl"),
+             Gb("; 四级\r\nabandon#放弃；抛弃\r\nable#能够的\r\nacid#酸\r\n"));
+    // The loaded list shows the saved one.
+    QCOMPARE(f.app.wordList.Count(), 3);
+    form->close();
+}
+
+void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
+    Fixture f;
+    f.folder.Write("Dicts/mine.wsl", "a#1\r\n");
+    WriteSetting(f.app, setting::DictionaryFile, QStringLiteral("mine.wsl"));
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    QStringList asked;
+    bool answer = false;
+    form->SetQuestion([&](const QString& q) {
+        asked.append(q);
+        return answer;
+    });
+    // A shipped list: asked, refused, untouched.
+    form->Lists()->SetListIndex(1);
+    QVERIFY(form->Lists()->GetListItemCaption(1).startsWith(QStringLiteral("cet-4.wsl")));
+    Click(form->Button(QStringLiteral("DeleteListButton")));
+    QCOMPARE(asked.size(), 1);
+    QVERIFY(f.folder.Exists("Dicts/cet-4.wsl"));
+    // The list being studied is not deleted; renamed, the setting follows it.
+    form->Lists()->SetListIndex(2);
+    Click(form->Button(QStringLiteral("DeleteListButton")));
+    QVERIFY(f.folder.Exists("Dicts/mine.wsl"));
+    form->NameBox()->SetText(QStringLiteral("我的词"));
+    Click(form->Button(QStringLiteral("RenameListButton")));
+    QVERIFY(f.folder.Exists("Dicts/我的词.wsl"));
+    QCOMPARE(ReadSetting(f.app, setting::DictionaryFile), QStringLiteral("我的词.wsl"));
+    // Copy, then delete the copy after a yes.
+    form->NameBox()->SetText(QStringLiteral("副本"));
+    Click(form->Button(QStringLiteral("CopyListButton")));
+    QCOMPARE(f.folder.Read("Dicts/副本.wsl"), QByteArray("a#1\r\n"));
+    answer = true;
+    for (int i = 0; i < form->Lists()->ListCount(); ++i)
+        if (form->Lists()->GetListItemCaption(i).startsWith(QStringLiteral("副本.wsl")))
+            form->Lists()->SetListIndex(i);
+    Click(form->Button(QStringLiteral("DeleteListButton")));
+    QVERIFY(!f.folder.Exists("Dicts/副本.wsl"));
+    form->close();
+}
+
+void ListWindowsTest::settingsListPageOpensTheImportAndShowsTheNewList() {
+    Fixture f;
+    f.folder.Write("in.csv", "zebra,斑马\n");
+    QPointer<SettingForm> settings = new SettingForm(f.app, &f.hooks);
+    settings->show();
+    const int before = settings->DictListBoxXP()->ListCount();
+    bool sawImport = false;
+    // The import opens modal over the settings; it imports a list and is closed.
+    QTimer::singleShot(0, [&] {
+        auto* import = qobject_cast<ImportForm*>(QApplication::activeModalWidget());
+        QVERIFY(import);
+        sawImport = true;
+        import->OpenSource(f.folder.File("in.csv"));
+        Click(import->ImportButton());
+        import->close();
+    });
+    Click(settings->ImportListsButton());
+    QVERIFY(sawImport);
+    QCOMPARE(settings->DictListBoxXP()->ListCount(), before + 1);
+    QVERIFY(settings->DictListBoxXP()->FindString(-1, QStringLiteral("in.wsl")) >= 0);
+    settings->close();
+}
+
+QTEST_MAIN(ListWindowsTest)
+#include "listwindows_test.moc"

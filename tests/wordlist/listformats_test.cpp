@@ -1,0 +1,363 @@
+// Word lists in and out: the readers of other programs' files, the import into list files and
+// the export writers, on real files in temporary program folders and on fixtures written by the
+// tools that write those formats (tests/wordlist/data/).
+
+#include "platform/sqlitedatabase.h"
+#include "platform/textfile.h"
+#include "platform/ziparchive.h"
+#include "support/tempprogramfolder.h"
+#include "wordlist/ankipackage.h"
+#include "wordlist/kvtml.h"
+#include "wordlist/listexport.h"
+#include "wordlist/listimport.h"
+#include "wordlist/listsource.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+using namespace lexarion;
+using lexarion::testing::Gb;
+using lexarion::testing::TempProgramFolder;
+
+namespace lexarion {
+inline void PrintTo(const ListEntry& e, std::ostream* os) {
+    *os << '{' << e.word.toStdString() << " | " << e.explanation.toStdString() << " | "
+        << e.pronunciation.toStdString() << '}';
+}
+} // namespace lexarion
+
+namespace {
+
+QString Data(const char* name) {
+    return QStringLiteral(LEXARION_LIST_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+QList<ListEntry> Entries(const ImportPlan& plan) {
+    QList<ListEntry> out;
+    for (const ImportedEntry& e : plan.entries)
+        out.append(e.entry);
+    return out;
+}
+
+QList<qint64> RejectedLines(const ImportPlan& plan) {
+    QList<qint64> out;
+    for (const RejectedRow& r : plan.rejected)
+        out.append(r.line);
+    return out;
+}
+
+QByteArray Utf16Le(const QString& text) {
+    QByteArray out("\xFF\xFE", 2);
+    out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return out;
+}
+
+ListEntry E(const char* word, const char* explanation, const char* pronunciation = "") {
+    return {QString::fromUtf8(word), QString::fromUtf8(explanation),
+            QString::fromUtf8(pronunciation)};
+}
+
+// Text files as spreadsheets and Anki write them, read with the columns they suggest.
+struct TextCase {
+    const char* name;
+    QByteArray bytes;
+    std::optional<char> defaultSeparator;
+    QList<ListEntry> entries;
+    QList<qint64> rejectedLines;
+};
+
+class DelimitedText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DelimitedText, GivesTheEntriesAndRejectsWithTheirLines) {
+    const TextCase& c = GetParam();
+    const SourceTable table = ReadDelimitedText(c.bytes, {}, c.defaultSeparator);
+    const ImportPlan plan = PlanImport(table, table.suggested);
+    EXPECT_EQ(Entries(plan), c.entries) << c.name;
+    EXPECT_EQ(RejectedLines(plan), c.rejectedLines) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DelimitedText,
+    ::testing::Values(
+        TextCase{"UTF-8 with a mark, an English header in another order",
+                 "\xEF\xBB\xBFpronunciation,Word,Explanation\r\n[ə],a,\"art., 一\"\r\n",
+                 std::nullopt,
+                 {E("a", "art., 一", "[ə]")},
+                 {}},
+        TextCase{"GB18030 with a Chinese header, as Excel saves it",
+                 Gb("单词,释义,音标\r\nabandon,放弃,[əˈbændən]\r\n"),
+                 std::nullopt,
+                 {E("abandon", "放弃", "[əˈbændən]")},
+                 {}},
+        TextCase{"UTF-16 with its mark, tabs found",
+                 Utf16Le(QStringLiteral("able\t能够的\nacid\t酸\n")),
+                 std::nullopt,
+                 {E("able", "能够的"), E("acid", "酸")},
+                 {}},
+        TextCase{"no header: the first three columns; semicolons found",
+                 "x;叉;[eks];more\n",
+                 std::nullopt,
+                 {E("x", "叉", "[eks]")},
+                 {}},
+        TextCase{"Anki's export: header lines, a deck column, HTML",
+                 "#separator:tab\n#html:true\n#deck "
+                 "column:1\nDefault\t<b>bold</b>\t放弃<br>抛弃&amp;丢\n"
+                 "Default\tx &lt; y\t比较\n",
+                 std::nullopt,
+                 {E("bold", "放弃 抛弃&丢"), E("x < y", "比较")},
+                 {}},
+        TextCase{"Anki's #columns names the columns",
+                 "#separator:Comma\n#columns:Back,Front\n背面,front\n",
+                 std::nullopt,
+                 {E("front", "背面")},
+                 {}},
+        TextCase{"HTML is reduced only where there is markup",
+                 "a<b,less <i>than</i>\n",
+                 std::nullopt,
+                 {E("a<b", "less than")},
+                 {}},
+        TextCase{"rejects: empty, '#', ';', duplicates in any case, on the lines they start",
+                 "word,explanation\n,空\nc#,x\n;semi,x\nok,\"two\nlines\"\nOK,again\nfine,好\n",
+                 std::nullopt,
+                 {E("ok", "two lines"), E("fine", "好")},
+                 {2, 3, 4, 7}},
+        TextCase{"a .tsv reads tabs even when commas are more",
+                 "a,b\tc,d\n",
+                 '\t',
+                 {E("a,b", "c,d")},
+                 {}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(ListImport, AppendKeepsTheListsBytesAndRefusesItsWords) {
+    TempProgramFolder folder;
+    // A list in the code page whose last line has no line end, with a byte that is no character.
+    const QByteArray before = Gb("; 我的\r\nabandon#放弃\r\nbad#\x81\r\nlast#最后");
+    folder.Write("Dicts/mine.wsl", before);
+    const QString path = folder.File("Dicts/mine.wsl");
+    const SourceTable table = ReadDelimitedText("ABANDON,again\nnew,新\n", {}, std::nullopt);
+    const ImportPlan plan = PlanImport(table, table.suggested, ExistingWords(path));
+    ASSERT_EQ(Entries(plan), QList<ListEntry>{E("new", "新")});
+    ASSERT_EQ(plan.rejected.size(), 1);
+    EXPECT_TRUE(plan.rejected[0].reason.contains(u"已在词库中"));
+    QString error;
+    ASSERT_TRUE(CommitImport(plan, path, ImportTarget::Append, {}, &error)) << error.toStdString();
+    EXPECT_EQ(folder.Read("Dicts/mine.wsl"), before + Gb("\r\nnew#新\r\n"));
+}
+
+TEST(ListImport, NothingIsWrittenWhenTheImportCannotBeCompleted) {
+    TempProgramFolder folder;
+    const SourceTable table = ReadDelimitedText("a,一\n", {}, std::nullopt);
+    const ImportPlan plan = PlanImport(table, table.suggested);
+    QString error;
+    // A new list where a list is: refused, the list untouched.
+    folder.Write("Dicts/taken.wsl", "x#y\r\n");
+    EXPECT_FALSE(
+        CommitImport(plan, folder.File("Dicts/taken.wsl"), ImportTarget::NewList, {}, &error));
+    EXPECT_EQ(folder.Read("Dicts/taken.wsl"), "x#y\r\n");
+    EXPECT_FALSE(error.isEmpty());
+    // A list that cannot be replaced (its folder is read-only): the old file stays.
+    if (::geteuid() != 0) {
+        folder.Write("locked/list.wsl", "x#y\r\n");
+        QFile::setPermissions(folder.File("locked"), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(
+            CommitImport(plan, folder.File("locked/list.wsl"), ImportTarget::Append, {}, &error));
+        QFile::setPermissions(folder.File("locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(folder.Read("locked/list.wsl"), "x#y\r\n");
+    }
+    // Appending to a list that is not there.
+    EXPECT_FALSE(
+        CommitImport(plan, folder.File("Dicts/none.wsl"), ImportTarget::Append, {}, &error));
+    EXPECT_FALSE(folder.Exists("Dicts/none.wsl"));
+    // A new list is written whole, headed by its description.
+    ASSERT_TRUE(CommitImport(plan, folder.File("Dicts/new.wsl"), ImportTarget::NewList,
+                             QStringLiteral("来自 a.csv"), &error));
+    EXPECT_EQ(folder.Read("Dicts/new.wsl"), Gb(";来自 a.csv\r\na#一\r\n"));
+}
+
+// Fixtures written by other tools.
+struct FixtureCase {
+    const char* file;
+    QStringList columnNames;
+    QList<ListEntry> entries;
+    QList<qint64> rejectedLines;
+};
+
+class Fixtures : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(Fixtures, ReadAsTheirProgramsWroteThem) {
+    const FixtureCase& c = GetParam();
+    const SourceTable table = ReadSource(Data(c.file));
+    ASSERT_TRUE(table.error.isEmpty()) << table.error.toStdString();
+    EXPECT_EQ(table.columnNames, c.columnNames);
+    const ImportPlan plan = PlanImport(table, table.suggested);
+    EXPECT_EQ(Entries(plan), c.entries);
+    EXPECT_EQ(RejectedLines(plan), c.rejectedLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Fixtures,
+    ::testing::Values(
+        // The current format: zstd inside, notes of two note types, fields in the order of
+        // their note type, HTML and sound references; the stand-in older collection is ignored.
+        FixtureCase{"anki-current.apkg",
+                    {"Front", "Back", "Pronunciation"},
+                    {E("abandon", "v. 放弃\u00A0抛弃 离弃", "[əˈbændən]"),
+                     E("AT&T", "美国电话电报公司 <公司>"), E("ability", "能力")},
+                    {4}},
+        // The older format as the npm package anki-apkg-export writes it.
+        FixtureCase{"anki-older.apkg",
+                    {"Front", "Back"},
+                    {E("abandon", "v. 放弃, 抛弃 [əˈbændən]"), E("ability", "n. 能力 & 才能"),
+                     E("𠀀", "罕见字")},
+                    {}},
+        // KWordQuiz's own save, the empty rows of its grid included.
+        FixtureCase{"kwordquiz.kvtml",
+                    {"Column 1", "Column 2", "Column 1 发音", "Column 2 发音"},
+                    {E("abandon", "v. 放弃, 抛弃"), E("ability", "n. 能力 & 才能"),
+                     E("say \"hi\"", "打招呼 <b>"), E("naïve", "天真的 𠀀")},
+                    {}},
+        FixtureCase{"spreadsheet-gb18030.csv",
+                    {"单词", "释义", "音标"},
+                    {E("abandon", "v. 放弃, 抛弃", "[əˈbændən]"),
+                     E("ability", "n. 能力", "[əˈbɪləti]"), E("say \"hi\"", "打招呼")},
+                    {}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// Entries that stress every writer: IPA, characters beyond the BMP, quotes, separators, HTML's
+// own characters, a lone field.
+const QList<ListEntry>& Hard() {
+    static const QList<ListEntry> entries{
+        E("abandon", "v. 放弃, 抛弃; 离弃", "[əˈbændən]"),
+        E("say \"hi\"", "打招呼\t(口)", "'seɪ 'haɪ"),
+        E("𠀀𪚥", "罕见字 𡃁 <b>不是标记</b> &amp; a<b", "ʃʒŋθð"),
+        E("naïve", "天真的 ‘单纯’", ""),
+        E("x", "", "ks"),
+        E("semi;colon", "分号;, 逗号", "[ˌsemiˈkəʊlən]"),
+        // More tabs inside a field than commas between all fields: the CSV must still read back
+        // with commas.
+        E("tabs", "一\t二\t三\t四\t五\t六\t七\t八\t九\t十\t十一\t十二\t十三\t十四\t十五\t十六", ""),
+    };
+    return entries;
+}
+
+class RoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, GivesBackTheSameEntries) {
+    TempProgramFolder folder;
+    const QString path = folder.File(QString::fromUtf8(GetParam()));
+    AnkiExportOptions anki;
+    anki.nowMilliseconds = 1700000000000;
+    QString error;
+    ASSERT_TRUE(ExportEntries(Hard(), path, anki, &error)) << error.toStdString();
+    const SourceTable table = ReadSource(path);
+    ASSERT_TRUE(table.error.isEmpty()) << table.error.toStdString();
+    const ImportPlan plan = PlanImport(table, table.suggested);
+    EXPECT_EQ(Entries(plan), Hard());
+    EXPECT_TRUE(plan.rejected.isEmpty());
+    // ... and into a list file and out of it again.
+    ASSERT_TRUE(
+        CommitImport(plan, folder.File("Dicts/back.wsl"), ImportTarget::NewList, {}, &error));
+    EXPECT_EQ(ReadListEntries(folder.File("Dicts/back.wsl")), Hard());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
+                         ::testing::Values("out.csv", "out.tsv", "out.apkg", "out.kvtml"),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(AnkiExport, NotesHoldTheFieldsInTheNoteTypesOrderAsAnkiSeparatesThem) {
+    AnkiExportOptions anki;
+    anki.deckName = QStringLiteral("四级");
+    anki.nowMilliseconds = 1700000000000;
+    // The memory model's seam: one entry reviewed, the others new.
+    anki.schedule = [](const ListEntry& e, qint64) -> std::optional<AnkiCardSchedule> {
+        if (e.word != u"abandon")
+            return std::nullopt;
+        return AnkiCardSchedule{2, 2, 30, 12, 2500, 5, 1};
+    };
+    const QByteArray package = WriteAnkiPackage(Hard().first(2), anki);
+    const std::optional<ZipReader> zip = ZipReader::Open(package);
+    ASSERT_TRUE(zip);
+    EXPECT_EQ(zip->Read(QStringLiteral("media")), QByteArray("{}"));
+    const std::optional<QByteArray> image = zip->Read(QStringLiteral("collection.anki2"));
+    ASSERT_TRUE(image);
+    const auto db = SqliteDatabase::FromImage(*image);
+    ASSERT_TRUE(db);
+    QStringList fields, models, decks;
+    db->Run(QStringLiteral("SELECT flds FROM notes ORDER BY id"), {}, [&](const QVariantList& r) {
+        fields.append(r[0].toString());
+        return true;
+    });
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("abandon\x1Fv. 放弃, 抛弃; 离弃\x1F[əˈbændən]"),
+                                   QStringLiteral("say \"hi\"\x1F打招呼\t(口)\x1F'seɪ 'haɪ")}));
+    db->Run(QStringLiteral("SELECT models, decks FROM col"), {}, [&](const QVariantList& r) {
+        const QJsonObject m = QJsonDocument::fromJson(r[0].toString().toUtf8()).object();
+        for (const QJsonValue v : m.begin()->toObject()[u"flds"].toArray())
+            models.append(v.toObject()[u"name"].toString());
+        for (const QJsonValue v : QJsonDocument::fromJson(r[1].toString().toUtf8()).object())
+            decks.append(v.toObject()[u"name"].toString());
+        return true;
+    });
+    EXPECT_EQ(models, (QStringList{"单词", "释义", "音标"}));
+    EXPECT_TRUE(decks.contains(QStringLiteral("四级")));
+    QList<QVariantList> cards;
+    db->Run(
+        QStringLiteral("SELECT type, queue, due, ivl, factor, reps, lapses FROM cards ORDER BY id"),
+        {}, [&](const QVariantList& r) {
+            cards.append(r);
+            return true;
+        });
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards[0], (QVariantList{2, 2, 30, 12, 2500, 5, 1}));
+    EXPECT_EQ(cards[1], (QVariantList{0, 0, 2, 0, 0, 0, 0}));
+}
+
+TEST(Kvtml, PronunciationLessonsAndLanguagesInAnyOrder) {
+    const QByteArray document = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kvtml version="2.0">
+ <identifiers>
+  <identifier id="1"><name>中文</name><locale>zh</locale></identifier>
+  <identifier id="0"><name>English</name><locale>en</locale></identifier>
+ </identifiers>
+ <entries>
+  <entry id="0">
+   <translation id="1"><text>放弃</text></translation>
+   <translation id="0"><text>abandon</text><pronunciation>əˈbændən</pronunciation></translation>
+  </entry>
+  <entry id="1" deleted="true"><translation id="0"><text>gone</text></translation></entry>
+  <entry id="2"><translation id="0"><text>able</text></translation></entry>
+ </entries>
+ <lessons><container><name>第一课</name><entry id="0"/><entry id="2"/></container></lessons>
+</kvtml>)";
+    const SourceTable table = ReadKvtml(document);
+    EXPECT_EQ(table.columnNames, (QStringList{"English", "中文", "English 发音", "中文 发音"}));
+    EXPECT_EQ(table.suggested, (ColumnChoice{0, 1, 2}));
+    const ImportPlan plan = PlanImport(table, table.suggested);
+    EXPECT_EQ(Entries(plan), (QList<ListEntry>{E("abandon", "放弃", "əˈbændən"), E("able", "")}));
+    EXPECT_EQ(plan.entries[1].line, 13);
+}
+
+TEST(ListSources, DamagedFilesAreRefusedWithAReason) {
+    TempProgramFolder folder;
+    const std::pair<const char*, QByteArray> files[] = {
+        {"bad.apkg", "PK\x03\x04 not really a zip"},
+        {"nocollection.apkg", MakeZipArchive({{QStringLiteral("media"), "{}"}})},
+        {"notsqlite.apkg", MakeZipArchive({{QStringLiteral("collection.anki2"), "hello"}})},
+        {"badzstd.apkg",
+         MakeZipArchive({{QStringLiteral("collection.anki21b"), "\x28\xb5\x2f\xfd"}})},
+        {"bad.kvtml", "<html><body>no</body></html>"},
+        {"empty.csv", ""},
+    };
+    for (const auto& [name, bytes] : files) {
+        folder.Write(QString::fromUtf8(name), bytes);
+        const SourceTable table = ReadSource(folder.File(QString::fromUtf8(name)));
+        EXPECT_TRUE(table.rows.isEmpty()) << name;
+        EXPECT_FALSE(table.error.isEmpty()) << name;
+    }
+    EXPECT_FALSE(ReadSource(folder.File("missing.csv")).error.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// lexarion-lists, the real program, on real files: what it writes, what it reports and its exit
+// status.
+
+#include "support/tempprogramfolder.h"
+#include "wordlist/listentry.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace lexarion;
+using lexarion::testing::Gb;
+using lexarion::testing::TempProgramFolder;
+
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CommandRun Lists(const TempProgramFolder& folder, const QStringList& args) {
+    QProcess process;
+    process.setWorkingDirectory(folder.Path());
+    process.start(QStringLiteral(LEXARION_LISTS_PROGRAM), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+struct CliCase {
+    const char* name;
+    QByteArray input; // written as in.csv
+    QStringList args;
+    int status;
+    QByteArray written; // out.wsl's bytes; empty when it must not be written
+    QStringList errLines;
+};
+
+class ListsCommand : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(ListsCommand, WritesReportsAndExits) {
+    const CliCase& c = GetParam();
+    TempProgramFolder folder;
+    folder.Write("in.csv", c.input);
+    const CommandRun run = Lists(folder, c.args);
+    EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.err.toStdString();
+    if (c.written.isEmpty())
+        EXPECT_FALSE(folder.Exists("out.wsl")) << c.name;
+    else
+        EXPECT_EQ(folder.Read("out.wsl"), c.written) << c.name;
+    for (const QString& line : c.errLines)
+        EXPECT_TRUE(run.err.contains(line)) << c.name << ": " << line.toStdString() << " not in\n"
+                                            << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListsCommand,
+    ::testing::Values(
+        CliCase{"every row an entry",
+                "单词,释义\nabandon,放弃\n",
+                {"import", "in.csv", "out.wsl"},
+                0,
+                Gb(";in.csv\r\nabandon#放弃\r\n"),
+                {}},
+        CliCase{"rejected rows on standard error with their lines",
+                "a,一个\n,空\nb#,二\nA,重复\n",
+                {"import", "in.csv", "out.wsl"},
+                1,
+                Gb(";in.csv\r\na#一个\r\n"),
+                {"in.csv:2: 单词为空", "in.csv:3: 单词中有“#”", "in.csv:4: “A”与第 1 行重复"}},
+        CliCase{"--columns places the columns",
+                "x,[eks],叉\n",
+                {"import", "--columns", "word,pronunciation,释义", "in.csv", "out.wsl"},
+                0,
+                Gb(";in.csv\r\nx#叉#[eks]\r\n"),
+                {}},
+        CliCase{"nothing read: no file written",
+                "",
+                {"import", "in.csv", "out.wsl"},
+                2,
+                {},
+                {"in.csv"}},
+        CliCase{"every row rejected: no file written",
+                ",a\n",
+                {"import", "in.csv", "out.wsl"},
+                1,
+                {},
+                {"in.csv:1: 单词为空"}},
+        CliCase{"unknown format", "a,b\n", {"import", "in.csv", "out.txt"}, 2, {}, {"usage"}},
+        CliCase{"a wrong option",
+                "a,b\n",
+                {"import", "--columns", "nothing", "in.csv", "out.wsl"},
+                2,
+                {},
+                {"--columns"}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(ListsCommandFiles, ExportsAndAppendsAndNeverOverwrites) {
+    TempProgramFolder folder;
+    folder.Write("list.wsl", Gb(";四级\r\nabandon#放弃#[əˈbændən]\r\nable#能够的\r\n"));
+    for (const char* out : {"out.csv", "out.tsv", "out.apkg", "out.kvtml"}) {
+        const CommandRun run = Lists(folder, {"export", "list.wsl", QString::fromUtf8(out)});
+        EXPECT_EQ(run.status, 0) << out << run.err.toStdString();
+        const QString back = QString::fromUtf8(out) + QStringLiteral(".wsl");
+        EXPECT_EQ(Lists(folder, {"import", QString::fromUtf8(out), back}).status, 0) << out;
+        EXPECT_EQ(ReadListEntries(folder.File(back)), ReadListEntries(folder.File("list.wsl")))
+            << out;
+    }
+    EXPECT_EQ(Lists(folder, {"export", "missing.wsl", "x.csv"}).status, 2);
+    EXPECT_FALSE(folder.Exists("x.csv"));
+    // An existing list is refused without --append, and keeps its bytes either way.
+    folder.Write("in.csv", "able,again\nacid,酸\n");
+    const QByteArray before = folder.Read("list.wsl");
+    EXPECT_EQ(Lists(folder, {"import", "in.csv", "list.wsl"}).status, 2);
+    EXPECT_EQ(folder.Read("list.wsl"), before);
+    const CommandRun append = Lists(folder, {"import", "--append", "in.csv", "list.wsl"});
+    EXPECT_EQ(append.status, 1);
+    EXPECT_TRUE(append.err.contains(QStringLiteral("in.csv:1: “able”已在词库中")));
+    EXPECT_EQ(folder.Read("list.wsl"), before + Gb("acid#酸\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "wordlist/ankipackage.h"
+
+#include "platform/compression.h"
+#include "platform/sqlitedatabase.h"
+#include "platform/ziparchive.h"
+#include "wordlist/htmltext.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <map>
+
+namespace lexarion {
+
+namespace {
+
+constexpr QChar FieldSeparator = QChar(0x1F);
+
+// The field names of each note type: from the fields table of the current schema, or from the
+// JSON of the older one.
+QHash<qint64, QStringList> NoteTypeFields(SqliteDatabase& db) {
+    QHash<qint64, QStringList> fields;
+    std::map<std::pair<qint64, qint64>, QString> ordered;
+    const bool table = db.Run(QStringLiteral("SELECT ntid, ord, name FROM fields"), {},
+                              [&](const QVariantList& row) {
+                                  ordered[{row.value(0).toLongLong(), row.value(1).toLongLong()}] =
+                                      row.value(2).toString();
+                                  return ordered.size() < 100000;
+                              });
+    if (table) {
+        for (const auto& [key, name] : ordered)
+            fields[key.first].append(name);
+        return fields;
+    }
+    db.Run(QStringLiteral("SELECT models FROM col"), {}, [&](const QVariantList& row) {
+        const QJsonObject models =
+            QJsonDocument::fromJson(row.value(0).toString().toUtf8()).object();
+        for (auto it = models.begin(); it != models.end(); ++it) {
+            const QJsonObject model = it.value().toObject();
+            const QJsonArray flds = model.value(u"flds").toArray();
+            std::map<int, QString> byOrder;
+            for (qsizetype i = 0; i < flds.size(); ++i) {
+                const QJsonObject f = flds[i].toObject();
+                byOrder[f.value(u"ord").toInt(int(i))] = f.value(u"name").toString();
+            }
+            QStringList names;
+            for (const auto& [order, name] : byOrder)
+                names.append(name);
+            fields[model.value(u"id").toVariant().toLongLong()] = names;
+            bool ok = false;
+            const qint64 key = it.key().toLongLong(&ok);
+            if (ok)
+                fields[key] = names;
+        }
+        return false;
+    });
+    return fields;
+}
+
+QString Sha1Hex(const QString& text) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// Anki's checksum of a note's first field: the first 32 bits of the SHA-1 of its text.
+qint64 FieldChecksum(const QString& text) {
+    return Sha1Hex(text).first(8).toLongLong(nullptr, 16);
+}
+
+// A note's global id: ten characters from Anki's alphabet, derived from the note's place and
+// word so that a package exported twice carries the same ids.
+QString NoteGuid(qint64 deckId, qsizetype index, const QString& word) {
+    static const QByteArray alphabet =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+        "!#$%&()*+,-./:;<=>?@[]^_`{|}~";
+    const QByteArray digest = QCryptographicHash::hash(
+        QString(QString::number(deckId) + u'/' + QString::number(index) + u'/' + word).toUtf8(),
+        QCryptographicHash::Sha1);
+    quint64 value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = (value << 8) | quint8(digest[i]);
+    QString guid;
+    while (value > 0) {
+        guid.prepend(QChar::fromLatin1(alphabet[int(value % quint64(alphabet.size()))]));
+        value /= quint64(alphabet.size());
+    }
+    return guid;
+}
+
+QJsonObject DeckJson(qint64 id, const QString& name, qint64 seconds) {
+    const QJsonArray today{0, 0};
+    return QJsonObject{{"id", id},           {"name", name},
+                       {"mod", seconds},     {"usn", -1},
+                       {"lrnToday", today},  {"revToday", today},
+                       {"newToday", today},  {"timeToday", today},
+                       {"collapsed", false}, {"browserCollapsed", false},
+                       {"desc", ""},         {"dyn", 0},
+                       {"conf", 1},          {"extendNew", 0},
+                       {"extendRev", 0}};
+}
+
+QJsonObject DeckOptionsJson(qint64 seconds) {
+    return QJsonObject{
+        {"id", 1},
+        {"name", "Default"},
+        {"mod", seconds},
+        {"usn", -1},
+        {"maxTaken", 60},
+        {"autoplay", true},
+        {"timer", 0},
+        {"replayq", true},
+        {"dyn", false},
+        {"new", QJsonObject{{"delays", QJsonArray{1.0, 10.0}},
+                            {"ints", QJsonArray{1, 4, 0}},
+                            {"initialFactor", 2500},
+                            {"order", 1},
+                            {"perDay", 20},
+                            {"bury", false}}},
+        {"rev", QJsonObject{{"perDay", 200},
+                            {"ease4", 1.3},
+                            {"ivlFct", 1.0},
+                            {"maxIvl", 36500},
+                            {"hardFactor", 1.2},
+                            {"bury", false}}},
+        {"lapse", QJsonObject{{"delays", QJsonArray{10.0}},
+                              {"mult", 0.0},
+                              {"minInt", 1},
+                              {"leechFails", 8},
+                              {"leechAction", 1}}},
+    };
+}
+
+QJsonObject NoteTypeJson(qint64 id, qint64 deckId, qint64 seconds) {
+    QJsonArray fields;
+    const char16_t* names[] = {u"单词", u"释义", u"音标"};
+    for (int i = 0; i < 3; ++i) {
+        fields.append(QJsonObject{{"name", QString::fromUtf16(names[i])},
+                                  {"ord", i},
+                                  {"sticky", false},
+                                  {"rtl", false},
+                                  {"font", "Arial"},
+                                  {"size", 20},
+                                  {"media", QJsonArray{}}});
+    }
+    const QJsonObject card{{"name", "Card 1"},
+                           {"ord", 0},
+                           {"qfmt", "{{单词}}"},
+                           {"afmt", "{{FrontSide}}\n\n<hr id=answer>\n\n{{释义}}<br>{{音标}}"},
+                           {"bqfmt", ""},
+                           {"bafmt", ""},
+                           {"did", QJsonValue::Null}};
+    return QJsonObject{
+        {"id", id},
+        {"name", "Lexarion"},
+        {"type", 0},
+        {"mod", seconds},
+        {"usn", -1},
+        {"sortf", 0},
+        {"did", deckId},
+        {"tmpls", QJsonArray{card}},
+        {"flds", fields},
+        {"css", ".card {\n font-family: arial;\n font-size: 20px;\n text-align: center;\n color: "
+                "black;\n background-color: white;\n}\n"},
+        {"latexPre", "\\documentclass[12pt]{article}\n\\special{papersize=3in,5in}\n"
+                     "\\usepackage[utf8]{inputenc}\n\\usepackage{amssymb,amsmath}\n"
+                     "\\pagestyle{empty}\n\\setlength{\\parindent}{0in}\n\\begin{document}\n"},
+        {"latexPost", "\\end{document}"},
+        {"latexsvg", false},
+        {"tags", QJsonArray{}},
+        {"vers", QJsonArray{}},
+        {"req", QJsonArray{QJsonArray{0, "any", QJsonArray{0}}}},
+    };
+}
+
+QString Json(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+constexpr auto Schema11 = R"(
+CREATE TABLE col (id integer primary key, crt integer not null, mod integer not null,
+  scm integer not null, ver integer not null, dty integer not null, usn integer not null,
+  ls integer not null, conf text not null, models text not null, decks text not null,
+  dconf text not null, tags text not null);
+CREATE TABLE notes (id integer primary key, guid text not null, mid integer not null,
+  mod integer not null, usn integer not null, tags text not null, flds text not null,
+  sfld integer not null, csum integer not null, flags integer not null, data text not null);
+CREATE TABLE cards (id integer primary key, nid integer not null, did integer not null,
+  ord integer not null, mod integer not null, usn integer not null, type integer not null,
+  queue integer not null, due integer not null, ivl integer not null, factor integer not null,
+  reps integer not null, lapses integer not null, left integer not null, odue integer not null,
+  odid integer not null, flags integer not null, data text not null);
+CREATE TABLE revlog (id integer primary key, cid integer not null, usn integer not null,
+  ease integer not null, ivl integer not null, lastIvl integer not null, factor integer not null,
+  time integer not null, type integer not null);
+CREATE TABLE graves (usn integer not null, oid integer not null, type integer not null);
+CREATE INDEX ix_notes_usn on notes (usn);
+CREATE INDEX ix_cards_usn on cards (usn);
+CREATE INDEX ix_revlog_usn on revlog (usn);
+CREATE INDEX ix_cards_nid on cards (nid);
+CREATE INDEX ix_cards_sched on cards (did, queue, due);
+CREATE INDEX ix_revlog_cid on revlog (cid);
+CREATE INDEX ix_notes_csum on notes (csum);
+)";
+
+} // namespace
+
+SourceTable ReadAnkiPackage(QByteArrayView bytes) {
+    SourceTable table;
+    const std::optional<ZipReader> zip = ZipReader::Open(bytes);
+    if (!zip) {
+        table.error = QStringLiteral("不是 Anki 的词库包");
+        return table;
+    }
+    std::optional<QByteArray> image;
+    if (zip->Contains(QStringLiteral("collection.anki21b"))) {
+        const std::optional<QByteArray> packed = zip->Read(QStringLiteral("collection.anki21b"));
+        if (packed)
+            image = ZstdDecompress(*packed, MaxZipMemberSize);
+    } else {
+        for (const char* name : {"collection.anki21", "collection.anki2"}) {
+            if (zip->Contains(QString::fromLatin1(name))) {
+                image = zip->Read(QString::fromLatin1(name));
+                break;
+            }
+        }
+    }
+    if (!image) {
+        table.error = QStringLiteral("词库包中没有可读的集合");
+        return table;
+    }
+    const std::unique_ptr<SqliteDatabase> db = SqliteDatabase::FromImage(*image);
+    if (!db) {
+        table.error = QStringLiteral("词库包中的集合已损坏");
+        return table;
+    }
+    const QHash<qint64, QStringList> noteTypes = NoteTypeFields(*db);
+    qint64 position = 0;
+    bool named = false;
+    const bool ok = db->Run(QStringLiteral("SELECT mid, flds FROM notes ORDER BY id"), {},
+                            [&](const QVariantList& row) {
+                                SourceRow source;
+                                source.line = ++position;
+                                const QString fields = row.value(1).toString();
+                                for (QStringView field : QStringView(fields).split(FieldSeparator))
+                                    source.cells.append(HtmlToText(field));
+                                if (!named) {
+                                    named = true;
+                                    table.columnNames = noteTypes.value(row.value(0).toLongLong());
+                                }
+                                table.columnCount =
+                                    std::max(table.columnCount, source.cells.size());
+                                table.rows.append(std::move(source));
+                                return true;
+                            });
+    if (!ok && table.rows.isEmpty()) {
+        table.error = QStringLiteral("词库包中的集合已损坏");
+        return table;
+    }
+    const int count = int(table.columnCount);
+    table.suggested = {count > 0 ? 0 : -1, count > 1 ? 1 : -1, count > 2 ? 2 : -1};
+    if (!ok)
+        table.error = QStringLiteral("词库包中的集合已损坏, 只读出了前 %1 条笔记").arg(position);
+    return table;
+}
+
+QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOptions& options) {
+    const std::unique_ptr<SqliteDatabase> db = SqliteDatabase::Create();
+    if (!db || !db->Execute(QString::fromUtf8(Schema11)))
+        return {};
+    const qint64 now = options.nowMilliseconds;
+    const qint64 seconds = now / 1000;
+    const qint64 deckId = now;
+    const qint64 noteTypeId = now + 1;
+    // The collection starts on the day of the export, at 4 a.m. as Anki's days do.
+    const qint64 creation = seconds - seconds % 86400 + 4 * 3600;
+
+    const QJsonObject models{
+        {QString::number(noteTypeId), NoteTypeJson(noteTypeId, deckId, seconds)}};
+    const QJsonObject decks{{"1", DeckJson(1, QStringLiteral("Default"), seconds)},
+                            {QString::number(deckId), DeckJson(deckId, options.deckName, seconds)}};
+    const QJsonObject deckOptions{{"1", DeckOptionsJson(seconds)}};
+    const QJsonObject conf{{"activeDecks", QJsonArray{deckId}},
+                           {"curDeck", deckId},
+                           {"curModel", QString::number(noteTypeId)},
+                           {"nextPos", entries.size() + 1},
+                           {"sortType", "noteFld"},
+                           {"schedVer", 2}};
+    if (!db->Run(
+            QStringLiteral("INSERT INTO col VALUES (1, ?, ?, ?, 11, 0, 0, 0, ?, ?, ?, ?, '{}')"),
+            {creation, now, now, Json(conf), Json(models), Json(decks), Json(deckOptions)}))
+        return {};
+    if (!db->Execute(QStringLiteral("BEGIN")))
+        return {};
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const ListEntry& e = entries[i];
+        const qint64 id = now + i;
+        const QString fields = TextToHtml(e.word) + FieldSeparator + TextToHtml(e.explanation) +
+                               FieldSeparator + TextToHtml(e.pronunciation);
+        if (!db->Run(
+                QStringLiteral("INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')"),
+                {id, NoteGuid(deckId, i, e.word), noteTypeId, seconds, fields, e.word,
+                 FieldChecksum(e.word)}))
+            return {};
+        AnkiCardSchedule card;
+        card.due = i + 1;
+        if (options.schedule) {
+            if (const std::optional<AnkiCardSchedule> state = options.schedule(e, creation))
+                card = *state;
+        }
+        if (!db->Run(QStringLiteral("INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, ?, ?, ?, ?, ?, "
+                                    "?, ?, 0, 0, 0, 0, '')"),
+                     {id, id, deckId, seconds, card.type, card.queue, card.due, card.interval,
+                      card.factor, card.reps, card.lapses}))
+            return {};
+    }
+    if (!db->Execute(QStringLiteral("COMMIT")))
+        return {};
+    const QByteArray image = db->Image();
+    if (image.isEmpty())
+        return {};
+    return MakeZipArchive({{QStringLiteral("collection.anki2"), image},
+                           {QStringLiteral("media"), QByteArrayLiteral("{}")}});
+}
+
+} // namespace lexarion

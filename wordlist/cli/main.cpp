@@ -1,0 +1,180 @@
+// lexarion-lists: word lists in and out from the command line, over the same code as the
+// program's import and export windows.
+//
+//   lexarion-lists import [options] IN OUT.wsl
+//   lexarion-lists export IN.wsl OUT.csv|.tsv|.apkg|.kvtml
+//
+// Exit status: 0 when every row became an entry, 1 when some were rejected, 2 when nothing could
+// be read or written (or the command line is wrong).
+
+#include "wordlist/listexport.h"
+#include "wordlist/listimport.h"
+#include "wordlist/listsource.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+
+using namespace lexarion;
+
+namespace {
+
+enum Status { AllRead = 0, SomeRejected = 1, NothingRead = 2 };
+
+void Print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+}
+
+int Usage(const QString& problem) {
+    if (!problem.isEmpty())
+        Print(stderr, QStringLiteral("lexarion-lists: ") + problem);
+    Print(stderr,
+          QStringLiteral("usage: lexarion-lists import [--columns ROLES] [--separator SEP] "
+                         "[--encoding utf-8|gb18030] [--append] IN OUT.wsl\n"
+                         "       lexarion-lists export IN.wsl OUT.csv|OUT.tsv|OUT.apkg|OUT.kvtml\n"
+                         "ROLES names each column in order: word, explanation, pronunciation or - "
+                         "(also 单词, 释义, 音标); see lexarion-lists(1)"));
+    return NothingRead;
+}
+
+// "--columns explanation,word" puts the word in the second column and the explanation in the
+// first; "-" skips a column.
+std::optional<ColumnChoice> ParseColumns(const QString& text) {
+    ColumnChoice choice{-1, -1, -1};
+    const QStringList roles = text.split(u',');
+    for (int i = 0; i < roles.size(); ++i) {
+        const QString role = roles[i].trimmed();
+        if (role == u"-" || role.isEmpty())
+            continue;
+        const int r = ColumnRoleOfName(role);
+        int* slot = r == 0   ? &choice.word
+                    : r == 1 ? &choice.explanation
+                    : r == 2 ? &choice.pronunciation
+                             : nullptr;
+        if (!slot || *slot >= 0)
+            return std::nullopt;
+        *slot = i;
+    }
+    if (choice.word < 0)
+        return std::nullopt;
+    return choice;
+}
+
+int Import(QStringList args) {
+    TextOptions text;
+    std::optional<ColumnChoice> columns;
+    bool append = false;
+    QStringList files;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == u"--append") {
+            append = true;
+        } else if (a == u"--columns" || a == u"--separator" || a == u"--encoding") {
+            if (args.isEmpty())
+                return Usage(a + QStringLiteral(" needs a value"));
+            const QString value = args.takeFirst();
+            if (a == u"--columns") {
+                columns = ParseColumns(value);
+                if (!columns)
+                    return Usage(QStringLiteral("bad --columns: ") + value);
+            } else if (a == u"--separator") {
+                text.separator = SeparatorNamed(value);
+                if (!text.separator)
+                    return Usage(QStringLiteral("bad --separator: ") + value);
+            } else if (value.compare(u"utf-8", Qt::CaseInsensitive) == 0 ||
+                       value.compare(u"utf8", Qt::CaseInsensitive) == 0) {
+                text.encoding = TextFileEncoding::Utf8;
+            } else if (value.compare(u"gb18030", Qt::CaseInsensitive) == 0 ||
+                       value.compare(u"gbk", Qt::CaseInsensitive) == 0) {
+                text.encoding = TextFileEncoding::Gb18030;
+            } else {
+                return Usage(QStringLiteral("bad --encoding: ") + value);
+            }
+        } else if (a.startsWith(u"--")) {
+            return Usage(QStringLiteral("unknown option ") + a);
+        } else {
+            files.append(a);
+        }
+    }
+    if (files.size() != 2)
+        return Usage(QStringLiteral("import needs IN and OUT.wsl"));
+    const QString in = files[0];
+    const QString out = files[1];
+    if (FormatForPath(out) != ListFormat::WordList)
+        return Usage(QStringLiteral("the output of an import is a word list (.wsl)"));
+    if (FormatForPath(in) == ListFormat::Unknown)
+        return Usage(QStringLiteral("unknown input format: ") + in +
+                     QStringLiteral(" (.csv .txt .tsv .apkg .colpkg .kvtml .wsl)"));
+    if (!append && QFileInfo::exists(out)) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1 exists; --append adds to it").arg(out));
+        return NothingRead;
+    }
+    const SourceTable table = ReadSource(in, text);
+    if (table.rows.isEmpty()) {
+        Print(stderr,
+              QStringLiteral("lexarion-lists: %1: %2")
+                  .arg(in, table.error.isEmpty() ? QStringLiteral("没有可读的行") : table.error));
+        return NothingRead;
+    }
+    if (!table.error.isEmpty())
+        Print(stderr, QStringLiteral("lexarion-lists: %1: %2").arg(in, table.error));
+    const ImportPlan plan = PlanImport(table, columns.value_or(table.suggested),
+                                       append ? ExistingWords(out) : QStringList());
+    for (const RejectedRow& r : plan.rejected)
+        Print(stderr, QStringLiteral("%1:%2: %3").arg(in).arg(r.line).arg(r.reason));
+    if (plan.entries.isEmpty()) {
+        Print(stderr,
+              QStringLiteral("lexarion-lists: %1: 没有一行能成为词条, 未写入 %2").arg(in, out));
+        return SomeRejected;
+    }
+    QString error;
+    if (!CommitImport(plan, out, append ? ImportTarget::Append : ImportTarget::NewList,
+                      append ? QString() : QFileInfo(in).fileName(), &error)) {
+        Print(stderr, QStringLiteral("lexarion-lists: ") + error);
+        return NothingRead;
+    }
+    Print(stdout, QStringLiteral("%1: 读出 %2 行, 导入 %3 条, 拒绝 %4 行")
+                      .arg(in)
+                      .arg(plan.rowsRead)
+                      .arg(plan.entries.size())
+                      .arg(plan.rejected.size()));
+    return plan.rejected.isEmpty() && table.error.isEmpty() ? AllRead : SomeRejected;
+}
+
+int Export(const QStringList& args) {
+    if (args.size() != 2)
+        return Usage(QStringLiteral("export needs IN.wsl and OUT"));
+    const std::optional<QList<ListEntry>> entries = ReadListEntries(args[0]);
+    if (!entries) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法读取词库").arg(args[0]));
+        return NothingRead;
+    }
+    AnkiExportOptions anki;
+    anki.deckName = QFileInfo(args[0]).completeBaseName();
+    anki.nowMilliseconds = QDateTime::currentMSecsSinceEpoch();
+    QString error;
+    if (!ExportEntries(*entries, args[1], anki, &error)) {
+        Print(stderr, QStringLiteral("lexarion-lists: ") + error);
+        return NothingRead;
+    }
+    Print(stdout, QStringLiteral("%1: 导出 %2 条").arg(args[1]).arg(entries->size()));
+    return AllRead;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h")
+        return args.isEmpty() ? Usage({}) : (Usage({}), AllRead);
+    const QString command = args.takeFirst();
+    if (command == u"import")
+        return Import(args);
+    if (command == u"export")
+        return Export(args);
+    return Usage(QStringLiteral("unknown command ") + command);
+}

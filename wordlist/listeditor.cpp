@@ -1,0 +1,235 @@
+#include "wordlist/listeditor.h"
+
+#include "platform/textfile.h"
+#include "wordlist/wordcompare.h"
+#include "wordlist/wordentry.h"
+#include "wordlist/wordlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace lexarion {
+
+namespace {
+
+// The lists the build makes from the dictionary source.
+constexpr QStringView ShippedListNames[] = {u"All.wsl",      u"cet-4.wsl",  u"cet-6.wsl",
+                                            u"zhongkao.wsl", u"gaokao.wsl", u"kaoyan.wsl",
+                                            u"toefl.wsl",    u"ielts.wsl",  u"gre.wsl"};
+
+qsizetype CountEntries(const QString& path) {
+    const std::optional<FileContents> contents = FileContents::Open(path);
+    if (!contents)
+        return 0;
+    qsizetype n = 0;
+    // An entry line holds a "#" and does not start with ";"; both are ASCII in either encoding.
+    ForEachLine(contents->Bytes(), [&](QByteArrayView line) {
+        if (!line.startsWith(';') && line.contains('#'))
+            ++n;
+    });
+    return n;
+}
+
+bool Fail(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool ListDocument::Load(const QString& path) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes || !IsOrdinaryFile(path))
+        return false;
+    path_ = path;
+    lines_ = DecodeLines(*bytes).lines;
+    undo_.clear();
+    modified_ = false;
+    Reindex();
+    return true;
+}
+
+void ListDocument::Reindex() {
+    entryRows_.clear();
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (IsEntryLine(lines_[i]))
+            entryRows_.push_back(i);
+    }
+}
+
+ListEntry ListDocument::Entry(qsizetype index) const {
+    const QString& line = LineOf(index);
+    return {EntryWord(line, {}), EntryExplanation(line, {}), EntryPronounce(line, {})};
+}
+
+QString ListDocument::Problem(const ListEntry& entry, qsizetype index) const {
+    if (entry.word.trimmed().isEmpty())
+        return QStringLiteral("单词不能为空");
+    if (entry.word.trimmed().startsWith(u';'))
+        return QStringLiteral("单词不能以“;”开头");
+    if (entry.word.contains(u'#') || entry.explanation.contains(u'#') ||
+        entry.pronunciation.contains(u'#'))
+        return QStringLiteral("单词、释义和音标中不能有“#”");
+    for (const QString& field : {entry.word, entry.explanation, entry.pronunciation}) {
+        if (field.contains(u'\n') || field.contains(u'\r'))
+            return QStringLiteral("单词、释义和音标中不能换行");
+    }
+    const QString word = entry.word.trimmed();
+    for (qsizetype i = 0; i < Count(); ++i) {
+        if (i != index && WordsEqual(EntryWord(LineOf(i), {}), word))
+            return QStringLiteral("词库中已有“%1”").arg(word);
+    }
+    return {};
+}
+
+bool ListDocument::Add(const ListEntry& entry) {
+    if (!Problem(entry, -1).isEmpty())
+        return false;
+    const qsizetype row = lines_.size();
+    lines_.append(EntryLine(
+        {entry.word.trimmed(), entry.explanation.trimmed(), entry.pronunciation.trimmed()}));
+    entryRows_.push_back(row);
+    undo_.push_back({Step::Added, Count() - 1, {}, row});
+    modified_ = true;
+    return true;
+}
+
+bool ListDocument::Change(qsizetype index, const ListEntry& entry) {
+    if (index < 0 || index >= Count() || !Problem(entry, index).isEmpty())
+        return false;
+    undo_.push_back({Step::Changed, index, LineOf(index), entryRows_[size_t(index)]});
+    LineOf(index) = EntryLine(
+        {entry.word.trimmed(), entry.explanation.trimmed(), entry.pronunciation.trimmed()});
+    modified_ = true;
+    return true;
+}
+
+bool ListDocument::Remove(qsizetype index) {
+    if (index < 0 || index >= Count())
+        return false;
+    const qsizetype row = entryRows_[size_t(index)];
+    undo_.push_back({Step::Removed, index, lines_[row], row});
+    lines_.removeAt(row);
+    Reindex();
+    modified_ = true;
+    return true;
+}
+
+bool ListDocument::Undo() {
+    if (undo_.empty())
+        return false;
+    const Step step = undo_.back();
+    undo_.pop_back();
+    switch (step.kind) {
+    case Step::Added:
+        lines_.removeAt(step.row);
+        break;
+    case Step::Changed:
+        lines_[step.row] = step.line;
+        break;
+    case Step::Removed:
+        lines_.insert(step.row, step.line);
+        break;
+    }
+    Reindex();
+    modified_ = true;
+    return true;
+}
+
+QList<qsizetype> ListDocument::Search(const QString& text) const {
+    QList<qsizetype> found;
+    const QString needle = text.trimmed();
+    for (qsizetype i = 0; i < Count(); ++i) {
+        if (needle.isEmpty() || LineOf(i).contains(needle, Qt::CaseInsensitive))
+            found.append(i);
+    }
+    return found;
+}
+
+bool ListDocument::Save(QString* error) {
+    if (!RewriteTextFile(path_, lines_))
+        return Fail(error, QStringLiteral("无法写入词库: %1").arg(path_));
+    modified_ = false;
+    return true;
+}
+
+QList<ListFileInfo> ListsInFolder(const QString& folder) {
+    QList<ListFileInfo> lists;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.wsl")}, QDir::Files,
+                                                           QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        ListFileInfo info;
+        info.name = file.fileName();
+        info.path = file.filePath();
+        info.entries = CountEntries(info.path);
+        info.shipped = file.isSymLink();
+        for (QStringView name : ShippedListNames)
+            info.shipped = info.shipped || info.name.compare(name, Qt::CaseInsensitive) == 0;
+        lists.append(info);
+    }
+    return lists;
+}
+
+QString ListFileNameFor(const QString& name) {
+    QString file = name.trimmed();
+    if (file.isEmpty() || file.contains(u'/') || file.contains(QChar(0)))
+        return {};
+    if (!file.endsWith(u".wsl", Qt::CaseInsensitive))
+        file += u".wsl";
+    if (file.startsWith(u'.'))
+        return {};
+    return file;
+}
+
+bool CreateList(const QString& folder, const QString& name, QString* error) {
+    const QString file = ListFileNameFor(name);
+    if (file.isEmpty())
+        return Fail(error, QStringLiteral("词库名不能用: %1").arg(name));
+    const QString path = folder + u'/' + file;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+        return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
+    if (!WriteFileAtomically(path, QByteArray()))
+        return Fail(error, QStringLiteral("无法建立词库: %1").arg(path));
+    return true;
+}
+
+bool CopyList(const QString& path, const QString& folder, const QString& newName, QString* error) {
+    const QString file = ListFileNameFor(newName);
+    if (file.isEmpty())
+        return Fail(error, QStringLiteral("词库名不能用: %1").arg(newName));
+    const QString target = folder + u'/' + file;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
+    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    if (!bytes)
+        return Fail(error, QStringLiteral("无法读取词库: %1").arg(path));
+    if (!WriteFileAtomically(target, *bytes))
+        return Fail(error, QStringLiteral("无法写入词库: %1").arg(target));
+    return true;
+}
+
+bool RenameList(const QString& path, const QString& newName, QString* error) {
+    const QString file = ListFileNameFor(newName);
+    if (file.isEmpty())
+        return Fail(error, QStringLiteral("词库名不能用: %1").arg(newName));
+    const QString target = QFileInfo(path).absolutePath() + u'/' + file;
+    const bool sameFile = QFileInfo(path).fileName().compare(file, Qt::CaseInsensitive) == 0;
+    if (!sameFile && (QFileInfo::exists(target) || QFileInfo(target).isSymLink()))
+        return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
+    // rename() replaces atomically; a link is renamed as the link it is.
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) !=
+        0)
+        return Fail(error, QStringLiteral("无法改名: %1").arg(path));
+    return true;
+}
+
+bool DeleteList(const QString& path, QString* error) {
+    if (!QFile::remove(path))
+        return Fail(error, QStringLiteral("无法删除词库: %1").arg(path));
+    return true;
+}
+
+} // namespace lexarion

@@ -1,0 +1,52 @@
+#pragma once
+
+// Bringing a table read from another program's file (listsource.h) into a word list: each row
+// becomes an entry or is rejected with its line and the reason, and nothing is written until
+// the learner confirms; then the list is written in one atomic replacement, so a failed import
+// leaves it as it was.
+
+#include "wordlist/listentry.h"
+#include "wordlist/listsource.h"
+
+#include <QList>
+#include <QString>
+
+namespace lexarion {
+
+struct ImportedEntry {
+    qint64 line = 0;
+    ListEntry entry;
+};
+
+struct RejectedRow {
+    qint64 line = 0;
+    QString reason;
+};
+
+struct ImportPlan {
+    QList<ImportedEntry> entries;
+    QList<RejectedRow> rejected;
+    qsizetype rowsRead = 0;
+};
+
+// The entries `table`'s rows give under `choice`. A field's line breaks become spaces and its
+// surrounding white space goes; a row is rejected when its word is empty or begins with ";"
+// (a comment in a list file), when a field holds a "#" (the list file's separator), or when its
+// word is already in the import or among `existingWords` (the list appended to).
+ImportPlan PlanImport(const SourceTable& table, const ColumnChoice& choice,
+                      const QStringList& existingWords = {});
+
+// The words of the list file at `path`, for the duplicate check of an append; none for a file
+// that does not exist.
+QStringList ExistingWords(const QString& path);
+
+enum class ImportTarget { NewList, Append };
+
+// Writes the plan's entries: into a new list file at `path` (refused when a file is there),
+// headed by `description` as its comment line when one is given, or appended to the list at
+// `path`, keeping every line it had and the encoding it was in. The file is replaced atomically;
+// on failure it is as it was and `error` says why.
+bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget target,
+                  const QString& description, QString* error);
+
+} // namespace lexarion
