@@ -282,7 +282,7 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
     // Two columns of four, and the selection lookup's slot below them.
     for (int j = 0; j < StoredHotKeyCount; ++j) {
         const int left = j < 4 || j == SelectionLookupSlot ? 16 : 212;
-        const int top = 64 + (j == SelectionLookupSlot ? 4 : j % 4) * 44;
+        const int top = 62 + (j == SelectionLookupSlot ? 4 : j % 4) * 38;
         Caption(keys, SlotLabel(j), QRect(left, top, 76, 24));
         auto* box = new ScanKeyBox(keys);
         box->setObjectName(QStringLiteral("ScanKeyBox%1").arg(j));

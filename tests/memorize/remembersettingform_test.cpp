@@ -314,6 +314,9 @@ private slots:
         QCOMPARE(box->Box()->Text(), QStringLiteral("Ctrl + F9"));
         QCOMPARE(SlotLabel(SelectionLookupSlot), QStringLiteral("查选中的词"));
         QVERIFY(box->geometry().top() > form_->HotKeyBox(3)->geometry().bottom());
+        // Above the note on what keeps hot keys from working, when there is one.
+        if (const QLabel* note = form_->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel")))
+            QVERIFY(box->geometry().bottom() < note->geometry().top());
         box->SetScanShift(4);
         box->SetScanKeyCode(76);
         form_->Apply();
