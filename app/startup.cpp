@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/dialogguard.h"
 #include "core/settings.h"
-#include "platform/numbertext.h"
+#include "memorize/mustremember.h"
 #include "platform/textfile.h"
 #include "tools/reminders.h"
 #include "wordlist/mydict.h"
@@ -33,7 +33,7 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
     app.dialogShowing = false;
     windows.LoadIconForm();
 
-    const QString name = ReadSetting(app, setting::DictionaryFile);
+    const QString name = ReadText(app, setting::DictionaryFile);
     const QString path = WordListPathForName(app, name);
     const QString defaultPath =
         ProgramFilePath(app, QStringLiteral("Dicts/") + DefaultWordListName.toString());
@@ -72,12 +72,10 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
 
     bool mustRememberStep = true;
     // A fresh user's tip stays closed at start-up, though its window offers it ticked.
-    if (NumberValue(ReadSetting(app, setting::ShowOnStart, QStringLiteral("0"))) != 0) {
+    if (ReadSwitch(app, setting::ShowOnStart, u"0")) {
         mustRememberStep = RunGuarded(app, [&] { windows.ShowTipOfDayModal(); });
     }
-    if (mustRememberStep &&
-        // Off until the user turns it on; only "1" counts.
-        ReadSetting(app, setting::EnableMustRemember, QStringLiteral("0")) == u"1")
+    if (mustRememberStep && IsMustRememberEnabled(app))
         RunGuarded(app, [&] { windows.ShowMustRemember(); });
     windows.ShowConsole();
     windows.CloseSplash();
@@ -93,9 +91,7 @@ void RunShutdown(AppState& app, ShutdownWindows& windows) {
     windows.UnloadOtherWindows();
     windows.CloseIconForm();
     SaveReminders(app);
-    QString globalFile = GlobalSettingsFile(app);
-    WriteSetting(app, setting::LastUser.section.toString(), setting::LastUser.key.toString(),
-                 app.currentUser, globalFile);
+    WriteGlobalText(app, setting::LastUser, app.currentUser);
     SaveMyDict(app);
     ClearCollection(app.wordList, true);
     windows.ReleaseLookupLists();

@@ -1,8 +1,11 @@
 #include "core/settings.h"
 
 #include "core/appstate.h"
+#include "platform/numbertext.h"
 #include "platform/privateprofile.h"
 #include "platform/textfile.h"
+
+#include <utility>
 
 namespace lexarion {
 
@@ -97,6 +100,128 @@ void WriteSetting(const AppState& app, const NumberedSettingKey& key, int number
                   const QString& value) {
     WriteSetting(app, key.section.toString(), key.prefix.toString() + QString::number(number),
                  value);
+}
+
+namespace {
+
+QString KeyText(const AppState& app, const SettingKey& key, QStringView siteDefault) {
+    return ReadSetting(app, key, siteDefault.toString());
+}
+
+} // namespace
+
+bool ReadSwitch(const AppState& app, const SettingKey& key) {
+    return ReadNumber(app, key) != 0;
+}
+
+bool ReadSwitch(const AppState& app, const SettingKey& key, QStringView siteDefault) {
+    return ReadNumber(app, key, siteDefault) != 0;
+}
+
+double ReadNumber(const AppState& app, const SettingKey& key) {
+    return NumberValue(ReadSetting(app, key));
+}
+
+double ReadNumber(const AppState& app, const SettingKey& key, QStringView siteDefault) {
+    return NumberValue(KeyText(app, key, siteDefault));
+}
+
+double ReadNumber(const AppState& app, const NumberedSettingKey& key, int number) {
+    return NumberValue(ReadSetting(app, key, number));
+}
+
+std::optional<qint32> ReadWholeNumber(const AppState& app, const SettingKey& key) {
+    return TextToInt32(ReadSetting(app, key));
+}
+
+std::optional<qint32> ReadWholeNumber(const AppState& app, const NumberedSettingKey& key,
+                                      int number) {
+    return TextToInt32(ReadSetting(app, key, number));
+}
+
+std::optional<quint32> ColourFromSettingText(QStringView text) {
+    const double value = NumberValue(text);
+    if (!(value >= -2147483648.0 && value <= 4294967295.0)) // also a NaN
+        return std::nullopt;
+    return quint32(qint64(value));
+}
+
+std::optional<quint32> ReadColour(const AppState& app, const SettingKey& key) {
+    return ColourFromSettingText(ReadSetting(app, key));
+}
+
+std::optional<quint32> ReadColour(const AppState& app, const SettingKey& key,
+                                  QStringView siteDefault) {
+    return ColourFromSettingText(KeyText(app, key, siteDefault));
+}
+
+QString ReadText(const AppState& app, const SettingKey& key) {
+    return ReadSetting(app, key);
+}
+
+QString ReadText(const AppState& app, const NumberedSettingKey& key, int number) {
+    return ReadSetting(app, key, number);
+}
+
+QString SwitchText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString WholeNumberText(qint64 value) {
+    return QString::number(value);
+}
+
+QString NumberText(double value) {
+    return QString::number(value);
+}
+
+void WriteSwitch(const AppState& app, const SettingKey& key, bool on) {
+    WriteSetting(app, key, SwitchText(on));
+}
+
+void WriteWholeNumber(const AppState& app, const SettingKey& key, qint64 value) {
+    WriteSetting(app, key, WholeNumberText(value));
+}
+
+void WriteNumber(const AppState& app, const SettingKey& key, double value) {
+    WriteSetting(app, key, NumberText(value));
+}
+
+void WriteText(const AppState& app, const SettingKey& key, const QString& value) {
+    WriteSetting(app, key, value);
+}
+
+std::optional<QString> ReadGlobalValue(const AppState& app, const SettingKey& key) {
+    return GetPrivateProfileValue(key.section.toString(), key.key.toString(),
+                                  GlobalSettingsFile(app));
+}
+
+void WriteGlobalText(const AppState& app, const SettingKey& key, const QString& value) {
+    WritePrivateProfileString(key.section.toString(), key.key.toString(), value,
+                              GlobalSettingsFile(app));
+}
+
+void WriteText(const AppState& app, const NumberedSettingKey& key, int number,
+               const QString& value) {
+    WriteSetting(app, key, number, value);
+}
+
+SettingsBatch::SettingsBatch(const AppState& app) : file_(UserSettingsFile(app)) {}
+
+SettingsBatch& SettingsBatch::Text(const SettingKey& key, const QString& value) {
+    writes_.push_back({key.section.toString(), key.key.toString(), value});
+    return *this;
+}
+
+SettingsBatch& SettingsBatch::Text(const NumberedSettingKey& key, int number,
+                                   const QString& value) {
+    writes_.push_back(
+        {key.section.toString(), key.prefix.toString() + QString::number(number), value});
+    return *this;
+}
+
+bool SettingsBatch::Write() {
+    return WritePrivateProfileStrings(std::exchange(writes_, {}), file_);
 }
 
 } // namespace lexarion

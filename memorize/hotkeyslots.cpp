@@ -121,11 +121,11 @@ HotKeySlots::HotKeySlots(const AppState& app, HotKeys& system, QObject* window)
 
 void HotKeySlots::RegisterAll() {
     slots_.fill(Slot{});
-    if (NumberValue(ReadSetting(app_, setting::HotKeyEnabled)) != 1)
+    if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
         return;
     for (int j = 0; j < HotKeySlotCount; ++j) {
         const std::optional<KeyCombination> combination =
-            ParseStoredHotKey(ReadSetting(app_, setting::HotKey, j));
+            ParseStoredHotKey(ReadText(app_, setting::HotKey, j));
         if (!combination)
             continue;
         if (system_.RegisterHotKey(window_, j + 1, combination->shift, combination->keyCode))

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/studyevents.h"
 #include "memorize/speech.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
@@ -153,6 +154,9 @@ void Sequencer::ShowPosition(qint32 position) {
 
     display_.PrintWord();
     display_.PrintPronounce();
+    // The word's own spelling is the key, never the text cut for the label.
+    ReportStudyEvent(app_, StudyEventKind::Shown, TrimSpaces(fields[0]).toString(),
+                     LoadedListName(app_));
     explanationHeldBack_ = showExplanation && SwitchOn(app_, setting::DelayExplanation);
     if (showExplanation && !explanationHeldBack_)
         display_.PrintExplanation();
@@ -181,6 +185,10 @@ void Sequencer::OnSpeechDelay() {
 }
 
 void Sequencer::ReadAgain() {
+    const qint32 position = app_.currentWordIndex;
+    if (app_.wordList.IsValidPosition(position))
+        spokenWord_ = {TrimSpaces(EntryWord(app_.wordList.Item(position), QString())).toString(),
+                       LoadedListName(app_)};
     SpeakText(app_.speech, MakeSpeechText(app_, Word.text));
 }
 
@@ -231,6 +239,11 @@ void Sequencer::SpeechStarted() {
 
 void Sequencer::SpeechEnded() {
     speaking_ = false;
+    // Heard once, for the word this window had read aloud (not for another window's speech).
+    if (spokenWord_) {
+        ReportStudyEvent(app_, StudyEventKind::Heard, spokenWord_->word, spokenWord_->list);
+        spokenWord_.reset();
+    }
     // The same default as the step that held the explanation back; with "0" here a user who
     // never stored "ShowExplanation" would never see a held-back explanation.
     if (NumberValue(ReadSetting(app_, setting::ShowExplanation, QStringLiteral("1"))) == 1) {

@@ -166,16 +166,13 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
     return CutToBuffer(def);
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file) {
+namespace {
+
+// The bytes of a file after one write of `value` under `section` / `key` to its `bytes`.
+QByteArray ApplyWrite(QByteArray bytes, const QString& section, const QString& key,
+                      const QString& value) {
     const QString cleanValue = WithoutLineBreaks(value);
-    std::optional<QByteArray> bytes = ReadFileBytes(file);
-    if (!bytes) {
-        if (QFileInfo::exists(file))
-            return false; // present but unreadable: never replace what we could not read
-        bytes = QByteArray();
-    }
-    const ProfileFile profile = ParseProfile(*bytes);
+    const ProfileFile profile = ParseProfile(std::move(bytes));
     const TextEncoding enc =
         profile.encoding == TextEncoding::Gb18030 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
     const QByteArray& old = profile.bytes;
@@ -222,7 +219,31 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         out += EncodeText(QString(key + u'=' + cleanValue), enc);
         out += "\r\n";
     }
-    return WriteFileAtomically(file, ReadableFileBytes(std::move(out), enc));
+    return ReadableFileBytes(std::move(out), enc);
+}
+
+} // namespace
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file) {
+    return WritePrivateProfileStrings({{section, key, value}}, file);
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, const QString& file) {
+    if (writes.empty())
+        return true;
+    std::optional<QByteArray> bytes = ReadFileBytes(file);
+    if (!bytes) {
+        if (QFileInfo::exists(file))
+            return false; // present but unreadable: never replace what we could not read
+        bytes = QByteArray();
+    }
+    // Each write applies to what the one before made, so the file ends exactly as after the
+    // writes one by one; only the replacement of the file happens once.
+    QByteArray out = std::move(*bytes);
+    for (const ProfileWrite& write : writes)
+        out = ApplyWrite(std::move(out), write.section, write.key, write.value);
+    return WriteFileAtomically(file, out);
 }
 
 } // namespace lexarion

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace lexarion {
 
@@ -33,5 +34,16 @@ std::optional<QString> GetPrivateProfileValue(const QString& section, const QStr
 // that a value can never add lines of its own to the file.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
+
+struct ProfileWrite {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Several writes, in order, in one replacement of the file: it ends exactly as after each write
+// by WritePrivateProfileString in turn, but is rewritten (and flushed) once. False, with the file
+// as it was, when it cannot be written; nothing at all is written for an empty list.
+bool WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, const QString& file);
 
 } // namespace lexarion

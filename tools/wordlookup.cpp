@@ -9,6 +9,7 @@
 
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace lexarion {
 
@@ -44,6 +45,12 @@ void WordLookup::Release() {
     dictionary_.Clear();
     chineseIndex_.Clear();
     ClearList();
+    lastLookedUp_.clear();
+    lookedUp_.reset();
+}
+
+std::optional<QString> WordLookup::TakeLookedUpWord() {
+    return std::exchange(lookedUp_, std::nullopt);
 }
 
 void WordLookup::ClearList() {
@@ -61,6 +68,10 @@ bool WordLookup::ShowEntry(const QString& line) {
         display_.explanation = EntryExplanation(line, QString());
         display_.pronounce = EntryPronounce(line, QStringLiteral("//"));
         buttonsEnabled_ = true;
+        if (word != lastLookedUp_) {
+            lastLookedUp_ = word;
+            lookedUp_ = word;
+        }
         return true;
     }
     ResetLookupDisplay();
@@ -163,10 +174,7 @@ void WordLookup::AddToNewWordBook(AppState& app) const {
     const std::optional<QString> line = NewWordLine();
     if (!line)
         return;
-    if (IsMyDictLoaded(app))
-        app.wordList.Append(*line);
-    else
-        AppendToMyDict(app, *line);
+    AddEntryToMyDict(app, *line, QString());
 }
 
 } // namespace lexarion

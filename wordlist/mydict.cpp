@@ -2,7 +2,9 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/studyevents.h"
 #include "platform/textfile.h"
+#include "wordlist/wordentry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +17,11 @@ QString BookName() {
     return QString::fromUtf16(MyDictFileName);
 }
 
+void ReportBookEvent(const AppState& app, StudyEventKind kind, const QString& line,
+                     const QString& list) {
+    ReportStudyEvent(app, kind, EntryWord(line, line), list);
+}
+
 } // namespace
 
 QString MyDictPath(const AppState& app) {
@@ -23,7 +30,7 @@ QString MyDictPath(const AppState& app) {
 
 bool IsMyDictLoaded(const AppState& app) {
     const QString dicts = ProgramFilePath(app, QStringLiteral("Dicts/"));
-    const QString named = dicts + ReadSetting(app, setting::DictionaryFile);
+    const QString named = dicts + ReadText(app, setting::DictionaryFile);
     return named.compare(dicts + BookName(), Qt::CaseInsensitive) == 0;
 }
 
@@ -34,13 +41,23 @@ void AddToMyDict(AppState& app) {
         return;
     }
     if (app.wordList.IsValidPosition(app.currentWordIndex))
-        AppendToMyDict(app, app.wordList.Item(app.currentWordIndex));
+        AppendToMyDict(app, app.wordList.Item(app.currentWordIndex), LoadedListName(app));
 }
 
-bool AppendToMyDict(AppState& app, const QString& line) {
+bool AddEntryToMyDict(AppState& app, const QString& line, const QString& fromList) {
+    if (!IsMyDictLoaded(app))
+        return AppendToMyDict(app, line, fromList);
+    app.wordList.Append(line);
+    ReportBookEvent(app, StudyEventKind::AddedToBook, line, fromList);
+    return true;
+}
+
+bool AppendToMyDict(AppState& app, const QString& line, const QString& fromList) {
     const QString path = MyDictPath(app);
-    if (AppendLineToTextFile(path, line))
+    if (AppendLineToTextFile(path, line)) {
+        ReportBookEvent(app, StudyEventKind::AddedToBook, line, fromList);
         return true;
+    }
     // Otherwise the word would seem added and be missing when the book is opened.
     ShowProgramMessage(app, MyDictWriteErrorMessage.arg(QDir::toNativeSeparators(path)), u"错误"_qs,
                        MessageIcon::Error);
@@ -53,7 +70,9 @@ void DeleteFromMyDict(AppState& app) {
                            u"信息"_qs, MessageIcon::Information);
         return;
     }
-    app.wordList.RemoveAt(app.currentWordIndex);
+    const QString line = app.wordList.Item(app.currentWordIndex);
+    if (app.wordList.RemoveAt(app.currentWordIndex))
+        ReportBookEvent(app, StudyEventKind::DeletedFromBook, line, BookName());
 }
 
 bool SaveMyDict(const AppState& app) {

@@ -22,8 +22,12 @@ void AddToMyDict(AppState& app);
 inline constexpr QStringView MyDictWriteErrorMessage = u"无法写入生词本:\n%1";
 // Appends one entry line (and CR LF) to the book file, creating it. When the file cannot be read
 // or written (no permission, a folder in its place) it stays as it was, the user is told with
-// MyDictWriteErrorMessage, and false is returned.
-bool AppendToMyDict(AppState& app, const QString& line);
+// MyDictWriteErrorMessage, and false is returned. `fromList` names the list the entry came from
+// (empty for the lookup dictionary) in the study event the addition reports.
+bool AppendToMyDict(AppState& app, const QString& line, const QString& fromList);
+// Adds an entry line to the book: to the loaded list while the book is loaded (written back at
+// SaveMyDict), else to the book file as AppendToMyDict does.
+bool AddEntryToMyDict(AppState& app, const QString& line, const QString& fromList);
 // Removes the current word from the loaded book, or refuses with a message when another list
 // is loaded. Only the loaded list changes; the file follows at SaveMyDict.
 void DeleteFromMyDict(AppState& app);

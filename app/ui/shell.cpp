@@ -511,8 +511,7 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
         if (form)
             form->SetFullScreen(on);
         else
-            WriteSetting(app_, QStringLiteral("RememberSetting"), QStringLiteral("FullScreen"),
-                         on ? QStringLiteral("1") : QStringLiteral("0"));
+            WriteSwitch(app_, setting::FullScreen, on);
         break;
     }
     case Command::RememberSettings:

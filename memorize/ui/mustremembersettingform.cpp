@@ -29,10 +29,6 @@ TextBoxXP* AddNumberBox(QWidget* parent, const char* name, QRect geometry) {
     return box;
 }
 
-QString SwitchText(const CheckBoxXP* check) {
-    return check->Value() ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 } // namespace
 
 MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hooks, QWidget* owner)
@@ -96,8 +92,8 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
     for (auto [check, key] : {std::pair{showWordCheck_, &setting::TestShowWord},
                               std::pair{showExplanationCheck_, &setting::TestShowExplanation},
                               std::pair{showPronounceCheck_, &setting::TestShowPronounce}})
-        check->SetValue(NumberValue(ReadSetting(app_, *key)) != 0);
-    repeatText_->SetText(ReadSetting(app_, setting::RepeatTimes));
+        check->SetValue(ReadSwitch(app_, *key));
+    repeatText_->SetText(ReadText(app_, setting::RepeatTimes));
 
     connect(intervalText_, &TextBoxXP::Change, this, [this] { Normalise(intervalText_); });
     connect(repeatText_, &TextBoxXP::Change, this, [this] { Normalise(repeatText_); });
@@ -130,14 +126,16 @@ void MustRememberSettingForm::Normalise(TextBoxXP* box) {
 }
 
 void MustRememberSettingForm::WriteSettings() {
-    WriteSetting(app_, setting::EnableMustRemember, SwitchText(enableCheck_));
-    WriteSetting(app_, setting::TestShowWord, SwitchText(showWordCheck_));
-    WriteSetting(app_, setting::TestShowExplanation, SwitchText(showExplanationCheck_));
-    WriteSetting(app_, setting::TestShowPronounce, SwitchText(showPronounceCheck_));
     // A box still holding what the file held before (the boxes are normalised only as they
     // are edited) is written as a count as well.
-    WriteSetting(app_, setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1));
-    WriteSetting(app_, setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1));
+    SettingsBatch(app_)
+        .Switch(setting::EnableMustRemember, enableCheck_->Value())
+        .Switch(setting::TestShowWord, showWordCheck_->Value())
+        .Switch(setting::TestShowExplanation, showExplanationCheck_->Value())
+        .Switch(setting::TestShowPronounce, showPronounceCheck_->Value())
+        .Text(setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1))
+        .Text(setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1))
+        .Write();
 }
 
 void MustRememberSettingForm::done(int result) {

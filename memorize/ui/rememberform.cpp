@@ -284,6 +284,7 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     }
 
     sequencer_ = new Sequencer(app_, *this, owner_, this);
+    placeSaver_ = new WindowPlaceSaver(app_, this);
     // The interval the user chose applies from the first word on, not only after the display
     // settings have been opened.
     sequencer_->ApplyStoredWordInterval();
@@ -593,20 +594,14 @@ void RememberForm::SetTopmost(bool on) {
 }
 
 void RememberForm::SetFullScreen(bool on) {
-    WriteSetting(app_, setting::FullScreen, on ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSwitch(app_, setting::FullScreen, on);
     fullScreen_ = on;
     if (on) {
         QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
         SetTopmost(false);
     } else {
-        const auto twips = [this](const SettingKey& key) {
-            return NumberValue(ReadSetting(app_, key));
-        };
-        const QRect stored(qRound(twips(setting::WinLeft) / TwipsPerPixel),
-                           qRound(twips(setting::WinTop) / TwipsPerPixel),
-                           qRound(twips(setting::WinWidth) / TwipsPerPixel),
-                           qRound(twips(setting::WinHeight) / TwipsPerPixel));
+        const QRect stored = StoredWindowRect(app_);
         SetTopmost(true);
         setGeometry(QRect(stored.topLeft(), stored.size().expandedTo(MinimumWindowSize())));
     }
@@ -618,14 +613,7 @@ void RememberForm::SetFullScreen(bool on) {
 }
 
 void RememberForm::SaveWindowPos() {
-    const QRect r = geometry();
-    const auto write = [this](const SettingKey& key, int pixels) {
-        WriteSetting(app_, key, QString::number(pixels * TwipsPerPixel));
-    };
-    write(setting::WinLeft, r.left());
-    write(setting::WinTop, r.top());
-    write(setting::WinWidth, r.width());
-    write(setting::WinHeight, r.height());
+    placeSaver_->Changed(geometry());
 }
 
 void RememberForm::ShowBorders(bool visible) {
@@ -773,7 +761,7 @@ void RememberForm::closeEvent(QCloseEvent* event) {
         closing_ = true;
         SaveLastProgress(app_);
         if (!FullScreenOn(app_))
-            SaveWindowPos();
+            placeSaver_->StoreNow(geometry());
         UnRegAllHotKey();
         sequencer_->Timer1().stop();
         sequencer_->Timer2().stop();

@@ -9,6 +9,7 @@
 
 #include "memorize/hotkeyslots.h"
 #include "memorize/sequencer.h"
+#include "memorize/windowplace.h"
 #include "memorize/wordlayout.h"
 
 #include <QColor>
@@ -157,6 +158,7 @@ private:
     WindowHooks* hooks_;
     HotKeySlots hotKeySlots_;
     Sequencer* sequencer_;
+    WindowPlaceSaver* placeSaver_ = nullptr;
     std::array<QWidget*, 3> labels_{};
     std::array<QWidget*, BorderPieceCount> borders_{};
     QFont wordFont_;

@@ -365,8 +365,11 @@ void RememberSettingForm::LoadSettings() {
 }
 
 void RememberSettingForm::Apply() {
-    const auto write = [this](const SettingKey& key, const QString& value) {
-        WriteSetting(app_, key, value);
+    // Every value goes into one rewrite of the settings file, made before the window reads any
+    // of them back (the full-screen switch and the final layout).
+    SettingsBatch batch(app_);
+    const auto write = [&batch](const SettingKey& key, const QString& value) {
+        batch.Text(key, value);
     };
 
     okButton_->SetEnabled(false);
@@ -384,12 +387,12 @@ void RememberSettingForm::Apply() {
     write(setting::AutoPlay, Flag(autoPlayCheck_->Value()));
     write(setting::WordInterval, QString::number(intervalSlider_->Value()));
 
-    SaveWordFont(app_, wordSwatch_->SwatchFont());
+    SaveWordFont(batch, wordSwatch_->SwatchFont());
     host_.SetWordFont(wordSwatch_->SwatchFont());
     host_.SetWordColor(wordSwatch_->Color());
     write(setting::WordForeColor, QString::number(wordSwatch_->ColorNumber()));
 
-    SaveExplanationFont(app_, explanationSwatch_->SwatchFont());
+    SaveExplanationFont(batch, explanationSwatch_->SwatchFont());
     host_.SetExplanationFont(explanationSwatch_->SwatchFont());
     host_.SetExplanationColor(explanationSwatch_->Color());
     write(setting::ExplanationForeColor, QString::number(explanationSwatch_->ColorNumber()));
@@ -420,16 +423,17 @@ void RememberSettingForm::Apply() {
     write(setting::HotKeyEnabled, Flag(hotKeyEnabledCheck_->Value()));
     for (int j = 0; j < HotKeySlotCount; ++j) {
         const ScanKeyBox* box = hotKeyBoxes_[j];
-        WriteSetting(app_, setting::HotKey, j,
-                     QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
+        batch.Text(setting::HotKey, j,
+                   QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
     }
+    write(setting::SplitDisplay, Flag(splitDisplayCheck_->Value()));
+    batch.Write();
 
     // Here only "1" counts as on, and a missing value as off.
     const bool fullScreenStored =
         ReadSetting(app_, setting::FullScreen, QStringLiteral("0")) == QStringLiteral("1");
     if (fullScreenCheck_->Value() != fullScreenStored)
         host_.SetFullScreen(fullScreenCheck_->Value());
-    write(setting::SplitDisplay, Flag(splitDisplayCheck_->Value()));
     // So that a changed "SplitDisplay" shows now, not with the next word.
     host_.RefreshLayout();
 

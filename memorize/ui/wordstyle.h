@@ -7,11 +7,13 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <optional>
 
 namespace lexarion {
 
 class AppState;
 struct SettingKey;
+class SettingsBatch;
 
 // The face the pronunciation label asks for; an IPA-capable face stands in when it is missing.
 inline constexpr QStringView PronounceFontFace = u"Kingsoft Phonetic Plain";
@@ -24,14 +26,17 @@ void LoadWordFont(const AppState& app, QFont& font);
 void LoadExplanationFont(const AppState& app, QFont& font);
 // Writes the font's face, its size in points (fraction kept, e.g. 10.5) and "1"/"0" for bold
 // and italic.
-void SaveWordFont(const AppState& app, const QFont& font);
-void SaveExplanationFont(const AppState& app, const QFont& font);
+// Into `batch`, written with the other values of the display settings.
+void SaveWordFont(SettingsBatch& batch, const QFont& font);
+void SaveExplanationFont(SettingsBatch& batch, const QFont& font);
 // Copies bold, character set, italic, face, size, strike-through, underline and weight.
 void CopyFont(QFont& target, const QFont& source);
 
 // A stored colour: the decimal colour number (red + 256 * green + 65536 * blue), or with the top
 // bit set a system colour named by its low byte, as in "&H80000001&" (the desktop colour).
 QColor ColorFromSettingText(QStringView text);
+// The same for a colour read by ReadColour; none (a number beyond 32 bits) is black.
+QColor ColorFromStoredColour(std::optional<quint32> stored);
 // `siteDefault` for the keys whose readers differ.
 QColor ReadColorSetting(const AppState& app, const SettingKey& key,
                         const QString& siteDefault = {});

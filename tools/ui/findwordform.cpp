@@ -1,6 +1,7 @@
 #include "tools/ui/findwordform.h"
 
 #include "core/appstate.h"
+#include "core/studyevents.h"
 #include "memorize/speech.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/listboxxp.h"
@@ -172,6 +173,8 @@ void FindWordForm::ShowLookup() {
         explanationText_->setPlainText(display.explanation);
     copyButton_->SetEnabled(lookup_.CopyEnabled());
     addToMyDictButton_->SetEnabled(lookup_.AddEnabled());
+    if (const std::optional<QString> word = lookup_.TakeLookedUpWord())
+        ReportStudyEvent(app_, StudyEventKind::LookedUp, *word, QString());
 }
 
 void FindWordForm::FillList() {
