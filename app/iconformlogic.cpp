@@ -105,8 +105,8 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     }
     // The menu shows speaking and groups off for a fresh user, though stepping takes both as
     // on until they are first written.
-    state.speakChecked = ReadSwitch(app, setting::EnableSpeak, u"0");
-    if (ReadNumber(app, setting::ShowAsGroup, u"0") == 1) {
+    state.speakChecked = ReadSwitch(app, setting::EnableSpeak);
+    if (ReadNumber(app, setting::ShowAsGroup) == 1) {
         const qint64 size = ReadWholeNumber(app, setting::GroupSize).value_or(0);
         const qint64 group = ReadWholeNumber(app, setting::Group).value_or(0);
         const qint64 count = app.wordList.Count();
@@ -119,7 +119,7 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     for (int n = 0; n < ProgressSlotCount; ++n)
         state.progressSlotCaptions[size_t(n)] = ProgressSlotCaption(app, n);
     // Full screen until the display settings dialog stores otherwise.
-    state.fullScreenChecked = ReadSwitch(app, setting::FullScreen, u"1");
+    state.fullScreenChecked = ReadSwitch(app, setting::FullScreen);
     const bool myDict = IsMyDictLoaded(app);
     state.addToMyDictEnabled = !myDict;
     state.deleteFromMyDictEnabled = myDict;

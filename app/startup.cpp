@@ -72,7 +72,7 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
 
     bool mustRememberStep = true;
     // A fresh user's tip stays closed at start-up, though its window offers it ticked.
-    if (ReadSwitch(app, setting::ShowOnStart, u"0")) {
+    if (ReadSwitch(app, setting::ShowOnStart)) {
         mustRememberStep = RunGuarded(app, [&] { windows.ShowTipOfDayModal(); });
     }
     if (mustRememberStep && IsMustRememberEnabled(app))

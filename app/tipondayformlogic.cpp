@@ -61,8 +61,8 @@ std::optional<QString> TipBrowser::Forward() {
 }
 
 bool TipBrowser::ShowOnStartChecked() const {
-    // The box offers the tip at start-up to a fresh user, who has not been shown it yet.
-    return ReadSwitch(app_, setting::ShowOnStart, u"1");
+    // As start-up reads it: a fresh user is not shown the tip at start-up, and the box says so.
+    return ReadSwitch(app_, setting::ShowOnStart);
 }
 
 void TipBrowser::Store(bool showOnStart) const {

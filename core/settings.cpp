@@ -84,6 +84,7 @@ QString ReadSetting(const AppState& app, const SettingKey& key) {
 }
 
 QString ReadSetting(const AppState& app, const SettingKey& key, const QString& siteDefault) {
+    Q_ASSERT(key.sitesDiffer);
     return ReadSetting(app, key.section.toString(), key.key.toString(), siteDefault);
 }
 
@@ -206,7 +207,36 @@ void WriteText(const AppState& app, const NumberedSettingKey& key, int number,
     WriteSetting(app, key, number, value);
 }
 
-SettingsBatch::SettingsBatch(const AppState& app) : file_(UserSettingsFile(app)) {}
+bool SettingReadsAs(const QString& stored, const QString& value) {
+    const auto numeric = [](const QString& text) {
+        return IsNumericText(text.endsWith(u'&') ? text.chopped(1) : text);
+    };
+    return stored == value ||
+           (numeric(stored) && numeric(value) && NumberValue(stored) == NumberValue(value));
+}
+
+void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value) {
+    if (!SettingReadsAs(ReadSetting(app, key), value))
+        WriteSetting(app, key, value);
+}
+
+void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
+                         const QString& value) {
+    if (!SettingReadsAs(ReadSetting(app, key, number), value))
+        WriteSetting(app, key, number, value);
+}
+
+SettingsBatch::SettingsBatch(const AppState& app) : app_(&app), file_(UserSettingsFile(app)) {}
+
+SettingsBatch& SettingsBatch::Changed(const SettingKey& key, const QString& value) {
+    return SettingReadsAs(ReadSetting(*app_, key), value) ? *this : Text(key, value);
+}
+
+SettingsBatch& SettingsBatch::Changed(const NumberedSettingKey& key, int number,
+                                      const QString& value) {
+    return SettingReadsAs(ReadSetting(*app_, key, number), value) ? *this
+                                                                  : Text(key, number, value);
+}
 
 SettingsBatch& SettingsBatch::Text(const SettingKey& key, const QString& value) {
     writes_.push_back({key.section.toString(), key.key.toString(), value});

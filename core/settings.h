@@ -89,6 +89,16 @@ void WriteText(const AppState& app, const SettingKey& key, const QString& value)
 void WriteText(const AppState& app, const NumberedSettingKey& key, int number,
                const QString& value);
 
+// Whether a stored text reads as `value`: the same text, or the same number (a hexadecimal
+// colour may close with "&", as in "&H80000001&").
+bool SettingReadsAs(const QString& stored, const QString& value);
+// Writes `value` unless the setting already reads as it (the default for a missing key): a
+// dialog closed with OK stores only what the user changed, and a user without settings keeps
+// the program's defaults.
+void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value);
+void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
+                         const QString& value);
+
 // A key of the global settings file (config.ini of the program folder) as stored: an empty text
 // for a key present with nothing after "=", none when the file or key is missing.
 std::optional<QString> ReadGlobalValue(const AppState& app, const SettingKey& key);
@@ -104,6 +114,9 @@ public:
 
     SettingsBatch& Text(const SettingKey& key, const QString& value);
     SettingsBatch& Text(const NumberedSettingKey& key, int number, const QString& value);
+    // The change only when the setting does not already read as `value` (WriteChangedSetting).
+    SettingsBatch& Changed(const SettingKey& key, const QString& value);
+    SettingsBatch& Changed(const NumberedSettingKey& key, int number, const QString& value);
     SettingsBatch& Switch(const SettingKey& key, bool on) { return Text(key, SwitchText(on)); }
     SettingsBatch& WholeNumber(const SettingKey& key, qint64 value) {
         return Text(key, WholeNumberText(value));
@@ -117,6 +130,7 @@ public:
     bool Write();
 
 private:
+    const AppState* app_;
     QString file_;
     std::vector<ProfileWrite> writes_;
 };

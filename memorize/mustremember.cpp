@@ -30,7 +30,7 @@ int RoundedInt(double number) {
 
 bool IsMustRememberEnabled(const AppState& app) {
     // Off until the user turns it on; only "1" counts.
-    return ReadSetting(app, setting::EnableMustRemember, u"0"_qs) == u"1";
+    return ReadText(app, setting::EnableMustRemember) == u"1";
 }
 
 bool HasTestWords(const AppState& app) {
@@ -40,7 +40,7 @@ bool HasTestWords(const AppState& app) {
 bool MustRememberMinuteTick(const AppState& app, int& counter) {
     if (app.dialogShowing || !IsMustRememberEnabled(app))
         return false;
-    const int interval = RoundedInt(ReadNumber(app, setting::ShowInterval, u"3"));
+    const int interval = RoundedInt(ReadNumber(app, setting::ShowInterval));
     if (counter < interval) {
         ++counter;
         return false;

@@ -29,12 +29,17 @@ void LoadStoredPosition(AppState& app, const QString& file, double storedPositio
     WriteWholeNumber(app, setting::Group, qint64(group));
 }
 
+// The slot's menu caption: its number (with the menu's key letter), the list and the position.
+QString SlotCaption(int n, const QString& file, qint64 position) {
+    return QStringLiteral("进度 &%1: %2[%3]").arg(n).arg(file).arg(position);
+}
+
 } // namespace
 
 QString ProgressSlotCaption(const AppState& app, int n) {
     const QString file = ReadText(app, setting::SaveDictionaryFile, n);
     const qint32 position = ReadWholeNumber(app, setting::SaveLoad, n).value_or(0);
-    return file + u'[' + QString::number(position) + u']';
+    return SlotCaption(n, file, position);
 }
 
 QString SaveProgressSlot(const AppState& app, int n) {
@@ -43,7 +48,7 @@ QString SaveProgressSlot(const AppState& app, int n) {
         .Text(setting::SaveLoad, n, WholeNumberText(app.currentWordIndex))
         .Text(setting::SaveDictionaryFile, n, file)
         .Write();
-    return file + u'[' + QString::number(app.currentWordIndex) + u']';
+    return SlotCaption(n, file, app.currentWordIndex);
 }
 
 void LoadProgressSlot(AppState& app, int n) {

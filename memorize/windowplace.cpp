@@ -3,18 +3,9 @@
 #include "core/settings.h"
 #include "skin/twips.h"
 
-#include <QtMath>
 #include <utility>
 
 namespace lexarion {
-
-QRect StoredWindowRect(const AppState& app) {
-    const auto pixels = [&app](const SettingKey& key) {
-        return qRound(ReadNumber(app, key) / TwipsPerPixel);
-    };
-    return {pixels(setting::WinLeft), pixels(setting::WinTop), pixels(setting::WinWidth),
-            pixels(setting::WinHeight)};
-}
 
 void StoreWindowRect(const AppState& app, const QRect& pixels) {
     SettingsBatch(app)
@@ -41,11 +32,6 @@ void WindowPlaceSaver::Changed(const QRect& pixels) {
     }
     if (!later_.isActive())
         later_.start(int(StoreIntervalMs - sinceStore_.elapsed()));
-}
-
-void WindowPlaceSaver::StoreNow(const QRect& pixels) {
-    pending_ = pixels;
-    StorePending();
 }
 
 void WindowPlaceSaver::StorePending() {

@@ -16,8 +16,6 @@ namespace lexarion {
 
 class AppState;
 
-// The stored rectangle in pixels, each measure rounded to the nearest pixel.
-QRect StoredWindowRect(const AppState& app);
 // Stores `pixels` in one rewrite of the settings file.
 void StoreWindowRect(const AppState& app, const QRect& pixels);
 
@@ -30,8 +28,8 @@ public:
     // The window now stands at `pixels`: stored at once when nothing was stored for the last
     // StoreIntervalMs, otherwise when that time is over (the newest rectangle then).
     void Changed(const QRect& pixels);
-    // Stores `pixels` now, dropping a rectangle still waiting (the window closes).
-    void StoreNow(const QRect& pixels);
+    // Stores a rectangle still waiting, now (the window closes).
+    void Flush() { StorePending(); }
     bool IsWaiting() const { return pending_.has_value(); }
     // How many times this saver wrote the settings file.
     int Stores() const { return stores_; }

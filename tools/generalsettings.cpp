@@ -17,24 +17,9 @@ namespace {
 
 const QString General = QStringLiteral("General");
 
-QString ReadGeneral(const AppState& app, const char* key, const char* defaultValue) {
-    return ReadSetting(app, General, QString::fromLatin1(key), QString::fromLatin1(defaultValue));
-}
-
-qint32 ReadGeneralNumber(const AppState& app, const char* key, const char* defaultValue) {
-    return RoundToInt32(NumberValue(ReadGeneral(app, key, defaultValue))).value_or(0);
-}
-
-void WriteGeneral(const AppState& app, const char* key, const QString& value) {
-    WriteSetting(app, General, QString::fromLatin1(key), value);
-}
-
-void WriteGeneral(const AppState& app, const char* key, qint64 value) {
-    WriteGeneral(app, key, QString::number(value));
-}
-
-QString Flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+// The dialog's whole numbers: rounded, 0 beyond 32 bits.
+qint32 ReadRounded(const AppState& app, const SettingKey& key) {
+    return RoundToInt32(ReadNumber(app, key)).value_or(0);
 }
 
 QStringList SortedEntries(const QString& folder, const QStringList& filters, QDir::Filters kind) {
@@ -82,15 +67,15 @@ qint32 GroupCount(qint64 wordCount, qint64 groupSize) {
 
 GeneralSettings ReadGeneralSettings(const AppState& app) {
     GeneralSettings s;
-    s.skinFolder = ReadGeneral(app, "SkinFolder", "WindowsXP");
-    s.dictionaryFile = ReadGeneral(app, "DictionaryFile", "cet-4.wsl");
-    s.speakSpeed = ReadGeneralNumber(app, "SpeakSpeed", "170");
-    s.speakMode = ReadGeneralNumber(app, "SpeakMode", "1");
-    s.showAsGroup = ReadGeneralNumber(app, "ShowAsGroup", "0") != 0;
-    s.groupSize = ReadGeneralNumber(app, "GroupSize", "1");
-    s.group = ReadGeneralNumber(app, "Group", "1");
-    s.lastPlanGroup = ReadGeneralNumber(app, "LastPlanGroup", "0");
-    s.runPlan = ReadGeneralNumber(app, "RunPlan", "0") != 0;
+    s.skinFolder = ReadText(app, setting::SkinFolder);
+    s.dictionaryFile = ReadText(app, setting::DictionaryFile);
+    s.speakSpeed = ReadRounded(app, setting::SpeakSpeed);
+    s.speakMode = ReadRounded(app, setting::SpeakMode);
+    s.showAsGroup = ReadRounded(app, setting::ShowAsGroup) != 0;
+    s.groupSize = ReadRounded(app, setting::GroupSize);
+    s.group = ReadRounded(app, setting::Group);
+    s.lastPlanGroup = ReadRounded(app, setting::LastPlanGroup);
+    s.runPlan = ReadRounded(app, setting::RunPlan) != 0;
     return s;
 }
 
@@ -100,28 +85,33 @@ QString WordListPath(const AppState& app, const QString& name) {
     return ProgramFilePath(app, QStringLiteral("Dicts/") + name);
 }
 
-bool SaveGeneralSettings(AppState& app, const GeneralSettings& chosen,
+bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const GeneralSettings& chosen,
                          const std::function<bool()>& confirmNewList, SpeechEngine* speech) {
     bool loaded = false;
     // Compared with the list start-up loads for a missing setting, so that a user who has never
     // chosen a list is not asked to load the one that is loaded already.
-    const QString stored = ReadGeneral(app, "DictionaryFile", "cet-4.wsl");
+    const QString stored = ReadText(app, setting::DictionaryFile);
     if (chosen.dictionaryFile.compare(stored, Qt::CaseInsensitive) != 0 && confirmNewList &&
         confirmNewList()) {
         const QString path = WordListPath(app, chosen.dictionaryFile);
         SaveMyDict(app);
-        WriteGeneral(app, "DictionaryFile", chosen.dictionaryFile);
+        WriteText(app, setting::DictionaryFile, chosen.dictionaryFile);
         LoadWordList(app, path);
-        WriteGeneral(app, "Group", 1);
-        WriteGeneral(app, "GroupSize", 1);
         loaded = true;
-    } else {
-        WriteGeneral(app, "Group", chosen.group);
-        WriteGeneral(app, "GroupSize", chosen.groupSize);
     }
+    // The rest in one rewrite of the file.
+    SettingsBatch batch(app);
+    if (loaded) // the new list starts at its first group; the group size stays the user's
+        batch.WholeNumber(setting::Group, 1);
+    else if (chosen.group != shown.group)
+        batch.WholeNumber(setting::Group, chosen.group);
+    if (chosen.groupSize != shown.groupSize && chosen.groupSize >= 1)
+        batch.WholeNumber(setting::GroupSize, chosen.groupSize);
 
-    WriteGeneral(app, "SpeakSpeed", chosen.speakSpeed);
-    WriteGeneral(app, "SpeakMode", chosen.speakMode);
+    if (chosen.speakSpeed != shown.speakSpeed)
+        batch.WholeNumber(setting::SpeakSpeed, chosen.speakSpeed);
+    if (chosen.speakMode != shown.speakMode)
+        batch.WholeNumber(setting::SpeakMode, chosen.speakMode);
     if (speech) {
         if (speech->IsSpeaking())
             speech->Stop();
@@ -129,9 +119,13 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& chosen,
         speech->SetMode(chosen.speakMode);
     }
 
-    WriteGeneral(app, "ShowAsGroup", Flag(chosen.showAsGroup));
-    WriteGeneral(app, "LastPlanGroup", chosen.lastPlanGroup);
-    WriteGeneral(app, "RunPlan", Flag(chosen.runPlan));
+    if (chosen.showAsGroup != shown.showAsGroup)
+        batch.Switch(setting::ShowAsGroup, chosen.showAsGroup);
+    if (chosen.lastPlanGroup != shown.lastPlanGroup)
+        batch.WholeNumber(setting::LastPlanGroup, chosen.lastPlanGroup);
+    if (chosen.runPlan != shown.runPlan)
+        batch.Switch(setting::RunPlan, chosen.runPlan);
+    batch.Write();
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "memorize/mustremember.h"
+#include "memorize/ui/wordstyle.h"
 #include "platform/numbertext.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
@@ -86,9 +87,8 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
     cancelButton_->SetCaption(QStringLiteral("取消"));
     cancelButton_->move(316, 228);
 
-    // The loading default "True" is not "1": a missing key shows the feature off.
-    enableCheck_->SetValue(ReadSetting(app_, setting::EnableMustRemember, u"True"_qs) == u"1");
-    intervalText_->SetText(ReadSetting(app_, setting::ShowInterval, u"5"_qs));
+    enableCheck_->SetValue(IsMustRememberEnabled(app_));
+    intervalText_->SetText(ReadText(app_, setting::ShowInterval));
     for (auto [check, key] : {std::pair{showWordCheck_, &setting::TestShowWord},
                               std::pair{showExplanationCheck_, &setting::TestShowExplanation},
                               std::pair{showPronounceCheck_, &setting::TestShowPronounce}})
@@ -126,15 +126,15 @@ void MustRememberSettingForm::Normalise(TextBoxXP* box) {
 }
 
 void MustRememberSettingForm::WriteSettings() {
-    // A box still holding what the file held before (the boxes are normalised only as they
-    // are edited) is written as a count as well.
+    // Only what the user changed is written, in one rewrite. A box still holding what the file
+    // held before (the boxes are normalised only as they are edited) is written as a count.
     SettingsBatch(app_)
-        .Switch(setting::EnableMustRemember, enableCheck_->Value())
-        .Switch(setting::TestShowWord, showWordCheck_->Value())
-        .Switch(setting::TestShowExplanation, showExplanationCheck_->Value())
-        .Switch(setting::TestShowPronounce, showPronounceCheck_->Value())
-        .Text(setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1))
-        .Text(setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1))
+        .Changed(setting::EnableMustRemember, SwitchText(enableCheck_->Value()))
+        .Changed(setting::TestShowWord, SwitchText(showWordCheck_->Value()))
+        .Changed(setting::TestShowExplanation, SwitchText(showExplanationCheck_->Value()))
+        .Changed(setting::TestShowPronounce, SwitchText(showPronounceCheck_->Value()))
+        .Changed(setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1))
+        .Changed(setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1))
         .Write();
 }
 

@@ -37,10 +37,10 @@ void LoadFont(const AppState& app, const FontKeys& keys, bool roundSize, QFont& 
 }
 
 void SaveFont(SettingsBatch& batch, const FontKeys& keys, const QFont& font) {
-    batch.Text(keys.name, font.family())
-        .Number(keys.size, font.pointSizeF())
-        .Switch(keys.bold, font.bold())
-        .Switch(keys.italic, font.italic());
+    batch.Changed(keys.name, font.family())
+        .Changed(keys.size, NumberText(font.pointSizeF()))
+        .Changed(keys.bold, SwitchText(font.bold()))
+        .Changed(keys.italic, SwitchText(font.italic()));
 }
 
 } // namespace
@@ -128,9 +128,8 @@ QColor ColorFromStoredColour(std::optional<quint32> stored) {
     return ColorFromNumber(qint32(number & 0xffffffu));
 }
 
-QColor ReadColorSetting(const AppState& app, const SettingKey& key, const QString& siteDefault) {
-    return ColorFromStoredColour(key.sitesDiffer ? ReadColour(app, key, siteDefault)
-                                                 : ReadColour(app, key));
+QColor ReadColorSetting(const AppState& app, const SettingKey& key) {
+    return ColorFromStoredColour(ReadColour(app, key));
 }
 
 QImage ComposeBackground(const QImage& picture, QSize size, int style, const QColor& back) {

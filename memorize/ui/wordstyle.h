@@ -12,21 +12,24 @@
 namespace lexarion {
 
 class AppState;
+struct NumberedSettingKey;
 struct SettingKey;
 class SettingsBatch;
 
 // The face the pronunciation label asks for; an IPA-capable face stands in when it is missing.
 inline constexpr QStringView PronounceFontFace = u"Kingsoft Phonetic Plain";
+// The pronunciation line's size against the word's: the word stays the larger.
+inline constexpr double PronounceSizeRatio = 0.6;
 
 enum class BackPictureStyle { Tile = 0, Centre = 1, Stretch = 2 };
 
-// Face, size, bold and italic from "WordFont…" ("宋体", 72 points rounded, bold, italic) and
-// "ExplanationFont…" ("宋体", 36 points with the fraction kept, bold, italic).
+// Face, size, bold and italic from "WordFont…" (72 points rounded) and "ExplanationFont…" (36
+// points with the fraction kept).
 void LoadWordFont(const AppState& app, QFont& font);
 void LoadExplanationFont(const AppState& app, QFont& font);
 // Writes the font's face, its size in points (fraction kept, e.g. 10.5) and "1"/"0" for bold
-// and italic.
-// Into `batch`, written with the other values of the display settings.
+// and italic, each only when it changed, into `batch` (written with the other values of the
+// display settings).
 void SaveWordFont(SettingsBatch& batch, const QFont& font);
 void SaveExplanationFont(SettingsBatch& batch, const QFont& font);
 // Copies bold, character set, italic, face, size, strike-through, underline and weight.
@@ -37,9 +40,7 @@ void CopyFont(QFont& target, const QFont& source);
 QColor ColorFromSettingText(QStringView text);
 // The same for a colour read by ReadColour; none (a number beyond 32 bits) is black.
 QColor ColorFromStoredColour(std::optional<quint32> stored);
-// `siteDefault` for the keys whose readers differ.
-QColor ReadColorSetting(const AppState& app, const SettingKey& key,
-                        const QString& siteDefault = {});
+QColor ReadColorSetting(const AppState& app, const SettingKey& key);
 // The colours of the classic system colour numbers (0 scroll bar, 1 desktop, 5 window, ...).
 QColor SystemColor(int index);
 

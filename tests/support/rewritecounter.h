@@ -1,7 +1,8 @@
 #pragma once
 
 // Counts the times a file is replaced, as the desktop sees it: every save renames a finished file
-// over the old one, which inotify reports as a move into the folder under the file's name.
+// over the old one, which inotify reports as a move into the folder under the file's name. The
+// moves out are watched too, only so that the kernel never merges two such reports in a row.
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ public:
           fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
         if (fd_ >= 0)
             inotify_add_watch(fd_, QFileInfo(file).absolutePath().toLocal8Bit().constData(),
-                              IN_MOVED_TO | IN_CLOSE_WRITE);
+                              IN_MOVED_FROM | IN_MOVED_TO);
     }
     ~RewriteCounter() {
         if (fd_ >= 0)
@@ -27,7 +28,7 @@ public:
     RewriteCounter(const RewriteCounter&) = delete;
     RewriteCounter& operator=(const RewriteCounter&) = delete;
 
-    // The replacements (or in-place writes) of the file since the last call.
+    // The replacements of the file since the last call.
     int Take() {
         int count = 0;
         alignas(inotify_event) char buffer[16384];
@@ -37,7 +38,7 @@ public:
                 break;
             for (ssize_t at = 0; at < length;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && name_ == event->name)
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && name_ == event->name)
                     ++count;
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
