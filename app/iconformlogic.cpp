@@ -87,7 +87,7 @@ TrayAction TrayEventAction(int message, bool trayIconShown, bool mainMenuEnabled
                            bool dialogShowing, bool consoleVisible) {
     if (!trayIconShown || !mainMenuEnabled || dialogShowing)
         return TrayAction::Ignore;
-    if (message == TrayLeftDoubleClick)
+    if (message == TrayLeftButtonUp || message == TrayLeftDoubleClick)
         return consoleVisible ? TrayAction::Ignore : TrayAction::ShowConsole;
     if (message == TrayRightButtonUp)
         return TrayAction::PopUpMainMenu;

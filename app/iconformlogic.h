@@ -29,8 +29,8 @@ const QList<TrayMenuItem>& RememberFormMainMenuItems();
 enum class TrayAction { Ignore, ShowConsole, PopUpMainMenu };
 
 // What a tray notification does: nothing unless the icon is shown, the tray menu enabled and
-// no program window holds the screen; a double click brings back a console that is not
-// visible; a right-button release opens the tray menu.
+// no program window holds the screen; a click or a double click brings back a console that is
+// not visible; a right-button release opens the tray menu.
 TrayAction TrayEventAction(int message, bool trayIconShown, bool mainMenuEnabled,
                            bool dialogShowing, bool consoleVisible);
 

@@ -5,7 +5,9 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "platform/applicationfontregistrar.h"
+#include "platform/desktopsession.h"
 #include "platform/desktopurlopener.h"
+#include "platform/fullscreencheck.h"
 #include "platform/programfolder.h"
 #include "platform/qttranslation.h"
 #include "platform/synthesizedspeech.h"
@@ -13,15 +15,19 @@
 #include "platform/terminationsignals.h"
 #include "platform/voicelineup.h"
 #include "platform/xcbhotkeys.h"
+#include "skin/ui/accessibleskin.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv) {
     using namespace lexarion;
+    ChooseDisplayPlatform(argc, argv);
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(LexarionDesktopEntry));
     QApplication::setQuitOnLastWindowClosed(false);
     InstallQtChineseTranslation();
+    InstallSkinAccessibility();
     AppState app(
         ProgramFolderFor(QString::fromLocal8Bit(argv[0]), QCoreApplication::applicationDirPath()));
     SetUpFontSubstitutes();
@@ -30,9 +36,10 @@ int main(int argc, char** argv) {
 
     DesktopUrlOpener opener;
     ApplicationFontRegistrar registrar;
-    Shell shell(app, {[] { return std::make_unique<SystemTrayIcon>(); },
-                      [] { return std::make_unique<SynthesizedSpeech>(InstalledVoices()); },
-                      &opener, &registrar, UserFontFolder(), &CreateSystemHotKeys});
+    Shell shell(app,
+                {[] { return std::make_unique<SystemTrayIcon>(); },
+                 [] { return std::make_unique<SynthesizedSpeech>(InstalledVoices()); }, &opener,
+                 &registrar, UserFontFolder(), &CreateSystemHotKeys, &AnotherProgramIsFullScreen});
     QObject::connect(&shell, &Shell::Finished, &application, &QCoreApplication::exit,
                      Qt::QueuedConnection);
     // The end of the session and kills run the same shutdown as closing the console.

@@ -59,7 +59,7 @@ enum class ShellWindow {
     AboutForm,
     TextEffectForm,
     RemindForm,
-    RemindSetingForm,
+    RemindSettingForm,
     SettingForm,
     HelpForm,
     MustRememberSettingForm,

@@ -1,14 +1,18 @@
 // The lookup window over the dictionary the build ships, on the offscreen platform: from the
-// command to a window ready for typing, from a keystroke (or an input method's commit) to the
-// list and the fields painted again, and the resident memory before opening, while open and
-// after closing. Nothing runs when the build has not converted the dictionary.
+// command to a window ready for typing (the files kept loaded between openings, as the shell
+// keeps them, and loaded anew at each opening), from a keystroke (or an input method's commit)
+// to the list and the fields painted again, the resident memory before opening, while open and
+// after closing, and the selection lookup: from the hot key to its pop-up painted. Nothing runs
+// when the build has not converted the dictionary.
 
 #include "app/ui/fontsetup.h"
 #include "core/appstate.h"
+#include "platform/hotkeys.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/windowhooks.h"
 #include "tools/ui/findwordform.h"
+#include "tools/ui/lookuppopup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +23,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,7 +44,7 @@ struct BenchFolder {
             return;
         QDir(dir.path()).mkpath(QStringLiteral("Dicts"));
         QDir(dir.path()).mkpath(QStringLiteral("users/Bench"));
-        for (const char* file : {"All.wsl", "All_cn.idx"})
+        for (const char* file : {"All.wsl", "All_cn.idx", "All_info.idx"})
             QFile::link(dicts + QLatin1String(file),
                         dir.path() + QStringLiteral("/Dicts/") + QLatin1String(file));
         QFile::link(ShippedFolder + QStringLiteral("/Skins"),
@@ -65,6 +70,12 @@ AppState& App() {
 WindowHooks& Hooks() {
     static WindowHooks hooks;
     return hooks;
+}
+
+// The shell's cache of the lookup files.
+LookupFilesCache& Cache() {
+    static LookupFilesCache cache;
+    return cache;
 }
 
 bool Shipped(benchmark::State& state) {
@@ -96,10 +107,23 @@ protected:
     }
 };
 
+// The selection lookup's key on a system that delivers presses only: the text "selected".
+struct RecordingKey {
+    struct NoSystem : HotKeys {
+        bool RegisterHotKey(QObject*, int, int, int) override { return true; }
+        bool UnregisterHotKey(QObject*, int) override { return true; }
+    } system;
+    SelectionLookupKey key;
+    QString selected;
+    explicit RecordingKey(AppState& app) : key(app, system) {}
+};
+
 // What the shell does for console button 2: a new window, loaded and shown; returns once it
 // has been painted with its keyword box taking the keys.
-FindWordForm* OpenWindow() {
+FindWordForm* OpenWindow(bool cached = true) {
     auto* form = new FindWordForm(App(), &Hooks());
+    if (cached)
+        form->SetFilesCache(&Cache());
     if (!form->Load())
         return nullptr;
     PaintCounter painted(form->KeyWordText()->ControlXP());
@@ -121,8 +145,8 @@ void CloseWindow(FindWordForm* form) {
 }
 
 // Runs first, while the process has loaded nothing of the lookup yet. Two openings: the first
-// also pays for what Qt and the skin keep once loaded (fonts, pictures); the second shows that
-// closing gives back what the window took.
+// also pays for what Qt and the skin keep once loaded (fonts, pictures) and loads the files,
+// which stay mapped after it closes; the second takes them as they are.
 void BM_LookupWindowMemory(benchmark::State& state) {
     if (!Shipped(state))
         return;
@@ -135,13 +159,18 @@ void BM_LookupWindowMemory(benchmark::State& state) {
             CloseWindow(form);
             state.counters[std::string("rss_closed_") + opening + "_MB"] = ResidentMB();
         }
+        // What the kept files hold: given back when the program lets them go.
+        Cache().Release();
+        state.counters["rss_files_released_MB"] = ResidentMB();
     }
 }
 BENCHMARK(BM_LookupWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// After the first opening: the files are kept loaded. The processor time is counted too.
 void BM_OpenLookupWindow(benchmark::State& state) {
     if (!Shipped(state))
         return;
+    CloseWindow(OpenWindow());
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -151,6 +180,50 @@ void BM_OpenLookupWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each opening loading both files, as every opening did before the files were kept.
+void BM_OpenLookupWindowLoadingTheFiles(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        FindWordForm* form = OpenWindow(false);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        CloseWindow(form);
+    }
+}
+BENCHMARK(BM_OpenLookupWindowLoadingTheFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The selection lookup: the hot key's event to the pop-up painted with the entry of a word
+// taken from running text; the files kept loaded, the pop-up kept hidden between lookups.
+void BM_SelectionLookupPopup(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    LookupPopup popup(App(), &Hooks(), &Cache());
+    RecordingKey key(App());
+    QObject::connect(&key.key, &SelectionLookupKey::Pressed, &popup,
+                     [&popup, &key] { popup.ShowFor(key.selected, QPoint(200, 200)); });
+    const QStringList words = {u"“Went,”"_qs, "mice", "abandoned", "recieve", "give up", "better"};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        key.selected = words[i++ % words.size()];
+        PaintCounter painted(popup.ExplanationText()->viewport());
+        QElapsedTimer timer;
+        timer.start();
+        HotKeyEvent press(SelectionLookupKey::Id);
+        QCoreApplication::sendEvent(&key.key, &press);
+        while (painted.count == 0 && timer.elapsed() < 5000)
+            QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        popup.close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rss_MB"] = ResidentMB();
+}
+BENCHMARK(BM_SelectionLookupPopup)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One key after another, as typed: words built up letter by letter and taken back.
 void BM_LookupKeystrokeToRepaint(benchmark::State& state) {

@@ -1,7 +1,10 @@
-// Timings of the lookup over the dictionary the build ships: loading Dicts/All.wsl and
-// Dicts/All_cn.idx from the build's program folder with the program's own loader, and searching
-// them. Nothing runs when the build has not converted the dictionary.
+// Timings of the lookup over the dictionary the build ships: loading Dicts/All.wsl,
+// Dicts/All_cn.idx and Dicts/All_info.idx from the build's program folder with the program's own
+// loader, searching them, the base words of inflected forms and the suggestions for
+// misspellings over the whole dictionary. Nothing runs when the build has not converted the
+// dictionary.
 
+#include "tools/spellsuggest.h"
 #include "tools/wordlookup.h"
 
 #include <QFile>
@@ -36,6 +39,7 @@ void BM_LoadShippedLookupFiles(benchmark::State& state) {
     state.counters["index_lines"] = lookup.ChineseIndex().Count();
     state.counters["dictionary_MB"] = QFile(ProgramFolder + "/Dicts/All.wsl").size() / 1e6;
     state.counters["index_MB"] = QFile(ProgramFolder + "/Dicts/All_cn.idx").size() / 1e6;
+    state.counters["info_lines"] = lookup.Files().info.Count();
 }
 BENCHMARK(BM_LoadShippedLookupFiles)->Unit(benchmark::kMillisecond);
 
@@ -55,6 +59,49 @@ void BM_ShippedKeystrokes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShippedKeystrokes)->Unit(benchmark::kMicrosecond);
+
+// The suggestions for a misspelling, over every headword of the dictionary.
+void BM_ShippedSpellSuggestions(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    WordLookup lookup;
+    lookup.Load(ProgramFolder);
+    const QStringList typed = {"recieve",   "seperate", "acommodate", "definately", "wich",
+                               "goverment", "tommorow", "neccessary", "tounge",     "beautifull"};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SpellSuggestions(lookup.Dictionary(), lookup.Files().info,
+                                                  lookup.Files().Spelling(),
+                                                  typed[i++ % typed.size()]));
+    }
+}
+BENCHMARK(BM_ShippedSpellSuggestions)->Unit(benchmark::kMillisecond);
+
+// The index the suggestions search, made once with the files.
+void BM_ShippedSpellIndex(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    WordLookup lookup;
+    lookup.Load(ProgramFolder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SpellIndex(lookup.Dictionary()).OfLength(7).size());
+}
+BENCHMARK(BM_ShippedSpellIndex)->Unit(benchmark::kMillisecond);
+
+// An inflected form typed: the search, the form's base word and its entry.
+void BM_ShippedWordForms(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    WordLookup lookup;
+    lookup.Load(ProgramFolder);
+    const QStringList forms = {"went", "mice", "studies", "abandoned", "better", "stopped"};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        lookup.KeywordChanged(forms[i++ % forms.size()]);
+        benchmark::DoNotOptimize(lookup.Extras().bases.size());
+    }
+}
+BENCHMARK(BM_ShippedWordForms)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -111,6 +111,13 @@ inline constexpr SettingKey RepeatTimes{MustRememberSetting, u"RepeatTimes", u"3
 inline constexpr SettingKey ShowOnStart{TipOnDaySetting, u"ShowOnStart", u"0"};
 inline constexpr SettingKey TipIndex{TipOnDaySetting, u"TipIndex", u"1"};
 
+// The user's settings file, "General": what the user has taken note of about the desktop,
+// written when the user confirms the notice. The limits of the hot keys last confirmed
+// (see HotKeySlots), or "0" when none were.
+inline constexpr SettingKey HotKeyNotice{General, u"HotKeyNotice", u"0"};
+// "1" once the user has confirmed that the desktop has no notification area.
+inline constexpr SettingKey NoTrayNotice{General, u"NoTrayNotice", u"0"};
+
 } // namespace setting
 
 } // namespace lexarion

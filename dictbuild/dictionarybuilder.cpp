@@ -261,6 +261,7 @@ std::vector<LookupEntry> BuildLookupEntries(const std::vector<SourceEntry>& rows
         if (IsAllCapitals(entry.word) && preferred.lowerCaseForms)
             entry.word = entry.word.toLower();
         entry.lemma = preferred.lemma;
+        entry.lemmaKinds = preferred.lemmaKinds;
         entry.definitionCounts = preferred.definitionCounts;
         for (size_t k = i; k < end; ++k) {
             const SourceEntry& row = *candidates[k].row;
@@ -274,7 +275,10 @@ std::vector<LookupEntry> BuildLookupEntries(const std::vector<SourceEntry>& rows
             entry.rank = std::min(entry.rank, candidates[k].rank);
             entry.collins = std::max(entry.collins, row.collins);
             entry.oxford = entry.oxford || row.oxford;
+            if (entry.forms.isEmpty())
+                entry.forms = row.forms;
         }
+        entry.sourceRank = entry.rank;
         if (entry.rank == LookupEntry::NoRank && entry.tags == 0 && entry.collins == 0 &&
             !entry.oxford && entry.word.contains(u' '))
             entry.rank = everyday.PhraseRank(entry.word);
@@ -283,6 +287,13 @@ std::vector<LookupEntry> BuildLookupEntries(const std::vector<SourceEntry>& rows
         i = end;
     }
     return entries;
+}
+
+qint32 HeadwordPosition(const std::vector<LookupEntry>& entries, QStringView word) {
+    const auto it = std::lower_bound(
+        entries.begin(), entries.end(), word,
+        [](const LookupEntry& e, QStringView w) { return CompareWords(e.word, w) < 0; });
+    return it != entries.end() && WordsEqual(it->word, word) ? qint32(it - entries.begin()) : -1;
 }
 
 QStringList LookupDictionaryLines(const std::vector<LookupEntry>& entries) {
@@ -306,13 +317,6 @@ namespace {
 
 // The position of the entry whose headword equals `word` under CompareWords, -1 if none: the
 // entries are in that order.
-qint32 HeadwordPosition(const std::vector<LookupEntry>& entries, QStringView word) {
-    const auto it = std::lower_bound(
-        entries.begin(), entries.end(), word,
-        [](const LookupEntry& e, QStringView w) { return CompareWords(e.word, w) < 0; });
-    return it != entries.end() && WordsEqual(it->word, word) ? qint32(it - entries.begin()) : -1;
-}
-
 // `list` is in ascending entry order.
 bool Lists(const std::vector<Posting>& list, qint32 entry) {
     const auto it = std::lower_bound(list.begin(), list.end(), entry,

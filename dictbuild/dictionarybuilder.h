@@ -23,9 +23,13 @@ struct LookupEntry {
     QString pronunciation; // "/…/" or empty
     quint8 tags = 0;       // every merged row's exam tags
     qint32 rank = NoRank;  // the best frequency rank of the merged rows
-    qint32 collins = 0;    // the most Collins stars of the merged rows
+    // The best rank the source itself gives (a phrase's `rank` may be made up from its words).
+    qint32 sourceRank = NoRank;
+    qint32 collins = 0; // the most Collins stars of the merged rows
     bool oxford = false;
-    QString lemma; // the base form when the headword is an inflected form
+    QString lemma;      // the base form when the headword is an inflected form
+    QString lemmaKinds; // what form of it, as SourceEntry::lemmaKinds
+    QString forms;      // the word's own inflected forms, as SourceEntry::forms
     std::array<quint8, 4> definitionCounts{}; // of the preferred row, by WordClass
 
     static constexpr qint32 NoRank = std::numeric_limits<qint32>::max();
@@ -81,6 +85,9 @@ qint32 FrequencyRank(const SourceEntry& row);
 // capitals whose inflected forms are in lower case ("CORE": cored, coring) is written in lower
 // case. A phrase without a rank of its own takes EverydayWords::PhraseRank.
 std::vector<LookupEntry> BuildLookupEntries(const std::vector<SourceEntry>& rows);
+
+// The position of the entry whose headword CompareWords finds equal to `word`, or -1.
+qint32 HeadwordPosition(const std::vector<LookupEntry>& entries, QStringView word);
 
 // The entry lines of All.wsl: word "#" explanation, and "#" pronunciation when there is one.
 QStringList LookupDictionaryLines(const std::vector<LookupEntry>& entries);

@@ -84,6 +84,22 @@ WordClass ClassOfMarker(QStringView marker) {
     return NoWordClass;
 }
 
+namespace {
+
+void AppendForm(QString& forms, char kind, QByteArrayView form) {
+    const QString text = QString::fromUtf8(form).trimmed();
+    // A form with the separators of the list cannot be written back into it.
+    if (text.isEmpty() || text.contains(u'/') || text.contains(u':'))
+        return;
+    if (!forms.isEmpty())
+        forms += u'/';
+    forms += QLatin1Char(kind);
+    forms += u':';
+    forms += text;
+}
+
+} // namespace
+
 void ParseExchange(QByteArrayView exchange, SourceEntry& entry) {
     for (qsizetype start = 0; start < exchange.size();) {
         qsizetype end = exchange.indexOf('/', start);
@@ -97,8 +113,13 @@ void ParseExchange(QByteArrayView exchange, SourceEntry& entry) {
         const QByteArrayView form = item.sliced(2);
         if (kind == '0') {
             entry.lemma = QString::fromUtf8(form).trimmed();
+        } else if (kind == '1') {
+            entry.lemmaKinds = QString::fromUtf8(form).trimmed();
+        } else if (kind == 's') {
+            AppendForm(entry.forms, kind, form);
         } else if (kind == 'p' || kind == 'd' || kind == 'i' || kind == '3' || kind == 'r' ||
                    kind == 't') {
+            AppendForm(entry.forms, kind, form);
             bool lower = !form.isEmpty();
             for (char c : form)
                 lower = lower && !(c >= 'A' && c <= 'Z');

@@ -34,8 +34,14 @@ struct SourceEntry {
     bool oxford = false; // in the Oxford 3000
     qint32 bnc = 0;      // British National Corpus rank, 0 when none
     qint32 frq = 0;      // contemporary corpus rank, 0 when none
-    // The base form ("0:" of the exchange column) when the row is an inflected form.
+    // The base form ("0:" of the exchange column) when the row is an inflected form, and the
+    // kinds of form the row is of it ("1:", letters as in `forms`).
     QString lemma;
+    QString lemmaKinds;
+    // The row's own inflected forms as the exchange column gives them, "kind:form" joined by
+    // "/": p past tense, d past participle, i present participle, 3 third person singular,
+    // s plural, r comparative, t superlative ("p:went/d:gone/i:going/3:goes").
+    QString forms;
     // The row's verb or comparison forms in the exchange column are written in lower case, so
     // the word is an ordinary one even when the headword is written in capitals ("CORE").
     bool lowerCaseForms = false;
@@ -56,8 +62,9 @@ struct SourceTable {
 // marker ("n.", "vt.", "adj.", "adv."); NoWordClass for any other.
 WordClass ClassOfMarker(QStringView marker);
 
-// Reads the exchange column ("p:cored/d:cored/0:core/1:d"): the base form and whether the verb or
-// comparison forms are in lower case.
+// Reads the exchange column ("p:cored/d:cored/0:core/1:d"): the base form and the kinds of form
+// the row is of it, the row's own forms, and whether the verb or comparison forms are in lower
+// case.
 void ParseExchange(QByteArrayView exchange, SourceEntry& entry);
 
 // Counts the English definitions (lines "n. …", "v …") of the definition column per word class,

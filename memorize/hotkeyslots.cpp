@@ -121,6 +121,7 @@ HotKeySlots::HotKeySlots(const AppState& app, HotKeys& system, QObject* window)
 
 void HotKeySlots::RegisterAll() {
     slots_.fill(Slot{});
+    refused_.fill(false);
     if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
         return;
     for (int j = 0; j < HotKeySlotCount; ++j) {
@@ -130,7 +131,65 @@ void HotKeySlots::RegisterAll() {
             continue;
         if (system_.RegisterHotKey(window_, j + 1, combination->shift, combination->keyCode))
             slots_[j] = Slot{j + 1, true};
+        else
+            refused_[j] = true;
     }
+}
+
+HotKeyReach HotKeySlots::Reach() const {
+    return system_.Reach();
+}
+
+QString HotKeySlots::Limitation() const {
+    if (system_.Reach() == HotKeyReach::Nowhere)
+        return QStringLiteral(
+            "这个桌面不让程序注册全局热键（Wayland 窗口，桌面也没有提供全局快捷键服务），"
+            "热键都不起作用。请用单词窗口的右键菜单。");
+    QStringList parts;
+    if (system_.Reach() == HotKeyReach::X11WindowsOnly)
+        parts << QStringLiteral("在 Wayland 桌面上，热键只在 Lexarion 或其他 X11 程序的窗口"
+                                "有键盘焦点时起作用。");
+    QStringList refused;
+    for (int j = 0; j < HotKeySlotCount; ++j) {
+        if (!refused_[j])
+            continue;
+        // Only a stored combination can have been refused.
+        const KeyCombination combination =
+            ParseStoredHotKey(ReadText(app_, setting::HotKey, j)).value_or(KeyCombination{});
+        refused << SlotLabel(j) + QStringLiteral("（") +
+                       JoinKeyNames(ModifierNames(combination.shift),
+                                    KeyName(combination.keyCode)) +
+                       QStringLiteral("）");
+    }
+    if (!refused.isEmpty())
+        parts << QStringLiteral("这些热键没能注册，可能已被别的程序占用：") +
+                     refused.join(QStringLiteral("、")) + QStringLiteral("。");
+    return parts.join(u'\n');
+}
+
+QString HotKeySlots::NoticeValue() const {
+    bool anyStored = false;
+    int refusedMask = 0;
+    for (int j = 0; j < HotKeySlotCount; ++j) {
+        anyStored = anyStored || slots_[j].registered || refused_[j];
+        if (refused_[j])
+            refusedMask |= 1 << j;
+    }
+    if (!anyStored || Limitation().isEmpty())
+        return {};
+    return QString::number(1 + int(system_.Reach()) + 4 * refusedMask);
+}
+
+QString HotKeySlots::PendingLimitationNotice() const {
+    const QString value = NoticeValue();
+    if (value.isEmpty() || ReadText(app_, setting::HotKeyNotice) == value)
+        return {};
+    return Limitation();
+}
+
+void HotKeySlots::MarkLimitationNoticeTaken() const {
+    if (const QString value = NoticeValue(); !value.isEmpty())
+        WriteText(app_, setting::HotKeyNotice, value);
 }
 
 void HotKeySlots::UnregisterAll() {

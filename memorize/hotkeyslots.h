@@ -5,6 +5,8 @@
 // platform/virtualkey.h), their registration with the system while the word window is open,
 // and the command a pressed hot key runs. The key names shown by the hot-key capture box.
 
+#include "platform/hotkeys.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -14,7 +16,6 @@ class QObject;
 namespace lexarion {
 
 class AppState;
-class HotKeys;
 
 inline constexpr int HotKeySlotCount = 8;
 
@@ -71,6 +72,17 @@ public:
 
     int Id(int slot) const { return slots_[slot].id; }
     bool Registered(int slot) const { return slots_[slot].registered; }
+    // The slots the system refused at the last RegisterAll.
+    bool Refused(int slot) const { return refused_[slot]; }
+    HotKeyReach Reach() const;
+    // What keeps the hot keys from working, in plain words for the user: the desktop's limits
+    // and the refused combinations; empty when every stored combination works everywhere.
+    QString Limitation() const;
+    // The limitation to tell the user: empty while the hot keys are off or none is stored, and
+    // once the user has taken note of this same limitation (MarkLimitationNoticeTaken).
+    QString PendingLimitationNotice() const;
+    // Remembers in the user's settings that the present limitation has been taken note of.
+    void MarkLimitationNoticeTaken() const;
 
 private:
     struct Slot {
@@ -82,6 +94,10 @@ private:
     HotKeys& system_;
     QObject* window_;
     std::array<Slot, HotKeySlotCount> slots_{};
+    std::array<bool, HotKeySlotCount> refused_{};
+
+    // The limitation as the settings remember it; empty when there is nothing to tell.
+    QString NoticeValue() const;
 };
 
 } // namespace lexarion

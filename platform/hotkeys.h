@@ -11,6 +11,17 @@
 
 namespace lexarion {
 
+// How far registered hot keys reach on this desktop.
+enum class HotKeyReach {
+    // Whichever program has the keyboard.
+    Everywhere,
+    // Only while a window of an X11 program has the keyboard: X11 through XWayland, where the
+    // compositor hands the X server no keys meant for Wayland windows.
+    X11WindowsOnly,
+    // Nowhere: the desktop offers no way to register them (native Wayland without the portal).
+    Nowhere,
+};
+
 class HotKeys {
 public:
     // Called on the user-interface thread with the window and the id of a pressed hot key.
@@ -22,6 +33,7 @@ public:
     virtual bool RegisterHotKey(QObject* window, int id, int modifierMask, int virtualKey) = 0;
     // Releases hot key `id` of `window`; false when it was not registered.
     virtual bool UnregisterHotKey(QObject* window, int id) = 0;
+    virtual HotKeyReach Reach() const { return HotKeyReach::Everywhere; }
 };
 
 // Hot keys on a platform that has none: every registration is refused.
@@ -29,6 +41,7 @@ class RefusingHotKeys : public HotKeys {
 public:
     bool RegisterHotKey(QObject*, int, int, int) override { return false; }
     bool UnregisterHotKey(QObject*, int) override { return false; }
+    HotKeyReach Reach() const override { return HotKeyReach::Nowhere; }
 };
 
 } // namespace lexarion

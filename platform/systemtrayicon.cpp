@@ -17,7 +17,9 @@ bool SystemTrayIcon::Add(const QIcon& icon, const QString& tip, Notify notify) {
     icon_->setToolTip(tip);
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
                      [notify](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::DoubleClick)
+                         if (reason == QSystemTrayIcon::Trigger)
+                             notify(TrayLeftButtonUp, QCursor::pos());
+                         else if (reason == QSystemTrayIcon::DoubleClick)
                              notify(TrayLeftDoubleClick, QCursor::pos());
                          else if (reason == QSystemTrayIcon::Context)
                              notify(TrayRightButtonUp, QCursor::pos());

@@ -4,6 +4,7 @@
 
 namespace lexarion {
 
+inline constexpr int TrayLeftButtonUp = 514;    // a single click
 inline constexpr int TrayLeftDoubleClick = 515; // a double click
 inline constexpr int TrayRightButtonUp = 517;   // a context request (right button)
 

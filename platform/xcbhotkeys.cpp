@@ -5,6 +5,7 @@
 
 #include "platform/xcbhotkeys.h"
 
+#include "platform/desktopsession.h"
 #include "platform/virtualkey.h"
 
 #include <QAbstractNativeEventFilter>
@@ -25,9 +26,9 @@ constexpr quint32 XkNumLock = 0xFF7F;
 
 class XcbHotKeys : public HotKeys, public QAbstractNativeEventFilter {
 public:
-    XcbHotKeys(xcb_connection_t* connection, Delivery delivery)
+    XcbHotKeys(xcb_connection_t* connection, Delivery delivery, HotKeyReach reach)
         : connection_(connection), symbols_(xcb_key_symbols_alloc(connection)),
-          delivery_(std::move(delivery)) {
+          delivery_(std::move(delivery)), reach_(reach) {
         const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
         root_ = screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
         numLockMask_ = FindNumLockMask();
@@ -92,6 +93,8 @@ public:
         grabs_.erase(it);
         return true;
     }
+
+    HotKeyReach Reach() const override { return reach_; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t")
@@ -205,6 +208,7 @@ private:
     xcb_window_t root_ = XCB_WINDOW_NONE;
     quint16 numLockMask_ = XCB_MOD_MASK_2;
     Delivery delivery_;
+    HotKeyReach reach_;
     std::vector<Grab> grabs_;
 };
 
@@ -214,7 +218,9 @@ std::unique_ptr<HotKeys> CreateSystemHotKeys(HotKeys::Delivery delivery) {
     if (auto* x11 =
             qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
         if (xcb_connection_t* connection = x11->connection())
-            return std::make_unique<XcbHotKeys>(connection, std::move(delivery));
+            return std::make_unique<XcbHotKeys>(connection, std::move(delivery),
+                                                InWaylandSession() ? HotKeyReach::X11WindowsOnly
+                                                                   : HotKeyReach::Everywhere);
     }
     return std::make_unique<RefusingHotKeys>();
 }

@@ -1,5 +1,6 @@
 // Hueforge: edits the parameter file of a skin; one window, closed to end the program.
 
+#include "platform/desktopsession.h"
 #include "platform/programfolder.h"
 #include "platform/qttranslation.h"
 #include "skineditor/ui/commondialogs.h"
@@ -10,7 +11,9 @@
 
 int main(int argc, char** argv) {
     using namespace lexarion;
+    ChooseDisplayPlatform(argc, argv);
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(HueforgeDesktopEntry));
     InstallQtChineseTranslation();
     // Installed beside Lexarion: its skins are the first place to look.
     const QDir programFolder(

@@ -3,11 +3,14 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "platform/textfile.h"
+#include "tools/spellsuggest.h"
 #include "wordlist/mydict.h"
 #include "wordlist/wordcompare.h"
 #include "wordlist/wordentry.h"
 
+#include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -17,7 +20,182 @@ namespace {
 
 constexpr qint32 NeighbourhoodRadius = 20;
 
+QString DictsFolder(const QString& programFolder) {
+    return AddBackslash(programFolder) + QStringLiteral("Dicts");
+}
+
+const QStringList& LookupFileNames() {
+    static const QStringList names = {QStringLiteral("All_cn.idx"), QStringLiteral("All.wsl"),
+                                      QStringLiteral("All_info.idx")};
+    return names;
+}
+
+// The position of the headword `word` in the dictionary, -1 when there is none.
+qint32 HeadwordIndex(const LookupFile& dictionary, const QString& word) {
+    if (word.isEmpty() || dictionary.IsEmpty())
+        return -1;
+    return FindString(dictionary, 0, dictionary.Count() - 1, word, true);
+}
+
+// English endings and what a base word ends in instead, tried in this order; the first rule
+// that leads to a headword wins. "+" marks a doubled last consonant ("stopped").
+struct EndingRule {
+    const char16_t* ending;
+    const char16_t* replacement;
+    const char* kinds;
+};
+constexpr EndingRule EndingRules[] = {
+    {u"ies", u"y", ""},   {u"es", u"", ""},    {u"s", u"", ""},    {u"ied", u"y", "pd"},
+    {u"ed", u"+", "pd"},  {u"ed", u"e", "pd"}, {u"ed", u"", "pd"}, {u"ying", u"ie", "i"},
+    {u"ing", u"+", "i"},  {u"ing", u"e", "i"}, {u"ing", u"", "i"}, {u"ier", u"y", "r"},
+    {u"iest", u"y", "t"}, {u"er", u"+", "r"},  {u"er", u"e", "r"}, {u"er", u"", "r"},
+    {u"est", u"+", "t"},  {u"est", u"e", "t"}, {u"est", u"", "t"},
+};
+
+bool IsVowel(QChar c) {
+    return QStringView(u"aeiou").contains(c.toLower());
+}
+
+std::optional<BaseWord> GuessBaseWord(const LookupFile& dictionary, const QString& word) {
+    for (const EndingRule& rule : EndingRules) {
+        const QString ending = QString::fromUtf16(rule.ending);
+        if (!word.endsWith(ending, Qt::CaseInsensitive) || word.size() < ending.size() + 2)
+            continue;
+        QString stem = word.chopped(ending.size());
+        const QString replacement = QString::fromUtf16(rule.replacement);
+        if (replacement == u"+") {
+            const qsizetype n = stem.size();
+            if (n < 3 || stem.at(n - 1).toLower() != stem.at(n - 2).toLower() ||
+                IsVowel(stem.at(n - 1)))
+                continue;
+            stem.chop(1);
+        } else {
+            stem += replacement;
+        }
+        const qint32 at = HeadwordIndex(dictionary, stem);
+        if (at >= 0)
+            return BaseWord{dictionary.Word(at), QString::fromLatin1(rule.kinds)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+const SpellIndex& LookupFiles::Spelling() const {
+    if (!spelling_)
+        spelling_ = std::make_unique<SpellIndex>(dictionary);
+    return *spelling_;
+}
+
+std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder) {
+    const QString dicts = DictsFolder(programFolder);
+    auto files = std::make_shared<LookupFiles>();
+    const bool indexOk =
+        LoadLookupFile(ResolveCaseInsensitive(dicts, LookupFileNames()[0]), files->chineseIndex);
+    const bool dictOk =
+        LoadLookupFile(ResolveCaseInsensitive(dicts, LookupFileNames()[1]), files->dictionary);
+    if (!indexOk || !dictOk)
+        return nullptr;
+    files->info.Load(ResolveCaseInsensitive(dicts, LookupFileNames()[2]));
+    return files;
+}
+
+std::vector<LookupFilesCache::Stamp> LookupFilesCache::StampsOf(const QString& programFolder) {
+    const QString dicts = DictsFolder(programFolder);
+    std::vector<Stamp> stamps;
+    for (const QString& name : LookupFileNames()) {
+        Stamp stamp;
+        stamp.path = ResolveCaseInsensitive(dicts, name);
+        const QFileInfo file(stamp.path);
+        if (file.isFile()) {
+            stamp.size = file.size();
+            stamp.modified = file.lastModified();
+        }
+        stamps.push_back(std::move(stamp));
+    }
+    return stamps;
+}
+
+std::shared_ptr<const LookupFiles> LookupFilesCache::Load(const QString& programFolder) {
+    std::vector<Stamp> stamps = StampsOf(programFolder);
+    if (files_ && folder_ == programFolder && stamps == stamps_)
+        return files_;
+    files_ = LoadLookupFiles(programFolder);
+    folder_ = programFolder;
+    // A failed load is not kept: the next opening tries again, as the first did.
+    stamps_ = files_ ? StampsOf(programFolder) : std::vector<Stamp>();
+    return files_;
+}
+
+void LookupFilesCache::Preload(const QString& programFolder) {
+    const std::vector<Stamp> stamps = StampsOf(programFolder);
+    // The index and the dictionary come first in LookupFileNames().
+    if (stamps[0].size >= 0 && stamps[1].size >= 0)
+        Load(programFolder);
+}
+
+void LookupFilesCache::Release() {
+    files_.reset();
+    stamps_.clear();
+    folder_.clear();
+}
+
+std::vector<BaseWord> BaseWordsOf(const LookupFiles& files, const QString& word) {
+    if (const std::optional<WordInfo> info = files.info.Find(word); info && !info->bases.empty())
+        return info->bases;
+    if (!IsAsciiText(word) || word.contains(u' ') || HeadwordIndex(files.dictionary, word) >= 0)
+        return {};
+    if (const std::optional<BaseWord> guess = GuessBaseWord(files.dictionary, word))
+        return {*guess};
+    return {};
+}
+
+QString LookupLinkHref(const QString& word) {
+    return QStringLiteral("lookup:") + QString::fromLatin1(QUrl::toPercentEncoding(word));
+}
+
+QString WordOfLookupLink(const QString& href) {
+    if (!href.startsWith(QStringLiteral("lookup:")))
+        return {};
+    return QUrl::fromPercentEncoding(href.sliced(7).toLatin1());
+}
+
+QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras) {
+    auto link = [](const QString& word) {
+        return QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(LookupLinkHref(word).toHtmlEscaped(), word.toHtmlEscaped());
+    };
+    auto links = [&link](const QStringList& words) {
+        QStringList parts;
+        for (const QString& w : words)
+            parts.append(link(w));
+        return parts.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    if (!extras.bases.empty()) {
+        QStringList named;
+        for (const BaseWord& base : extras.bases) {
+            named.append(link(base.word) +
+                         DescribeBaseWord(base).sliced(base.word.size()).toHtmlEscaped());
+        }
+        lines.append(QStringLiteral("<b>%1</b> 是 %2")
+                         .arg(keyword.trimmed().toHtmlEscaped(), named.join(QStringLiteral("；"))));
+    }
+    if (!extras.suggestions.isEmpty())
+        lines.append(QStringLiteral("你要找的是不是：") + links(extras.suggestions));
+    if (!extras.marks.isEmpty())
+        lines.append(
+            extras.marks.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp; ")));
+    if (!extras.forms.empty()) {
+        QStringList forms;
+        for (const WordForm& form : extras.forms)
+            forms.append(FormKindName(form.kind) + u' ' + link(form.form));
+        lines.append(QStringLiteral("词形：") + forms.join(QStringLiteral("　")));
+    }
+    if (!extras.phrases.isEmpty())
+        lines.append(QStringLiteral("短语：") + links(extras.phrases));
+    return lines.join(QStringLiteral("<br>"));
+}
 
 qint32 FindPrefix(const QStringList& items, qint32 start, const QString& prefix) {
     for (qint32 i = std::max(start, 0); i < items.size(); ++i) {
@@ -27,13 +205,14 @@ qint32 FindPrefix(const QStringList& items, qint32 start, const QString& prefix)
     return -1;
 }
 
-bool WordLookup::Load(const QString& programFolder) {
-    const QString dicts = AddBackslash(programFolder) + QStringLiteral("Dicts");
-    const QString indexPath = ResolveCaseInsensitive(dicts, QStringLiteral("All_cn.idx"));
-    const QString dictPath = ResolveCaseInsensitive(dicts, QStringLiteral("All.wsl"));
-    const bool indexOk = LoadLookupFile(indexPath, chineseIndex_);
-    const bool dictOk = LoadLookupFile(dictPath, dictionary_);
-    if (!indexOk || !dictOk)
+const LookupFiles& WordLookup::Files() const {
+    static const LookupFiles none;
+    return files_ ? *files_ : none;
+}
+
+bool WordLookup::Load(const QString& programFolder, LookupFilesCache* cache) {
+    files_ = cache ? cache->Load(programFolder) : LoadLookupFiles(programFolder);
+    if (!files_)
         return false;
     const QScopedValueRollback busy(lookupBusy_, true);
     listIndex_ = 0;
@@ -42,8 +221,7 @@ bool WordLookup::Load(const QString& programFolder) {
 }
 
 void WordLookup::Release() {
-    dictionary_.Clear();
-    chineseIndex_.Clear();
+    files_.reset();
     ClearList();
     lastLookedUp_.clear();
     lookedUp_.reset();
@@ -68,6 +246,8 @@ bool WordLookup::ShowEntry(const QString& line) {
         display_.explanation = EntryExplanation(line, QString());
         display_.pronounce = EntryPronounce(line, QStringLiteral("//"));
         buttonsEnabled_ = true;
+        ShowExtrasOf(word);
+        extras_.bases = BaseWordsOf(Files(), keyword_);
         if (word != lastLookedUp_) {
             lastLookedUp_ = word;
             lookedUp_ = word;
@@ -79,14 +259,52 @@ bool WordLookup::ShowEntry(const QString& line) {
     return false;
 }
 
+bool WordLookup::ShowWord(const QString& word) {
+    const qint32 at = HeadwordIndex(Dictionary(), word);
+    if (at < 0)
+        return false;
+    const QString line = Dictionary().Line(at);
+    display_.word = EntryWord(line, QString());
+    display_.explanation = EntryExplanation(line, QString());
+    display_.pronounce = EntryPronounce(line, QStringLiteral("//"));
+    buttonsEnabled_ = true;
+    ShowExtrasOf(display_.word);
+    return true;
+}
+
+void WordLookup::ShowExtrasOf(const QString& word) {
+    extras_ = LookupExtras();
+    if (const std::optional<WordInfo> info = Files().info.Find(word)) {
+        extras_.forms = info->forms;
+        extras_.marks = MarksLine(*info);
+        extras_.phrases = info->phrases;
+    }
+}
+
+void WordLookup::ShowEntryOrForm(qint32 position, bool anyBeginsWithKeyword) {
+    if (ShowEntry(Dictionary().Line(position)))
+        return;
+    // No headword of its own: an inflected form shows its base word's entry ("mice": mouse),
+    // and a keyword nothing begins with is offered the nearest headwords.
+    const std::vector<BaseWord> bases = BaseWordsOf(Files(), keyword_);
+    if (!bases.empty() && ShowWord(bases.front().word)) {
+        extras_.bases = bases;
+        return;
+    }
+    if (!anyBeginsWithKeyword)
+        extras_.suggestions =
+            SpellSuggestions(Dictionary(), Files().info, Files().Spelling(), keyword_);
+}
+
 void WordLookup::FindEnglishWord(const QString& keyword, bool fillList) {
     keyword_ = keyword;
     if (keyword.isEmpty()) {
         ResetLookupDisplay();
         return;
     }
-    const qint32 count = dictionary_.Count();
-    const qint32 d = FindString(dictionary_, 0, count - 1, keyword, false);
+    const LookupFile& dictionary = Dictionary();
+    const qint32 count = dictionary.Count();
+    const qint32 d = FindString(dictionary, 0, count - 1, keyword, false);
     if (d < 0) {
         ResetLookupDisplay();
         return;
@@ -97,15 +315,15 @@ void WordLookup::FindEnglishWord(const QString& keyword, bool fillList) {
         const qint32 to = std::min(d + NeighbourhoodRadius, count - 1);
         listItems_.reserve(to - from + 1);
         for (qint32 i = from; i <= to; ++i)
-            listItems_.append(dictionary_.Word(i));
-        ShowEntry(dictionary_.Line(d));
+            listItems_.append(dictionary.Word(i));
         const qint32 match = FindPrefix(listItems_, 0, keyword);
+        ShowEntryOrForm(d, match >= 0);
         if (match >= 0) {
             listIndex_ = match;
             hasSelection_ = true;
         }
     } else {
-        ShowEntry(dictionary_.Line(d));
+        ShowEntryOrForm(d, true);
     }
 }
 
@@ -115,13 +333,14 @@ void WordLookup::FindWord2(const QString& keyword) {
         ResetLookupDisplay();
         return;
     }
+    const LookupFile& chineseIndex = ChineseIndex();
     const QString key = EncodeChineseKey(keyword);
-    const qint32 c = FindString(chineseIndex_, 0, chineseIndex_.Count() - 1, key, true);
+    const qint32 c = FindString(chineseIndex, 0, chineseIndex.Count() - 1, key, true);
     ClearList();
     if (c < 0) {
         ResetLookupDisplay();
     } else {
-        const QString words = EntryExplanation(chineseIndex_.Line(c), QString());
+        const QString words = EntryExplanation(chineseIndex.Line(c), QString());
         for (const QString& piece : words.split(u',')) {
             const QString item = TrimSpaces(piece).toString();
             listItems_.append(item);

@@ -1,14 +1,21 @@
 #pragma once
 
-// What the lookup window shows and how it reacts, without the window: the two lookup files, the
-// keyword, the entry fields, the list of words and its selection, and the enabled state of the
-// copy and add buttons. The window forwards its events here and shows the result.
+// What the lookup window shows and how it reacts, without the window: the lookup files, the
+// keyword, the entry fields, the list of words and its selection, the enabled state of the copy
+// and add buttons, and what is shown beside the explanation (the word's forms, marks and
+// phrases, the base word of an inflected form, suggestions for a misspelling). The window
+// forwards its events here and shows the result.
 
 #include "tools/lookupfile.h"
+#include "tools/lookupinfo.h"
+#include "tools/spellsuggest.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace lexarion {
 
@@ -24,19 +31,86 @@ struct LookupDisplay {
     bool operator==(const LookupDisplay&) const = default;
 };
 
-class WordLookup {
+// What is shown beside the explanation of the entry on display.
+struct LookupExtras {
+    // The keyword is an inflected form of these ("went": go, past tense). When the keyword is no
+    // headword of its own, the entry shown is the first base word's.
+    std::vector<BaseWord> bases;
+    // The shown word's own forms, its marks line (MarksLine) and its common phrases.
+    std::vector<WordForm> forms;
+    QString marks;
+    QStringList phrases;
+    // Headwords near a keyword that no headword begins with (SpellSuggestions).
+    QStringList suggestions;
+
+    bool operator==(const LookupExtras&) const = default;
+};
+
+// The lookup files of a program folder, loaded together: the dictionary, the Chinese index and
+// the word information (which may be missing).
+struct LookupFiles {
+    LookupFile dictionary;
+    LookupFile chineseIndex;
+    WordInfoFile info;
+
+    // The dictionary's index for suggestions, made at the first suggestion and kept with the
+    // files.
+    const SpellIndex& Spelling() const;
+
+private:
+    mutable std::unique_ptr<SpellIndex> spelling_;
+};
+
+// Loads Dicts/All_cn.idx, then Dicts/All.wsl (both loads always run) and Dicts/All_info.idx.
+// Null when either of the first two failed (a missing one has been created empty).
+std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder);
+
+// Keeps the lookup files of the last load while the program runs, so that later openings of the
+// lookup window and the selection pop-up find them ready: the files are mapped, so what they hold
+// costs only pages the system can drop and read again. A file changed on disk (or gone) since is
+// loaded anew.
+class LookupFilesCache {
 public:
-    // Loads the Chinese index, then the dictionary, from Dicts/ below the program folder. Both
-    // loads always run; false when either failed (a missing file has been created empty).
-    bool Load(const QString& programFolder);
+    std::shared_ptr<const LookupFiles> Load(const QString& programFolder);
+    // Load ahead of the first lookup, when both files are there (a missing one is left to the
+    // first opening, which creates it and reports it).
+    void Preload(const QString& programFolder);
     void Release();
 
-    const LookupFile& Dictionary() const { return dictionary_; }
-    const LookupFile& ChineseIndex() const { return chineseIndex_; }
+private:
+    struct Stamp {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Stamp&) const = default;
+    };
+    static std::vector<Stamp> StampsOf(const QString& programFolder);
+
+    QString folder_;
+    std::vector<Stamp> stamps_;
+    std::shared_ptr<const LookupFiles> files_;
+};
+
+// The base words of `word` when it is an inflected form: the word information's, else, for a
+// word that is no headword, the headwords that rules of English endings lead to ("walked":
+// walk; "stopping": stop; "happier": happy).
+std::vector<BaseWord> BaseWordsOf(const LookupFiles& files, const QString& word);
+
+class WordLookup {
+public:
+    // Loads the lookup files from Dicts/ below the program folder (LoadLookupFiles), through
+    // `cache` when given; false when the dictionary or the Chinese index failed.
+    bool Load(const QString& programFolder, LookupFilesCache* cache = nullptr);
+    void Release();
+
+    const LookupFile& Dictionary() const { return Files().dictionary; }
+    const LookupFile& ChineseIndex() const { return Files().chineseIndex; }
+    const LookupFiles& Files() const;
 
     // --- the window's state ---
     const QString& Keyword() const { return keyword_; }
     const LookupDisplay& Display() const { return display_; }
+    const LookupExtras& Extras() const { return extras_; }
     bool CopyEnabled() const { return buttonsEnabled_; }
     bool AddEnabled() const { return buttonsEnabled_; }
     const QStringList& ListItems() const { return listItems_; }
@@ -77,14 +151,24 @@ public:
 
 private:
     bool ShowEntry(const QString& line);
-    void ResetLookupDisplay() { display_ = LookupDisplay(); }
+    // Shows the entry of `word` found by an exact search, with its extras; false when the
+    // dictionary has none.
+    bool ShowWord(const QString& word);
+    // ShowEntry of the dictionary line at `position`; when it is not the keyword's, the entry of
+    // the keyword's base word, else suggestions when nothing begins with the keyword.
+    void ShowEntryOrForm(qint32 position, bool anyBeginsWithKeyword);
+    void ShowExtrasOf(const QString& word);
+    void ResetLookupDisplay() {
+        display_ = LookupDisplay();
+        extras_ = LookupExtras();
+    }
     void ClearList();
 
-    LookupFile dictionary_;
-    LookupFile chineseIndex_;
+    std::shared_ptr<const LookupFiles> files_;
     bool lookupBusy_ = false;
     QString keyword_;
     LookupDisplay display_;
+    LookupExtras extras_;
     bool buttonsEnabled_ = false;
     QStringList listItems_;
     qint32 listIndex_ = 0;
@@ -94,6 +178,15 @@ private:
     QString lastLookedUp_;
     std::optional<QString> lookedUp_;
 };
+
+// What is shown beside the explanation, as rich text for a text view: the base words of the
+// keyword named as its form, the exam tags and marks, the shown word's forms, its phrases and
+// the suggestions; each word a link (LookupLinkHref) that looks it up. Empty when there is
+// nothing to show.
+QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras);
+// The link of a word in that text, and the word of a link (empty for any other link).
+QString LookupLinkHref(const QString& word);
+QString WordOfLookupLink(const QString& href);
 
 // The first item, from `start` on, whose text begins with `prefix` under CompareWords' folding;
 // -1 when there is none. The list box's own prefix search.

@@ -6,7 +6,9 @@
 #include "core/settings.h"
 #include "platform/textfile.h"
 #include "skin/skinparameters.h"
+#include "skin/ui/accessibleskin.h"
 #include "skin/ui/formcontrols.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/skinnedwindow.h"
 
 #include <QCloseEvent>
@@ -24,9 +26,23 @@ constexpr qreal ButtonRounding = 7;
 
 // One picture; the console draws its look as a frame round it, following the picture's
 // rounded corners.
-class PictureButton : public QWidget {
+// A screen reader presses it as the console's own keys do, and finds it by the keyboard focus the
+// console moves among its buttons.
+class PictureButton : public PressableWidget {
 public:
-    explicit PictureButton(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+    PictureButton(QWidget* parent, std::function<void()> press, std::function<bool()> focused)
+        : PressableWidget(parent), press_(std::move(press)), focused_(std::move(focused)) {
+        setMouseTracking(true);
+    }
+    void Press() override { press_(); }
+    bool HasVirtualFocus() const override { return focused_(); }
+    // Marks the keyboard focus once the keys are in use.
+    void SetFocusMark(bool shown) {
+        if (focusMark_ == shown)
+            return;
+        focusMark_ = shown;
+        update();
+    }
     void SetPicture(const QPixmap& picture) {
         picture_ = picture;
         update();
@@ -55,6 +71,7 @@ protected:
             break;
         case ButtonLook::Pressed: {
             // sunken: dark above and left, light below and right, inside the rounded outline
+            p.save();
             p.setClipPath(outline);
             const QRectF inner = r.adjusted(1, 1, -1, -1);
             QLinearGradient shade(r.topLeft(), r.bottomRight());
@@ -63,14 +80,20 @@ protected:
             shade.setColorAt(1, Qt::white);
             p.setPen(QPen(QBrush(shade), 2));
             p.drawRoundedRect(inner, ButtonRounding - 1, ButtonRounding - 1);
+            p.restore();
             break;
         }
         }
+        if (focusMark_ && HasVirtualFocus())
+            DrawFocusRectangle(p, rect().adjusted(3, 3, -3, -3));
     }
 
 private:
     QPixmap picture_;
     ButtonLook look_ = ButtonLook::Normal;
+    std::function<void()> press_;
+    std::function<bool()> focused_;
+    bool focusMark_ = false;
 };
 
 class Picture : public QWidget {
@@ -124,10 +147,18 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     backImage_->setFocusPolicy(Qt::StrongFocus);
     backImage_->installEventFilter(this);
     for (int i = 0; i < ConsoleButtonCount; ++i) {
-        auto* button = new PictureButton(backImage_);
+        auto* button = new PictureButton(
+            backImage_,
+            [this, i] {
+                if (!app_.dialogShowing)
+                    Run(i);
+            },
+            [this, i] { return backImage_->hasFocus() && buttons_.FocusIndex() == i; });
         button->setObjectName(QStringLiteral("ButtonImage%1").arg(i));
         button->setGeometry(ConsoleButtonRect(i));
         button->setToolTip(ConsoleButtonTooltip(i));
+        // The picture carries the caption; a screen reader reads it from here.
+        button->setAccessibleName(ConsoleButtonLabel(i));
         button->installEventFilter(this);
         buttonImages_[size_t(i)] = button;
     }
@@ -237,6 +268,10 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == backImage_) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            for (QWidget* button : buttonImages_)
+                button->update();
+        }
         if (event->type() == QEvent::MouseMove) {
             buttons_.MoveOverBackground();
             ShowLooks();
@@ -246,7 +281,10 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
                 buttons_.Tab();
+                for (QWidget* button : buttonImages_)
+                    static_cast<PictureButton*>(button)->SetFocusMark(true);
                 ShowLooks();
+                ReportAccessibleFocus(buttonImages_[size_t(buttons_.FocusIndex())]);
                 return true;
             }
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {

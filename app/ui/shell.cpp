@@ -26,13 +26,17 @@
 #include "platform/trayicon.h"
 #include "skin/ui/skinnedwindow.h"
 #include "tools/reminddue.h"
+#include "tools/selectionlookup.h"
 #include "tools/ui/findwordform.h"
+#include "tools/ui/lookuppopup.h"
 #include "tools/ui/remindform.h"
-#include "tools/ui/remindsetingform.h"
+#include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QThread>
@@ -44,6 +48,8 @@ namespace {
 
 // How often an ending program looks again whether the modal windows it closed have returned.
 constexpr int ModalCloseRetryMs = 20;
+// How often a test held back by another program's full-screen window asks again.
+constexpr int TestRetryMs = 15000;
 
 } // namespace
 
@@ -71,6 +77,7 @@ Shell::Shell(AppState& app, ShellServices services, QObject* parent)
 Shell::~Shell() {
     if (app_.Presenter() == &presenter_)
         app_.SetMessagePresenter(nullptr);
+    delete lookupPopup_;
     delete icon_;
     // Windows of their own, owned by nobody.
     for (auto& [id, window] : windows_)
@@ -107,15 +114,26 @@ void Shell::DefineWindows() {
     entries_[ShellWindow::RememberSettingForm] = {
         // Over the word window; it closes the tray menu and takes the hot keys off meanwhile.
         .make = [this](QWidget* owner) -> QWidget* {
-            return new RememberSettingForm(app_, *wordWindowSettings_, &hooks_, owner);
+            auto* form = new RememberSettingForm(app_, *wordWindowSettings_, &hooks_, owner);
+            // The selection lookup's key too is off while the keys are being chosen, and takes
+            // the stored one when the dialog goes.
+            if (selectionKey_) {
+                selectionKey_->Unregister();
+                connect(form, &QObject::destroyed, this, [this] {
+                    if (selectionKey_)
+                        selectionKey_->Register();
+                });
+            }
+            return form;
         },
         .owner = [this](CommandOrigin) -> QWidget* { return WordWindow(); },
     };
     entries_[ShellWindow::FindWordForm] = {
-        // A window of its own, made anew at each opening: it loads both lookup files, or
-        // reports that it could not and is gone.
+        // A window of its own, made anew at each opening: it takes the lookup files (loaded at
+        // the first opening), or reports that they could not be loaded and is gone.
         .make = [this](QWidget*) -> QWidget* {
             auto* form = new FindWordForm(app_, &hooks_);
+            form->SetFilesCache(&lookupFiles_);
             return form->Load() ? form : nullptr;
         },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
@@ -128,8 +146,8 @@ void Shell::DefineWindows() {
         // The reminder check marks the screen while it opens the pop-up.
         .guarded = false,
     };
-    entries_[ShellWindow::RemindSetingForm] = {
-        .make = [this](QWidget* owner) { return new RemindSetingForm(app_, &hooks_, owner); },
+    entries_[ShellWindow::RemindSettingForm] = {
+        .make = [this](QWidget* owner) { return new RemindSettingForm(app_, &hooks_, owner); },
         .owner = iconOwner,
         .modality = Modality::ModalFromConsole,
         // The editor marks the screen itself from its load to its unload; its command opens
@@ -293,6 +311,31 @@ void Shell::LoadIconForm() {
         DialogGuard guard(app_);
         ShowMustRemember();
     });
+    // The selection lookup works whichever window is open, from now to the end.
+    selectionKey_ = std::make_unique<SelectionLookupKey>(app_, *hotKeys_);
+    connect(selectionKey_.get(), &SelectionLookupKey::Pressed, this, &Shell::LookUpSelection);
+    // With the key in use, the files are loaded once start-up is done, so that even the first
+    // press answers at once.
+    if (selectionKey_->Register())
+        QTimer::singleShot(0, this, [this] { lookupFiles_.Preload(app_.ProgramFolder()); });
+}
+
+void Shell::LookUpSelection() {
+    if (finished_)
+        return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString primary =
+        clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+    const QString text = ChooseSelectedText(primary, clipboard->text(QClipboard::Clipboard));
+    if (!lookupPopup_) {
+        lookupPopup_ = new LookupPopup(app_, &hooks_, &lookupFiles_);
+        connect(lookupPopup_, &LookupPopup::OpenLookupRequested, this, [this](const QString& w) {
+            if (auto* form = qobject_cast<FindWordForm*>(
+                    Open(ShellWindow::FindWordForm, CommandOrigin::Menu)))
+                form->LookUp(w);
+        });
+    }
+    lookupPopup_->ShowFor(text, QCursor::pos());
 }
 
 void Shell::CheckReminders() {
@@ -319,6 +362,19 @@ void Shell::ShowMustRemember() {
     // forward, its word unchanged. A settings dialog closed by the shutdown asks for none.
     if (finished_ || (!Window(ShellWindow::MustRememberForm) && !HasTestWords(app_)))
         return;
+    // The test takes the keyboard; while another program plays full screen it waits and asks
+    // again now and then.
+    if (services_.otherFullScreen && services_.otherFullScreen()) {
+        if (!testRetry_) {
+            testRetry_ = new QTimer(this);
+            testRetry_->setObjectName(QStringLiteral("TestRetryTimer"));
+            testRetry_->setSingleShot(true);
+            testRetry_->setInterval(TestRetryMs);
+            connect(testRetry_, &QTimer::timeout, this, &Shell::ShowMustRemember);
+        }
+        testRetry_->start();
+        return;
+    }
     Open(ShellWindow::MustRememberForm, CommandOrigin::Menu);
 }
 
@@ -344,6 +400,7 @@ void Shell::ShowConsole() {
         test->activateWindow();
     else
         console_->activateWindow();
+    TellNoTray();
 }
 
 void Shell::CloseSplash() {
@@ -384,6 +441,8 @@ void Shell::ReleaseLookupLists() {
     // Closing the lookup window has released its lists; a window whose deletion is still
     // pending goes now.
     delete Window(ShellWindow::FindWordForm);
+    delete lookupPopup_;
+    lookupFiles_.Release();
 }
 
 void Shell::OnConsoleClosing() {
@@ -427,6 +486,31 @@ void Shell::Terminate() {
     emit Finished(0);
 }
 
+void Shell::TellHotKeyLimitation() {
+    RememberForm* form = WordWindow();
+    const QString notice = form ? form->HotKeySlot().PendingLimitationNotice() : QString();
+    if (!notice.isEmpty())
+        ShowNotice(form, notice, [form = QPointer<RememberForm>(form)] {
+            if (form)
+                form->HotKeySlot().MarkLimitationNoticeTaken();
+        });
+}
+
+void Shell::TellNoTray() {
+    // Only where the desktop was asked for a notification area and had none. The user's
+    // settings remember it once the user has confirmed the notice.
+    if (!services_.makeTray || !icon_ || icon_->TrayIconShown() || !console_)
+        return;
+    if (ReadText(app_, setting::NoTrayNotice) == u"1")
+        return;
+    ShowNotice(console_,
+               QStringLiteral("这个桌面没有通知区域（系统托盘），放不下 Lexarion 的图标。\n"
+                              "控制台就是程序的主窗口：最小化时它留在任务栏上，关闭它就退出程序；"
+                              "托盘菜单里的功能都可以从控制台的按钮打开。\n"
+                              "GNOME 桌面可以安装 AppIndicator 扩展来显示托盘图标。"),
+               [this] { WriteSwitch(app_, setting::NoTrayNotice, true); });
+}
+
 void Shell::ShowConsoleNormal() {
     if (console_)
         console_->ShowNormal();
@@ -461,8 +545,8 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
     }
     switch (command) {
     case Command::OpenRememberForm:
-        if (icon_)
-            Open(ShellWindow::RememberForm, origin);
+        if (icon_ && Open(ShellWindow::RememberForm, origin))
+            TellHotKeyLimitation();
         break;
     case Command::PlayPause:
         // A chosen menu item has flipped its own check mark; the play command inverts it.
@@ -578,7 +662,7 @@ void Shell::Run(Command command, CommandOrigin origin) {
         break;
     case Command::RemindSettings:
         if (!app_.dialogShowing)
-            Open(ShellWindow::RemindSetingForm, origin);
+            Open(ShellWindow::RemindSettingForm, origin);
         break;
     case Command::GeneralSettings:
         Open(ShellWindow::SettingForm, origin);

@@ -9,12 +9,15 @@
 #include "core/command.h"
 #include "platform/hotkeys.h"
 #include "skin/ui/windowhooks.h"
+#include "tools/wordlookup.h"
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
+
+class QTimer;
 
 namespace lexarion {
 
@@ -23,7 +26,9 @@ class ControlForm;
 class FontRegistrar;
 class IconForm;
 class LoginForm;
+class LookupPopup;
 class RememberForm;
+class SelectionLookupKey;
 class SpeechEngine;
 class TipOnDayForm;
 class TrayIcon;
@@ -40,6 +45,8 @@ struct ShellServices {
     QString fontsFolder;
     // The system-wide hot keys, delivering each pressed key; none registers when missing.
     std::function<std::unique_ptr<HotKeys>(HotKeys::Delivery)> makeHotKeys;
+    // Whether another program's full-screen window has the keyboard; never when missing.
+    std::function<bool()> otherFullScreen;
 };
 
 // How a window is shown: modeless, modal, or modal only when the console's button opened it.
@@ -115,12 +122,18 @@ private:
     void OnConsoleClosing();
     void DefineWindows();
     void ShowConsoleNormal();
+    // Tells the user once what keeps the word window's hot keys from working on this desktop.
+    void TellHotKeyLimitation();
+    // Tells the user once that the desktop has no notification area, so the console stays.
+    void TellNoTray();
     // The memorization menu's commands on the word window; false for another command.
     bool RunWordWindowCommand(Command command, CommandOrigin origin);
     void OpenHomePage();
     void Help();
     // Timer2 of the owner window: the first due reminder opens the pop-up, or brings it forward.
     void CheckReminders();
+    // The selection lookup's hot key: the pop-up with the entry of the selected text.
+    void LookUpSelection();
 
     AppState& app_;
     ShellServices services_;
@@ -128,12 +141,19 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
+    // The lookup files, kept loaded from the first lookup to the end of the program.
+    LookupFilesCache lookupFiles_;
+    // Registered with hotKeys_, so released before it.
+    std::unique_ptr<SelectionLookupKey> selectionKey_;
+    QPointer<LookupPopup> lookupPopup_;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;
     QPointer<ControlForm> console_;
     std::map<ShellWindow, WindowEntry> entries_;
     std::map<ShellWindow, QPointer<QWidget>> windows_;
+    // Asks again for a test held back while another program was full screen.
+    QTimer* testRetry_ = nullptr;
     bool running_ = false;
     bool finished_ = false;
 };

@@ -68,6 +68,11 @@ void WordWindowSettings::UnRegAllHotKey() {
     OnWordWindow(wordWindow_, [](RememberForm& form) { form.UnRegAllHotKey(); });
 }
 
+QString WordWindowSettings::HotKeyLimitation() const {
+    const RememberForm* form = wordWindow_ ? wordWindow_() : nullptr;
+    return form ? form->HotKeySlot().Limitation() : QString();
+}
+
 void WordWindowSettings::SetTrayMenuEnabled(bool enabled) {
     if (IconForm* icon = icon_ ? icon_() : nullptr)
         icon->MainMenu()->setEnabled(enabled);

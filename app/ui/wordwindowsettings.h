@@ -33,6 +33,7 @@ public:
     void SetFullScreen(bool on) override;
     void RegAllHotKey() override;
     void UnRegAllHotKey() override;
+    QString HotKeyLimitation() const override;
     void SetTrayMenuEnabled(bool enabled) override;
     void CheckDirectionItems(int direction) override;
 

@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -287,6 +288,18 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
         box->setGeometry(left + 76, top, 108, 24);
         hotKeyBoxes_[j] = box;
     }
+    // What keeps the hot keys from working on this desktop, when anything does.
+    const QString limitation = host_.HotKeyLimitation();
+    if (!limitation.isEmpty()) {
+        // Two lines of small print between the last row of boxes and the frame's edge.
+        QLabel* note = Caption(keys, limitation, QRect(16, 240, 384, 28));
+        note->setObjectName(QStringLiteral("HotKeyLimitationLabel"));
+        note->setWordWrap(true);
+        note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QFont small = note->font();
+        small.setPixelSize(11);
+        note->setFont(small);
+    }
 }
 
 void RememberSettingForm::BuildOtherPage(TablePageXP* page) {
@@ -482,11 +495,17 @@ void RememberSettingForm::ChoosePicture() {
 
 void RememberSettingForm::ShowFontCaption(ColorSwatchLabel* swatch, ButtonXP* button) {
     const QFont font = swatch->SwatchFont();
-    button->SetCaption(font.family() + u' ' + QString::number(font.pointSizeF()));
+    const QString face = font.family() + u' ' + QString::number(font.pointSizeF());
     QFont look = button->Fonts();
     look.setBold(font.bold());
     look.setItalic(font.italic());
     button->SetFonts(look);
+    // The button keeps its skin's width: a long face name is shortened in its middle (the size
+    // stays readable) rather than cut off, and the whole name is the button's tip.
+    constexpr int CaptionMargin = 8;
+    button->SetCaption(
+        QFontMetrics(look).elidedText(face, Qt::ElideMiddle, button->width() - CaptionMargin));
+    button->setToolTip(face);
 }
 
 void RememberSettingForm::closeEvent(QCloseEvent* event) {

@@ -38,6 +38,8 @@ public:
     virtual void SetFullScreen(bool on) = 0;
     virtual void RegAllHotKey() = 0;
     virtual void UnRegAllHotKey() = 0;
+    // What keeps the word window's hot keys from working (see HotKeySlots::Limitation).
+    virtual QString HotKeyLimitation() const { return {}; }
 
     // The hidden owner window: the top item of the tray menu, and the check marks of the
     // memorization menu's order items.

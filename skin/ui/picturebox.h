@@ -1,7 +1,7 @@
 #pragma once
 
 // The picture area of a skinned control: shows one picture (usually a cell of a strip) at its
-// natural size or stretched to the area, and optionally the dotted focus rectangle. The scaled
+// natural size or stretched to the area, and optionally the focus rectangle. The scaled
 // picture is cached, so painting only draws it; a control changes the picture when its state
 // changes, not on every paint.
 
@@ -14,7 +14,7 @@ namespace lexarion {
 
 class PictureClipBox;
 
-// Draws the dotted rectangle that marks the keyboard focus, with one-pixel dots, inside `rect`.
+// Draws the rectangle that marks the keyboard focus just inside `rect`.
 void DrawFocusRectangle(QPainter& painter, const QRect& rect);
 
 class PictureBox : public QWidget {

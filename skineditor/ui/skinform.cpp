@@ -114,8 +114,12 @@ SkinForm::SkinForm(SkinEditorDialogs& dialogs, QWidget* parent)
         grid->setVerticalSpacing(10);
         const int count = static_cast<int>(page.rows.size());
         if (count == 1 && page.rows[0].field == DescriptionField) {
-            grid->addWidget(new QLabel(QString::fromUtf8(page.rows[0].label)), 0, 0);
-            grid->addWidget(MakeField(DescriptionField), 0, 1, 1, 4);
+            // Each field is named by its label, for screen readers as well.
+            auto* label = new QLabel(QString::fromUtf8(page.rows[0].label));
+            grid->addWidget(label, 0, 0);
+            QWidget* field = MakeField(DescriptionField);
+            label->setBuddy(field);
+            grid->addWidget(field, 0, 1, 1, 4);
             grid->setColumnStretch(1, 1);
         } else {
             const int leftCount = (count + 1) / 2;
@@ -125,7 +129,9 @@ SkinForm::SkinForm(SkinEditorDialogs& dialogs, QWidget* parent)
                 const int column = left ? 0 : 3;
                 auto* label = new QLabel(QString::fromUtf8(page.rows[i].label));
                 grid->addWidget(label, row, column);
-                grid->addWidget(MakeField(page.rows[i].field), row, column + 1, Qt::AlignLeft);
+                QWidget* field = MakeField(page.rows[i].field);
+                label->setBuddy(field);
+                grid->addWidget(field, row, column + 1, Qt::AlignLeft);
             }
             grid->setColumnMinimumWidth(2, ColumnGap);
             grid->setColumnStretch(2, 1);

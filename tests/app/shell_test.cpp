@@ -21,8 +21,8 @@
 #include "tools/ui/findwordform.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -40,6 +40,7 @@ struct ShellFixture : UserFixture {
         folder.Write("users/Bob/config.ini", "[TipOnDaySetting]\r\nShowOnStart=0\r\n");
     }
     RecordingSpeech* speech = nullptr; // the owner window's, once loaded
+    bool otherFullScreen = false;      // another program's full-screen window has the keyboard
     Shell shell{app, Services()};
     QSignalSpy finished{&shell, &Shell::Finished};
 
@@ -73,6 +74,7 @@ struct ShellFixture : UserFixture {
             speech = engine.get();
             return engine;
         };
+        services.otherFullScreen = [this] { return otherFullScreen; };
         return services;
     }
 
@@ -91,6 +93,7 @@ private slots:
     void theLookupOpensFromTheConsoleAndTheTrayAndClosesAtTheEnd();
     void theMinuteTimerCountsTowardsTheTest();
     void theMustRememberTestFromStartUpToShutdown();
+    void aTestWaitsWhileAnotherProgramIsFullScreen();
 };
 
 void ShellTest::endingWithTheAboutBoxOpenClosesItAndShutsDown() {
@@ -248,6 +251,33 @@ void ShellTest::theMinuteTimerCountsTowardsTheTest() {
     QCOMPARE(ticks(5, true), QList<int>());
     QCOMPARE(ticks(2, false), (QList<int>{2}));
     f.app.dialogShowing = false;
+}
+
+void ShellTest::aTestWaitsWhileAnotherProgramIsFullScreen() {
+    ShellFixture f;
+    f.otherFullScreen = true;
+    f.folder.Write("users/Bob/config.ini", "[TipOnDaySetting]\r\nShowOnStart=0\r\n"
+                                           "[MustRememberSetting]\r\nEnableMustRemember=1\r\n"
+                                           "ShowInterval=1\r\n");
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    // The start-up's test waits: it would take the keyboard from the full-screen program.
+    QVERIFY(!TestOf(f.shell));
+    auto* retry = f.shell.findChild<QTimer*>(QStringLiteral("TestRetryTimer"));
+    QVERIFY(retry && retry->isActive());
+    // A due test meanwhile waits with it, and asking again while it lasts changes nothing.
+    QVERIFY(QMetaObject::invokeMethod(&f.shell.Icon()->Timer1(), "timeout"));
+    QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+    QVERIFY(!TestOf(f.shell));
+    QVERIFY(retry->isActive());
+    // Once the program has left full screen, the next asking shows the test.
+    f.otherFullScreen = false;
+    QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+    QPointer<MustRememberForm> test = TestOf(f.shell);
+    QVERIFY(test && test->isVisible());
+    QCOMPARE(test->WordLabel()->text(), u"abandon"_qs);
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
 }
 
 void ShellTest::theMustRememberTestFromStartUpToShutdown() {

@@ -18,7 +18,7 @@ struct TrayCase {
     TrayAction action;
 };
 
-TEST(TrayEvents, AnswerOnlyTheirTwoMessagesUnderTheirConditions) {
+TEST(TrayEvents, AnswerOnlyTheirMessagesUnderTheirConditions) {
     const TrayCase cases[] = {
         {515, true, true, false, false, TrayAction::ShowConsole},
         {515, true, true, false, true, TrayAction::Ignore},
@@ -30,7 +30,10 @@ TEST(TrayEvents, AnswerOnlyTheirTwoMessagesUnderTheirConditions) {
         {517, true, false, false, false, TrayAction::Ignore}, // a settings dialog is loading
         {512, true, true, false, false, TrayAction::Ignore},
         {513, true, true, false, false, TrayAction::Ignore},
-        {514, true, true, false, false, TrayAction::Ignore},
+        // A single click brings the console back as a double click does.
+        {514, true, true, false, false, TrayAction::ShowConsole},
+        {514, true, true, false, true, TrayAction::Ignore},
+        {514, true, true, true, false, TrayAction::Ignore},
         {516, true, true, false, false, TrayAction::Ignore},
     };
     for (const TrayCase& c : cases)

@@ -13,21 +13,27 @@
 #include "memorize/ui/remembersettingform.h"
 #include "memorize/ui/scankeybox.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/radioboxxp.h"
 #include "skin/ui/sliderxp.h"
+#include "skin/ui/tablepagexp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordinghotkeys.h"
 #include "support/recordingspeech.h"
+#include "support/savegrab.h"
 #include "support/userfixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
 using lexarion::testing::RecordingHotKeys;
 using lexarion::testing::RecordingSpeech;
+using lexarion::testing::SaveGrab;
 using lexarion::testing::UserFixture;
 
 namespace {
@@ -99,6 +105,12 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     QCOMPARE(f.keys->registered,
              (std::vector<Registration>{{form, 1, Ctrl, F1}, {form, 6, 0, Right}}));
     QVERIFY(f.shell.Hooks().IsHooked(form));
+    // The user is told which combination did not register, once, beside the window.
+    auto* notice = form->findChild<QMessageBox*>(QStringLiteral("ProgramNotice"));
+    QVERIFY(notice);
+    QVERIFY(notice->text().contains(u"再朗读一次（Ctrl + F2）"_qs));
+    QCOMPARE(notice->windowModality(), Qt::NonModal);
+    notice->close();
 
     QVERIFY(f.keys->Press(0, Right));
     QCOMPARE(form->Playback().Word.text, QStringLiteral("one"));
@@ -122,6 +134,16 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     QVERIFY(!f.shell.Icon()->MainMenu()->isEnabled());
     QVERIFY(!f.keys->Press(0, Right));
     QCOMPARE(settings->HotKeyBox(0)->findChild<TextBoxXP*>()->Text(), QStringLiteral("Ctrl + F1"));
+    // The hot-key page says it too, every time.
+    const auto* limitation = settings->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel"));
+    QVERIFY(limitation);
+    QVERIFY(limitation->text().contains(u"再朗读一次（Ctrl + F2）"_qs));
+    QTest::mouseClick(settings->Page(2)->Face(), Qt::LeftButton);
+    QTRY_VERIFY(limitation->isVisible());
+    // The note fits inside the page's frame, below the last row of boxes.
+    QVERIFY(limitation->heightForWidth(limitation->width()) <= limitation->height());
+    QVERIFY(limitation->geometry().top() > settings->HotKeyBox(7)->geometry().bottom());
+    SaveGrab(settings, QStringLiteral("hotkey-page-limitation.png"));
     // The menu item brings the open dialog forward rather than a second one.
     QCOMPARE(f.OpenSettings(), settings.data());
 

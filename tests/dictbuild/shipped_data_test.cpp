@@ -4,6 +4,7 @@
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "support/tempprogramfolder.h"
+#include "tools/spellsuggest.h"
 #include "tools/wordlookup.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
@@ -24,6 +25,29 @@ const QString ProgramFolder = QStringLiteral(LEXARION_PROGRAM_FOLDER);
 
 QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The rows of a UTF-8 table of TAB-separated fields; blank lines and "#" notes are skipped.
+std::vector<QStringList> TableRows(const char* path) {
+    const std::optional<QByteArray> table = ReadFileBytes(QString::fromUtf8(path));
+    EXPECT_TRUE(table) << path;
+    std::vector<QStringList> rows;
+    for (const QString& line : QString::fromUtf8(table.value_or(QByteArray())).split(u'\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+            rows.push_back(line.trimmed().split(u'\t'));
+    }
+    return rows;
+}
+
+// Prints a table's hit rate and its misses, records it, and returns it in per cent.
+double ReportHits(const char* what, int found, int total, const QStringList& misses) {
+    const double share = total > 0 ? 100.0 * found / total : 0.0;
+    std::printf("%s: %d of %d (%.1f %%)\n", what, found, total, share);
+    for (const QString& miss : misses)
+        std::printf("  missed %s\n", qPrintable(miss));
+    ::testing::Test::RecordProperty(std::string(what) + " found", found);
+    ::testing::Test::RecordProperty(std::string(what) + " total", total);
+    return share;
 }
 
 class ShippedDictionary : public ::testing::Test {
@@ -102,16 +126,11 @@ TEST_F(ShippedDictionary, HoldsEverydayPhrases) {
 // The everyday keyword table: how many keywords list an expected word among the first three
 // words, as the lookup window shows them.
 TEST_F(ShippedDictionary, EverydayKeywordsListAnExpectedWordAmongTheFirstThree) {
-    const std::optional<QByteArray> table = ReadFileBytes(QStringLiteral(LEXARION_KEYWORD_TABLE));
-    ASSERT_TRUE(table) << LEXARION_KEYWORD_TABLE;
     int keywords = 0;
     int found = 0;
     QStringList misses;
-    for (const QString& line : QString::fromUtf8(*table).split(u'\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList fields = line.trimmed().split(u'\t');
-        ASSERT_EQ(fields.size(), 2) << line.toStdString();
+    for (const QStringList& fields : TableRows(LEXARION_KEYWORD_TABLE)) {
+        ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
         const QStringList expected = fields[1].split(u'|');
         lookup->KeywordChanged(fields[0]);
         const QStringList firstThree = lookup->ListItems().mid(0, 3);
@@ -125,15 +144,99 @@ TEST_F(ShippedDictionary, EverydayKeywordsListAnExpectedWordAmongTheFirstThree) 
             misses.append(fields[0] + QStringLiteral(": ") + firstThree.join(QStringLiteral(", ")));
     }
     ASSERT_GE(keywords, 60);
-    const double share = 100.0 * found / keywords;
-    std::printf("everyday keywords: %d of %d (%.1f %%) list an expected word among the first "
-                "three\n",
-                found, keywords, share);
-    for (const QString& miss : misses)
-        std::printf("  missed %s\n", qPrintable(miss));
-    RecordProperty("EverydayKeywordsFound", found);
-    RecordProperty("EverydayKeywords", keywords);
+    const double share = ReportHits("everyday keywords with an expected word among the first three",
+                                    found, keywords, misses);
     EXPECT_GE(share, 90.0);
+}
+
+// The inflected forms of running text: typing the form shows the base word a learner expects,
+// named as its form ("went": go 的过去式), or the form's own entry with the base word beside it.
+TEST_F(ShippedDictionary, InflectedFormsOfRunningTextLeadToTheirBaseWord) {
+    int forms = 0;
+    int found = 0;
+    int first = 0;
+    QStringList misses;
+    for (const QStringList& fields : TableRows(LEXARION_WORDFORM_TABLE)) {
+        ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
+        lookup->KeywordChanged(fields[0]);
+        ++forms;
+        QStringList bases;
+        for (const BaseWord& base : lookup->Extras().bases)
+            bases.append(base.word);
+        if (bases.contains(fields[1]))
+            ++found;
+        else
+            misses.append(fields[0] + QStringLiteral(" -> ") + bases.join(QStringLiteral(", ")));
+        first += bases.value(0) == fields[1];
+    }
+    ASSERT_EQ(forms, 200);
+    ReportHits("inflected forms whose base word is named first", first, forms, {});
+    EXPECT_GE(ReportHits("inflected forms leading to the expected base word", found, forms, misses),
+              98.0);
+
+    // A form shows its base word's forms named; a form that is no headword shows the base's
+    // entry.
+    lookup->KeywordChanged("went");
+    ASSERT_FALSE(lookup->Extras().bases.empty());
+    EXPECT_EQ(DescribeBaseWord(lookup->Extras().bases.front()), U("go 的过去式"));
+    lookup->KeywordChanged("go");
+    EXPECT_NE(std::find(lookup->Extras().forms.begin(), lookup->Extras().forms.end(),
+                        WordForm{'p', "went"}),
+              lookup->Extras().forms.end());
+}
+
+// Common misspellings: the word meant is among the first three suggestions.
+TEST_F(ShippedDictionary, MisspellingsSuggestTheWordMeantAmongTheFirstThree) {
+    int words = 0;
+    int found = 0;
+    QStringList misses;
+    for (const QStringList& fields : TableRows(LEXARION_MISSPELLING_TABLE)) {
+        ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
+        ++words;
+        const QStringList suggested = SpellSuggestions(lookup->Dictionary(), lookup->Files().info,
+                                                       lookup->Files().Spelling(), fields[0], 3);
+        if (suggested.contains(fields[1]))
+            ++found;
+        else
+            misses.append(fields[0] + QStringLiteral(": ") + suggested.join(QStringLiteral(", ")));
+    }
+    ASSERT_EQ(words, 50);
+    EXPECT_GE(ReportHits("misspellings with the word meant among the first three suggestions",
+                         found, words, misses),
+              90.0);
+}
+
+// Common phrasal verbs explain their everyday sense first ("grow up": 长大), as the reviewed
+// table gives it.
+TEST_F(ShippedDictionary, PhrasalVerbsExplainTheirEverydaySenseFirst) {
+    int phrases = 0;
+    for (const QStringList& fields : TableRows(LEXARION_EVERYDAY_SENSES)) {
+        ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
+        ++phrases;
+        lookup->KeywordChanged(fields[0]);
+        const QString first = fields[1].section(u',', 0, 0).trimmed();
+        EXPECT_TRUE(lookup->Display().explanation.startsWith(first))
+            << fields[0].toStdString() << ": " << lookup->Display().explanation.toStdString();
+    }
+    EXPECT_GE(phrases, 30);
+    lookup->KeywordChanged("grow up");
+    EXPECT_TRUE(lookup->Display().explanation.startsWith(U("长大, 成长, 成熟")))
+        << lookup->Display().explanation.toStdString();
+}
+
+// Under a word, its common phrases; beside it, its exam tags, Collins stars and Oxford mark.
+TEST_F(ShippedDictionary, WordsShowTheirPhrasesAndMarks) {
+    lookup->KeywordChanged("give");
+    const QStringList phrases = lookup->Extras().phrases;
+    for (const char* phrase : {"give up", "give in", "give away"})
+        EXPECT_TRUE(phrases.contains(phrase)) << phrase << ": " << phrases.join(", ").toStdString();
+    const QString marks = lookup->Extras().marks;
+    for (const char* mark : {"中考", "高考", "雅思", "柯林斯★★★★★", "牛津3000", "最常用词"})
+        EXPECT_TRUE(marks.contains(U(mark))) << mark << ": " << marks.toStdString();
+    // A keyword nothing begins with is offered the nearest headwords.
+    lookup->KeywordChanged("recieve");
+    EXPECT_EQ(lookup->Extras().suggestions.value(0), "receive");
+    EXPECT_EQ(lookup->Display().word, "-");
 }
 
 TEST(ShippedStudyLists, EachHasItsDescriptionAndShortExplanations) {

@@ -246,7 +246,7 @@ case_binary_lookup() {
     sleep 0.5
     expect_running
     e2e_shot "$E2E_TMP/lookup.png"
-    e2e_click "$lookup" 453 336 # 关闭
+    e2e_click "$lookup" 453 446 # 关闭
     for _ in $(seq 100); do e2e_no_window "单词速查" && break; sleep 0.05; done
     e2e_no_window "单词速查" || e2e_fail "the lookup window did not close"
     close_console "$console" Ida

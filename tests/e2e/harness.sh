@@ -14,6 +14,7 @@
 #   e2e_wait_exit [SECS]         wait for the program to end; its exit code in EXIT_CODE
 #   e2e_expect_saved_end NAME    wait for a clean end (exit code 0) that wrote "LastUser=NAME"
 #   e2e_shot FILE                screenshot of the whole display
+#   e2e_use_shipped_dictionary   link the shipped lookup files into the program folder
 #   e2e_fail MESSAGE             report and stop
 set -euo pipefail
 
@@ -239,6 +240,16 @@ e2e_shot() { import -window root "$1"; }
 
 # Milliseconds since e2e_start.
 e2e_elapsed_ms() { echo $((($(date +%s%N) - STARTED_AT) / 1000000)); }
+
+# The shipped lookup files in the fixture's Dicts/.
+e2e_use_shipped_dictionary() {
+    local dicts="$E2E_BUILD/Lexarion/Dicts"
+    [ -s "$dicts/All.wsl" ] && [ -s "$dicts/All_cn.idx" ] || e2e_fail "no shipped dictionary in $dicts"
+    ln -s "$dicts/All.wsl" "$PROGRAM/Dicts/All.wsl"
+    ln -s "$dicts/All_cn.idx" "$PROGRAM/Dicts/All_cn.idx"
+    [ -s "$dicts/All_info.idx" ] && ln -s "$dicts/All_info.idx" "$PROGRAM/Dicts/All_info.idx"
+    true
+}
 
 # The text of a file of the program folder decoded from GB18030.
 e2e_read() { iconv -f GB18030 -t UTF-8 "$PROGRAM/$1"; }

@@ -6,16 +6,8 @@ source "$(dirname "$0")/harness.sh"
 # Places in the lookup window (the WindowsXP frame: its client starts at 4, 30).
 LIST_ROW0=(60 100)
 LIST_ROW1=(60 121)
-ADD_BUTTON=(369 336)
-CLOSE_BUTTON=(453 336)
-
-# The shipped lookup files in the fixture's Dicts/.
-use_shipped_dictionary() {
-    local dicts="$E2E_BUILD/Lexarion/Dicts"
-    [ -s "$dicts/All.wsl" ] && [ -s "$dicts/All_cn.idx" ] || e2e_fail "no shipped dictionary in $dicts"
-    ln -s "$dicts/All.wsl" "$PROGRAM/Dicts/All.wsl"
-    ln -s "$dicts/All_cn.idx" "$PROGRAM/Dicts/All_cn.idx"
-}
+ADD_BUTTON=(369 446)
+CLOSE_BUTTON=(453 446)
 
 # The kept dictionary lines in UTF-8 (comments and lines without "#" left out).
 dictionary_lines() { iconv -f GB18030 -t UTF-8 "$PROGRAM/Dicts/All.wsl" | tr -d '\r' | grep -v '^;' | grep '#'; }
@@ -57,7 +49,7 @@ wait_book_lines() {
 # its alphabetical neighbourhood (the word after it is listed next); the window closes.
 case_console_lookup() {
     e2e_begin
-    use_shipped_dictionary
+    e2e_use_shipped_dictionary
     e2e_start
     local console lookup
     console=$(e2e_log_in Hal)
@@ -98,7 +90,7 @@ case_console_lookup() {
 # A Chinese keyword lists the English words of the index; choosing one shows its entry.
 case_chinese_lookup() {
     e2e_begin
-    use_shipped_dictionary
+    e2e_use_shipped_dictionary
     e2e_start
     local console lookup
     console=$(e2e_log_in Ivy)
@@ -137,6 +129,67 @@ case_missing_dictionary() {
     e2e_wait_window "单词速查" 10 >/dev/null
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Jon
+}
+
+# The selection lookup: a word selected in another program (xclip owns the primary selection),
+# the hot key pressed, and the pop-up shows its entry near the pointer within a tenth of a
+# second; its new-word button adds the base word; Esc closes it. Then the clipboard alone.
+case_selection_popup() {
+    e2e_begin
+    e2e_desktop
+    e2e_use_shipped_dictionary
+    # Ctrl+F9: F9 is 120, Ctrl the mask 2.
+    e2e_write users/Hal/config.ini "[TipOnDaySetting]
+ShowOnStart=0
+[RememberSetting]
+HotKeyEnabled=1
+HotKey8=632"
+    e2e_start
+    local console popup from took
+    console=$(e2e_log_in Hal)
+    sleep 0.5
+    printf 'mice,' | xclip -selection primary
+    xdotool mousemove 300 300
+    from=$(e2e_now_ms)
+    xdotool key ctrl+F9
+    popup=$(e2e_wait_window "查词" 5)
+    took=$(($(e2e_now_ms) - from))
+    echo "hot key to pop-up (first): $took ms" >&2
+    eval "$(xdotool getwindowgeometry --shell "$popup")"
+    [ "$X" -le 300 ] && [ "$Y" -le 300 ] && [ $((X + WIDTH)) -gt 300 ] && [ $((Y + HEIGHT)) -gt 300 ] ||
+        e2e_fail "the pop-up at $X,$Y ${WIDTH}x$HEIGHT is not at the pointer"
+    e2e_shot "$E2E_TMP/popup.png"
+    # 生词本: client (96, 190) below the frame's title.
+    e2e_click "$popup" 120 230
+    wait_book_lines Hal 1
+    local line
+    line=$(e2e_read users/Hal/MyDict.wsl | head -1 | tr -d '\r')
+    [ "${line%%#*}" = mice ] || e2e_fail "the pop-up added '$line', not mice"
+    printf '%s' "$line" | grep -q '老鼠' || e2e_fail "no explanation in '$line'"
+    e2e_key "$popup" Escape
+    for _ in $(seq 100); do
+        e2e_no_window "查词" && break
+        sleep 0.05
+    done
+    e2e_no_window "查词" || e2e_fail "Esc did not close the pop-up"
+
+    # Nothing selected: the clipboard's word; the files are loaded already.
+    printf '' | xclip -selection primary
+    printf 'Abandoned' | xclip -selection clipboard
+    xdotool mousemove 600 400
+    from=$(e2e_now_ms)
+    xdotool key ctrl+F9
+    popup=$(e2e_wait_window "查词" 5)
+    echo "hot key to pop-up (again): $(($(e2e_now_ms) - from)) ms" >&2
+    # Leaving it with the pointer closes it.
+    xdotool mousemove 20 20
+    for _ in $(seq 100); do
+        e2e_no_window "查词" && break
+        sleep 0.05
+    done
+    e2e_no_window "查词" || e2e_fail "leaving did not close the pop-up"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Hal
 }
 
 "case_$1"

@@ -52,6 +52,14 @@ case_minimise_to_tray() {
     e2e_wait_window "Lexarion - [Gus]" 5 >/dev/null
 }
 
+# A single click on the icon brings a hidden console back too.
+case_single_click() {
+    login_on_desktop Ida
+    xdotool windowminimize "$CONSOLE"
+    wait_for_no_window "Lexarion - [Ida]"
+    e2e_click "$ICON" 11 11 1
+    e2e_wait_window "Lexarion - [Ida]" 5 >/dev/null
+}
 # While the about box is open the tray icon does not pop up its menu.
 case_busy_while_dialog() {
     login_on_desktop Hal

@@ -1,3 +1,4 @@
+#include "core/settingkeys.h"
 #include "core/settings.h"
 #include "memorize/hotkeyslots.h"
 #include "platform/hotkeys.h"
@@ -158,6 +159,83 @@ TEST_F(HotKeySlotsTest, RegisteringAgainReadsTheNewValues) {
     EXPECT_EQ(slots_.Id(1), 2);
     EXPECT_EQ(slots_.CommandOf(1), std::nullopt);
     EXPECT_EQ(slots_.CommandOf(2), HotKeyCommand::ReadAgain);
+}
+
+TEST_F(HotKeySlotsTest, LimitationSaysWhatKeepsTheKeysFromWorking) {
+    Store("HotKey0", "624"); // Ctrl+F1
+    Store("HotKey5", "327"); // Shift+G
+    const struct {
+        HotKeyReach reach;
+        bool refuseSecond;
+        QString expected;
+    } rows[] = {
+        {HotKeyReach::Everywhere, false, ""},
+        {HotKeyReach::Everywhere, true,
+         "这些热键没能注册，可能已被别的程序占用：下一个（Shift + G）。"},
+        {HotKeyReach::X11WindowsOnly, false,
+         "在 Wayland 桌面上，热键只在 Lexarion 或其他 X11 程序的窗口有键盘焦点时起作用。"},
+        {HotKeyReach::X11WindowsOnly, true,
+         "在 Wayland 桌面上，热键只在 Lexarion 或其他 X11 程序的窗口有键盘焦点时起作用。\n"
+         "这些热键没能注册，可能已被别的程序占用：下一个（Shift + G）。"},
+    };
+    for (const auto& row : rows) {
+        system_.reach = row.reach;
+        system_.refused.clear();
+        if (row.refuseSecond)
+            system_.refused.insert({1, 'G'});
+        slots_.UnregisterAll();
+        slots_.RegisterAll();
+        EXPECT_EQ(slots_.Limitation(), row.expected) << int(row.reach) << row.refuseSecond;
+        EXPECT_EQ(slots_.Refused(5), row.refuseSecond);
+        EXPECT_FALSE(slots_.Refused(0));
+    }
+    // Released keys keep what the last registration found, for the settings page to show.
+    slots_.UnregisterAll();
+    EXPECT_TRUE(slots_.Refused(5));
+    // Where the desktop registers none, it says so whatever is stored.
+    system_.reach = HotKeyReach::Nowhere;
+    EXPECT_TRUE(slots_.Limitation().startsWith("这个桌面不让程序注册全局热键"));
+}
+
+TEST_F(HotKeySlotsTest, LimitationIsToldUntilTakenNoteOfAndAgainWhenItChanges) {
+    // Nothing stored: nothing to tell, even where no hot key can work.
+    system_.reach = HotKeyReach::Nowhere;
+    slots_.RegisterAll();
+    EXPECT_EQ(slots_.PendingLimitationNotice(), "");
+
+    Store("HotKey0", "624");
+    slots_.RegisterAll();
+    EXPECT_TRUE(slots_.PendingLimitationNotice().startsWith("这个桌面不让程序注册全局热键"));
+    // Told again until the user has taken note of it; nothing is written before.
+    EXPECT_EQ(ReadSetting(user_.app, setting::HotKeyNotice), "0");
+    EXPECT_FALSE(slots_.PendingLimitationNotice().isEmpty());
+    slots_.MarkLimitationNoticeTaken();
+    slots_.UnregisterAll();
+    slots_.RegisterAll();
+    EXPECT_EQ(slots_.PendingLimitationNotice(), "");
+    // Switched off: nothing.
+    Store("HotKeyEnabled", "0");
+    system_.reach = HotKeyReach::X11WindowsOnly;
+    slots_.UnregisterAll();
+    slots_.RegisterAll();
+    EXPECT_EQ(slots_.PendingLimitationNotice(), "");
+    // Another limitation is told anew; a desktop without limits tells nothing.
+    Store("HotKeyEnabled", "1");
+    slots_.UnregisterAll();
+    slots_.RegisterAll();
+    EXPECT_TRUE(slots_.PendingLimitationNotice().startsWith("在 Wayland 桌面上"));
+    slots_.MarkLimitationNoticeTaken();
+    EXPECT_EQ(slots_.PendingLimitationNotice(), "");
+    system_.reach = HotKeyReach::Everywhere;
+    slots_.UnregisterAll();
+    slots_.RegisterAll();
+    EXPECT_EQ(slots_.PendingLimitationNotice(), "");
+    // What was taken note of is kept in the user's settings: a new window does not tell it.
+    system_.reach = HotKeyReach::X11WindowsOnly;
+    slots_.UnregisterAll();
+    HotKeySlots again{user_.app, system_, &window_};
+    again.RegisterAll();
+    EXPECT_EQ(again.PendingLimitationNotice(), "");
 }
 
 } // namespace

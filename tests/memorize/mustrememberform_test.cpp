@@ -10,6 +10,7 @@
 #include "skin/ui/formxp.h"
 #include "skin/ui/tablepagexp.h"
 #include "skin/ui/textboxxp.h"
+#include "support/inputmethodhints.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingspeech.h"
 #include "support/savegrab.h"
@@ -131,6 +132,9 @@ void MustRememberFormTest::opensAtTheTopLeftAboveEverything() {
     QCOMPARE(f_->app.currentWordIndex, 1);
     form->activateWindow();
     QTRY_VERIFY(Edit(form->InputText())->hasFocus());
+    // The answer is English: an input method is asked for Latin letters only.
+    QVERIFY(testing::FocusedInputHints().testFlag(Qt::ImhLatinOnly));
+    QVERIFY(testing::FocusedInputHints().testFlag(Qt::ImhNoPredictiveText));
 }
 
 void MustRememberFormTest::enterChecksAndMovesOn() {

@@ -19,6 +19,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,7 +230,12 @@ private slots:
                               form_->BackColorSwatch()->Color().name()})
                      .join(u' '),
                  colors);
-        QCOMPARE(form_->WordFontButton()->Caption(), wordFont);
+        // The whole face in the tip; the caption shortened to the button's width, never cut.
+        QCOMPARE(form_->WordFontButton()->toolTip(), wordFont);
+        QVERIFY(QFontMetrics(form_->WordFontButton()->Fonts())
+                    .horizontalAdvance(form_->WordFontButton()->Caption()) <
+                form_->WordFontButton()->width());
+        QVERIFY(form_->WordFontButton()->Caption().endsWith(wordFont.section(u' ', -1)));
         QCOMPARE(Selected(*form_, &RememberSettingForm::PictureStyleOption), style);
         QCOMPARE(form_->IntervalSlider()->Value(), interval);
         QCOMPARE(form_->IntervalLabel()->text(), QString::number(interval));
@@ -245,7 +251,7 @@ private slots:
         StoreSettings(*user_, {"ExplanationFontName=DejaVu Serif", "ExplanationFontSize=10.5",
                                "ExplanationFontBold=1", "ExplanationFontItalic=0"});
         Open();
-        QCOMPARE(form_->ExplanationFontButton()->Caption(), QStringLiteral("DejaVu Serif 10.5"));
+        QCOMPARE(form_->ExplanationFontButton()->toolTip(), QStringLiteral("DejaVu Serif 10.5"));
         QVERIFY(form_->ExplanationFontButton()->Fonts().bold());
         QVERIFY(!form_->ExplanationFontButton()->Fonts().italic());
         QVERIFY(!form_->WordFontButton()->Fonts().italic());
@@ -407,13 +413,13 @@ private slots:
         choosers->pictures = {QString(), QStringLiteral("/tmp/new.jpg")};
         QTest::mouseClick(form_->WordFontButton(), Qt::LeftButton);
         QCOMPARE(choosers->offeredFonts.value(0).family(), QStringLiteral("WenQuanYi Micro Hei"));
-        QCOMPARE(form_->WordFontButton()->Caption(), QStringLiteral("DejaVu Sans 20"));
+        QCOMPARE(form_->WordFontButton()->toolTip(), QStringLiteral("DejaVu Sans 20"));
         QVERIFY(!form_->WordFontButton()->Fonts().bold());
         QVERIFY(form_->WordFontButton()->Fonts().italic());
         // Face, size, bold and italic only.
         QVERIFY(!form_->WordColorSwatch()->SwatchFont().underline());
         QTest::mouseClick(form_->ExplanationFontButton(), Qt::LeftButton);
-        QCOMPARE(form_->ExplanationFontButton()->Caption(),
+        QCOMPARE(form_->ExplanationFontButton()->toolTip(),
                  QStringLiteral("WenQuanYi Micro Hei 36"));
 
         QTest::mouseClick(form_->PictureButton(), Qt::LeftButton);

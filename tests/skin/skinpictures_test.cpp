@@ -1,6 +1,7 @@
 // The picture cell strip, the built-in pictures and loading a skin's bitmap over them.
 
 #include "skin/twips.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/pictureclipbox.h"
 #include "skin/ui/skinpicture.h"
 #include "support/tempprogramfolder.h"
@@ -69,6 +70,7 @@ private slots:
     void cellCountsBelowOneAreIgnored();
     void aNewPictureKeepsTheGrid();
     void aStripWithoutPictureHasNoCells();
+    void aStretchedDenseScreenPictureFillsItsBox();
     void builtInPicturesHaveTheDefaultSizes_data();
     void builtInPicturesHaveTheDefaultSizes();
     void loadSkinPicture_data();
@@ -116,6 +118,20 @@ void SkinPicturesTest::aNewPictureKeepsTheGrid() {
     QCOMPARE(strip.CellWidth(), 1200.0f);
     QCOMPARE(strip.GraphicCell(1, 4).size(), QSize(80, 30));
     QCOMPARE(CellNumber(strip.GraphicCell(1, 4)), 4);
+}
+
+void SkinPicturesTest::aStretchedDenseScreenPictureFillsItsBox() {
+    // The window icon as Qt hands it out for a 200 % screen: 32 pixels for 16 points.
+    QPixmap icon(32, 32);
+    icon.fill(Qt::red);
+    icon.setDevicePixelRatio(2);
+    PictureBox box;
+    box.resize(16, 16);
+    box.SetStretch(true);
+    box.SetPicture(icon);
+    const QImage shown = box.grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(15, 15), QColor(Qt::red));
 }
 
 void SkinPicturesTest::aStripWithoutPictureHasNoCells() {

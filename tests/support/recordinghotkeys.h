@@ -45,10 +45,12 @@ public:
     }
     // The combinations registered now.
     size_t HeldCount() const { return held_.size(); }
+    HotKeyReach Reach() const override { return reach; }
 
     std::set<std::pair<int, int>> refused;
     std::vector<std::tuple<QObject*, int, int, int>> registered;
     std::vector<std::pair<QObject*, int>> released;
+    HotKeyReach reach = HotKeyReach::Everywhere;
 
 private:
     Delivery delivery_;

@@ -11,6 +11,7 @@
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/windowhooks.h"
+#include "support/inputmethodhints.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingstudyevents.h"
 #include "support/savegrab.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace lexarion;
@@ -130,6 +132,11 @@ private slots:
         QCOMPARE(form_->ListBoxXP1()->ListCount(), 0);
         QVERIFY(QTest::qWaitForWindowActive(form_));
         QVERIFY(key->ControlXP()->hasFocus());
+        // Mostly English is looked up: the input method starts in Latin mode, Chinese stays
+        // allowed.
+        const Qt::InputMethodHints hints = testing::FocusedInputHints();
+        QVERIFY(hints.testFlag(Qt::ImhPreferLatin));
+        QVERIFY(!hints.testFlag(Qt::ImhLatinOnly));
     }
 
     void typing_data() {
@@ -356,6 +363,51 @@ private slots:
         QTest::newRow("WindowsXP") << "WindowsXP";
         QTest::newRow("Jade") << "Jade";
     }
+    // Below the entry: a form names its base word, a word its marks, forms and phrases, a
+    // misspelling its suggestions; a click on a word looks it up.
+    void showsFormsMarksPhrasesAndSuggestions() {
+        WriteSmallLookupFilesWithInfo(user_->folder);
+        QVERIFY(Open());
+        QTextBrowser* info = form_->InfoText();
+        QVERIFY(info->toPlainText().isEmpty());
+        Type("apples");
+        QCOMPARE(info->toPlainText(), u"apples 是 apple 的复数\n中考  高考  柯林斯★★  牛津3000  "
+                                      "常用词(前5000)\n词形：复数 apples\n短语：apple pie, "
+                                      "apple of one's eye"_qs);
+        QCOMPARE(form_->WordText()->Text(), QStringLiteral("apple"));
+        QVERIFY(form_->AddToMyDictButton()->Enabled());
+        Retype("appel");
+        QCOMPARE(info->toPlainText(), u"你要找的是不是：apple"_qs);
+        QCOMPARE(Shown(), u"-|//|"_qs + Prompt);
+        emit info->anchorClicked(QUrl(LookupLinkHref("apple")));
+        QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("apple"));
+        QCOMPARE(form_->WordText()->Text(), QStringLiteral("apple"));
+        QVERIFY(info->toPlainText().startsWith(u"中考"_qs));
+        emit info->anchorClicked(QUrl(LookupLinkHref("apple pie")));
+        QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("apple pie"));
+        // A link of another kind does nothing.
+        emit info->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+        QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("apple pie"));
+    }
+
+    // Given the program's cache, the window keeps the files loaded after it closes: the next
+    // opening takes them as they are.
+    void takesTheFilesFromTheCache() {
+        LookupFilesCache cache;
+        form_ = new FindWordForm(user_->app, &hooks_);
+        form_->SetFilesCache(&cache);
+        QVERIFY(form_->Load());
+        const LookupFile* dictionary = &form_->Lookup().Dictionary();
+        form_->close();
+        QTRY_VERIFY(!form_);
+        form_ = new FindWordForm(user_->app, &hooks_);
+        form_->SetFilesCache(&cache);
+        QVERIFY(form_->Load());
+        QCOMPARE(&form_->Lookup().Dictionary(), dictionary);
+        Type("zoo");
+        QCOMPARE(form_->WordText()->Text(), QStringLiteral("zoo"));
+    }
+
     void looksRightInBothSkins() {
         QFETCH(QString, skin);
         // A long explanation wraps inside its field and scrolls; nothing is cut off.

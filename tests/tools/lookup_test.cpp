@@ -17,15 +17,7 @@ using lexarion::testing::WriteSmallLookupFiles;
 
 namespace {
 
-struct LookupFixture {
-    TempProgramFolder folder;
-    WordLookup lookup;
-    LookupFixture() {
-        WriteSmallLookupFiles(folder);
-        if (!lookup.Load(folder.Path()))
-            throw std::runtime_error("lookup files did not load");
-    }
-};
+using LookupFixture = lexarion::testing::LoadedLookup;
 
 LookupFile FileOf(TempProgramFolder& folder, const QByteArray& bytes) {
     folder.Write("Dicts/t.wsl", bytes);

@@ -5,8 +5,10 @@
 
 #include "support/tempprogramfolder.h"
 #include "tools/lookupfile.h"
+#include "tools/wordlookup.h"
 
 #include <QStringList>
+#include <stdexcept>
 
 namespace lexarion::testing {
 
@@ -35,10 +37,40 @@ inline QByteArray SmallIndex() {
     return out;
 }
 
+// Word information for the small dictionary: forms, base words, marks and phrases.
+inline QByteArray SmallInfo() {
+    return Gb(";词形\r\n"
+              "abandon#p:abandoned/d:abandoned/i:abandoning/3:abandons##12,3,1,6184#\r\n"
+              "abandoned##abandon:pd#0,0,0,0#\r\n"
+              "able#r:abler/t:ablest##3,4,1,500#be able to\r\n"
+              "apple#s:apples##3,2,1,4000#apple pie,apple of one's eye\r\n"
+              "apples##apple:s#0,0,0,0#\r\n");
+}
+
 // Dicts/All.wsl and Dicts/All_cn.idx of `folder` from the two above.
 inline void WriteSmallLookupFiles(const TempProgramFolder& folder) {
     folder.Write("Dicts/All.wsl", SmallDictionary());
     folder.Write("Dicts/All_cn.idx", SmallIndex());
 }
+
+// And Dicts/All_info.idx.
+inline void WriteSmallLookupFilesWithInfo(const TempProgramFolder& folder) {
+    WriteSmallLookupFiles(folder);
+    folder.Write("Dicts/All_info.idx", SmallInfo());
+}
+
+// A program folder with the small lookup files (and the word information when asked), loaded.
+struct LoadedLookup {
+    TempProgramFolder folder;
+    WordLookup lookup;
+    explicit LoadedLookup(bool withInfo = false) {
+        if (withInfo)
+            WriteSmallLookupFilesWithInfo(folder);
+        else
+            WriteSmallLookupFiles(folder);
+        if (!lookup.Load(folder.Path()))
+            throw std::runtime_error("lookup files did not load");
+    }
+};
 
 } // namespace lexarion::testing

@@ -18,7 +18,7 @@
 #include "support/userfixture.h"
 #include "tools/generalsettings.h"
 #include "tools/ui/remindform.h"
-#include "tools/ui/remindsetingform.h"
+#include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
 
 #include <QDirIterator>
@@ -169,7 +169,7 @@ void ToolWindowsTest::editorCarriesStepsPastALimit() {
     QFETCH(QList<int>, shown);
     Fixture f;
     f.Records({u"20991231\t2359\tfirst"_qs, record});
-    RemindSetingForm form(f.app, &f.hooks);
+    RemindSettingForm form(f.app, &f.hooks);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.ListBoxXP1()->SetListIndex(1);
     form.findChild<UpDownXP*>(upDown)->SetValue(value);
@@ -190,7 +190,7 @@ void ToolWindowsTest::editorCarriesStepsPastALimit() {
 void ToolWindowsTest::editorEnablesItsControlsExactlyWhileThereAreRecords() {
     Fixture f;
     f.SetNow("2004-01-05T09:30:00");
-    RemindSetingForm form(f.app, &f.hooks);
+    RemindSettingForm form(f.app, &f.hooks);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(form.windowTitle(), u"Lexarion - [提醒设置]"_qs);
     QVERIFY(f.app.dialogShowing);
@@ -235,7 +235,7 @@ void ToolWindowsTest::editorEnablesItsControlsExactlyWhileThereAreRecords() {
 void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     Fixture f;
     f.Records({u"20040105\t0930\t"_qs});
-    QPointer<RemindSetingForm> form = new RemindSetingForm(f.app, &f.hooks);
+    QPointer<RemindSettingForm> form = new RemindSettingForm(f.app, &f.hooks);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(f.hooks.IsHooked(form));
@@ -245,7 +245,7 @@ void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     QCOMPARE(f.app.reminderList.Item(1), u"20040105\t0930\tabc"_qs);
     QCOMPARE(form->ListBoxXP1()->GetListItemCaption(0), u"2004年01月05日 09:30\tabc"_qs);
     QCOMPARE(edit->cursorPosition(), 3);
-    SaveGrab(form, "remindsetingform.png");
+    SaveGrab(form, "remindsettingform.png");
     QVERIFY(f.app.dialogShowing);
     Click(form->CloseButton());
     QTRY_VERIFY(!form);

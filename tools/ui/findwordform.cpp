@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextBrowser>
 
 namespace lexarion {
 
@@ -43,7 +44,7 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     setObjectName(QStringLiteral("FindWordForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget(this);
-    client->resize(500, 330);
+    client->resize(500, 440);
     skin_ = new SkinnedWindow(this, client, {}, hooks);
 
     // Left: the keyword and the list; right: the entry; below: the buttons.
@@ -53,9 +54,14 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     keyWordText_->setGeometry(12, 30, 200, 22);
     keyWordText_->SetMaxLength(KeywordMaxLength);
     keyWordText_->SetToolTipText(QString::fromUtf16(KeywordToolTip));
+    // Mostly English words are looked up: the input method starts in Latin mode, and the user
+    // switches it to Chinese for a Chinese keyword.
+    keyWordText_->ControlXP()->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
+                                                   Qt::ImhNoAutoUppercase);
     listBox_ = new ListBoxXP(client);
     listBox_->setObjectName(QStringLiteral("ListBoxXP1"));
     listBox_->setGeometry(12, 60, 200, 220);
+    listBox_->setAccessibleName(QStringLiteral("查到的单词"));
 
     PlaceLabel(client, "Label2", QStringLiteral("英文单词:"), {226, 8, 262, 20});
     wordText_ = AddField(client, "WordText", {226, 30, 262, 22});
@@ -73,17 +79,25 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     explanationText_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     explanationText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    readWordButton_ = PlaceButton(client, "ReadWordButton", QStringLiteral("发音"), {164, 294});
-    copyButton_ = PlaceButton(client, "CopyButton", QStringLiteral("复制"), {248, 294});
+    PlaceLabel(client, "Label5", QStringLiteral("词形、标签和短语:"), {12, 286, 476, 20});
+    infoText_ = new QTextBrowser(client);
+    infoText_->setObjectName(QStringLiteral("InfoText"));
+    infoText_->setGeometry(12, 308, 476, 88);
+    infoText_->setOpenLinks(false);
+    infoText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    readWordButton_ = PlaceButton(client, "ReadWordButton", QStringLiteral("发音"), {164, 404});
+    copyButton_ = PlaceButton(client, "CopyButton", QStringLiteral("复制"), {248, 404});
     addToMyDictButton_ =
-        PlaceButton(client, "AddToMyDictButton", QStringLiteral("生词本"), {332, 294});
-    closeButton_ = PlaceButton(client, "CloseButton", QStringLiteral("关闭"), {416, 294});
+        PlaceButton(client, "AddToMyDictButton", QStringLiteral("生词本"), {332, 404});
+    closeButton_ = PlaceButton(client, "CloseButton", QStringLiteral("关闭"), {416, 404});
     copyButton_->SetEnabled(false);
     addToMyDictButton_->SetEnabled(false);
 
     connect(keyWordText_, &TextBoxXP::Change, this, &FindWordForm::KeyWordChange);
     connect(keyWordText_, &TextBoxXP::KeyPress, this, &FindWordForm::KeyWordKeyPress);
     connect(listBox_, &ListBoxXP::ItemSelected, this, &FindWordForm::ListItemSelected);
+    connect(infoText_, &QTextBrowser::anchorClicked, this, &FindWordForm::LinkClicked);
     connect(readWordButton_, &ButtonXP::Click, this,
             [this] { SpeakText(app_.speech, keyWordText_->Text()); });
     connect(copyButton_, &ButtonXP::Click, this, &FindWordForm::Copy);
@@ -97,7 +111,7 @@ FindWordForm::~FindWordForm() {
 }
 
 bool FindWordForm::Load() {
-    if (!lookup_.Load(app_.ProgramFolder())) {
+    if (!lookup_.Load(app_.ProgramFolder(), filesCache_)) {
         ShowProgramMessage(app_, QString::fromUtf16(LookupLoadError), QStringLiteral("错误"),
                            MessageIcon::Error);
         close();
@@ -151,6 +165,21 @@ void FindWordForm::ListItemSelected() {
     ShowLookup();
 }
 
+void FindWordForm::LinkClicked(const QUrl& link) {
+    const QString word = WordOfLookupLink(link.toString());
+    if (!word.isEmpty())
+        LookUp(word);
+}
+
+void FindWordForm::LookUp(const QString& word) {
+    if (lookupBusy_)
+        return;
+    // Through the keyword box, so the search runs as if the word had been typed.
+    keyWordText_->SetText(word);
+    keyWordText_->SetSelStart(int(word.size()));
+    keyWordText_->setFocus();
+}
+
 void FindWordForm::Copy() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -171,6 +200,11 @@ void FindWordForm::ShowLookup() {
     pronounceText_->SetText(display.pronounce);
     if (explanationText_->toPlainText() != display.explanation)
         explanationText_->setPlainText(display.explanation);
+    const QString info = LookupExtrasHtml(lookup_.Keyword(), lookup_.Extras());
+    if (info != shownInfo_) {
+        shownInfo_ = info;
+        infoText_->setHtml(info);
+    }
     copyButton_->SetEnabled(lookup_.CopyEnabled());
     addToMyDictButton_->SetEnabled(lookup_.AddEnabled());
     if (const std::optional<QString> word = lookup_.TakeLookedUpWord())
@@ -197,6 +231,9 @@ void FindWordForm::StyleExplanation() {
                  ColorFromNumber(wordText_->BorderColor()).name());
     explanationText_->setStyleSheet(style);
     explanationText_->setFont(wordText_->Fonts());
+    infoText_->setStyleSheet(
+        QString(style).replace(QStringLiteral("QPlainTextEdit"), QStringLiteral("QTextBrowser")));
+    infoText_->setFont(wordText_->Fonts());
 }
 
 } // namespace lexarion

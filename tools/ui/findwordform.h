@@ -2,8 +2,11 @@
 
 // "单词速查": the lookup window. The keyword box searches the dictionary (an English keyword)
 // or the Chinese index (any other) on every change; the list shows the neighbourhood of the
-// word or the words of the index; the fields show the entry found. Each opening is a new
-// window that loads both lookup files, and closing it releases them.
+// word or the words of the index; the fields show the entry found, and the field below them the
+// word's forms, marks and phrases, the base word of an inflected form or the suggestions for a
+// misspelling, each word a link that looks it up. Each opening is a new window; it takes the
+// lookup files from the program's cache when it is given one (they stay loaded between
+// openings), else loads them itself and releases them when it closes.
 
 #include "tools/wordlookup.h"
 
@@ -11,6 +14,8 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QTextBrowser;
+class QUrl;
 
 namespace lexarion {
 
@@ -29,9 +34,14 @@ public:
     FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent = nullptr);
     ~FindWordForm() override;
 
+    // Where Load() takes the lookup files from; none loads them for this window alone.
+    void SetFilesCache(LookupFilesCache* cache) { filesCache_ = cache; }
+
     // The window's load: the Chinese index, then the dictionary. When either fails the error
     // message is shown, the window closes (and deletes itself) and the result is false.
     bool Load();
+    // `word` in the keyword box and searched, as if typed.
+    void LookUp(const QString& word);
 
     SkinnedWindow& Skin() const { return *skin_; }
     const WordLookup& Lookup() const { return lookup_; }
@@ -43,6 +53,8 @@ public:
     TextBoxXP* PronounceText() const { return pronounceText_; }
     // Several lines: an explanation wraps within the field and scrolls when longer.
     QPlainTextEdit* ExplanationText() const { return explanationText_; }
+    // The forms, marks, phrases and suggestions (LookupExtrasHtml); a link looks its word up.
+    QTextBrowser* InfoText() const { return infoText_; }
     ButtonXP* ReadWordButton() const { return readWordButton_; }
     ButtonXP* CopyButton() const { return copyButton_; }
     ButtonXP* AddToMyDictButton() const { return addToMyDictButton_; }
@@ -55,6 +67,8 @@ private:
     void KeyWordChange();
     void KeyWordKeyPress(int& keyAscii);
     void ListItemSelected();
+    // A word link of the information field: the word becomes the keyword and is searched.
+    void LinkClicked(const QUrl& link);
     void Copy();
     void AddToMyDict();
     // Puts the state of the search on the controls: the list when it was filled anew, its
@@ -65,11 +79,13 @@ private:
     void StyleExplanation();
 
     AppState& app_;
+    LookupFilesCache* filesCache_ = nullptr;
     WordLookup lookup_;
     // Set while the window itself changes the keyword box or the list, so their change and
     // selection reactions do not run again.
     bool lookupBusy_ = false;
     quint64 listFillsShown_ = 0;
+    QString shownInfo_;
 
     SkinnedWindow* skin_;
     TextBoxXP* keyWordText_;
@@ -77,6 +93,7 @@ private:
     TextBoxXP* wordText_;
     TextBoxXP* pronounceText_;
     QPlainTextEdit* explanationText_;
+    QTextBrowser* infoText_;
     ButtonXP* readWordButton_;
     ButtonXP* copyButton_;
     ButtonXP* addToMyDictButton_;
