@@ -20,10 +20,6 @@ TrayMenuItem Submenu(const char* name, const char* caption, QList<TrayMenuItem> 
             std::move(children)};
 }
 
-qint32 SettingAsInt32(const AppState& app, const SettingKey& key) {
-    return TextToInt32(ReadSetting(app, key)).value_or(0);
-}
-
 } // namespace
 
 const QList<TrayMenuItem>& MainMenuItems() {
@@ -102,7 +98,8 @@ TrayAction TrayEventAction(int message, bool trayIconShown, bool mainMenuEnabled
 
 RememberMenuState ReadRememberMenuState(const AppState& app) {
     RememberMenuState state;
-    const qint16 direction = TextToInt16(ReadSetting(app, setting::Direction)).value_or(0);
+    // Read as 16 bits: any other text, a larger number too, is the first order.
+    const qint16 direction = TextToInt16(ReadText(app, setting::Direction)).value_or(0);
     for (int i = 0; i < 3; ++i) {
         state.directionChecked[size_t(i)] = i == direction;
         if (i == direction)
@@ -110,10 +107,10 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     }
     // The menu shows speaking and groups off for a fresh user, though stepping takes both as
     // on until they are first written.
-    state.speakChecked = NumberValue(ReadSetting(app, setting::EnableSpeak)) != 0;
-    if (NumberValue(ReadSetting(app, setting::ShowAsGroup)) == 1) {
-        const qint64 size = SettingAsInt32(app, setting::GroupSize);
-        const qint64 group = SettingAsInt32(app, setting::Group);
+    state.speakChecked = ReadSwitch(app, setting::EnableSpeak);
+    if (ReadNumber(app, setting::ShowAsGroup) == 1) {
+        const qint64 size = ReadWholeNumber(app, setting::GroupSize).value_or(0);
+        const qint64 group = ReadWholeNumber(app, setting::Group).value_or(0);
         const qint64 count = app.wordList.Count();
         state.preGroupEnabled = group > 1;
         // A size of 0 or less can come only from a hand-edited file; it gives no groups at all
@@ -124,7 +121,7 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     for (int n = 0; n < ProgressSlotCount; ++n)
         state.progressSlotCaptions[size_t(n)] = ProgressSlotCaption(app, n);
     // Full screen until the display settings dialog stores otherwise.
-    state.fullScreenChecked = NumberValue(ReadSetting(app, setting::FullScreen)) != 0;
+    state.fullScreenChecked = ReadSwitch(app, setting::FullScreen);
     const bool myDict = IsMyDictLoaded(app);
     state.addToMyDictEnabled = !myDict;
     state.deleteFromMyDictEnabled = myDict;
@@ -132,11 +129,11 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
 }
 
 void ChooseDirection(const AppState& app, int index) {
-    WriteSetting(app, setting::Direction, QString::number(index));
+    WriteWholeNumber(app, setting::Direction, index);
 }
 
 void StoreSpeakSetting(const AppState& app, bool nowChecked) {
-    WriteSetting(app, setting::EnableSpeak, nowChecked ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSwitch(app, setting::EnableSpeak, nowChecked);
 }
 
 } // namespace lexarion

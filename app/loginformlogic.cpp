@@ -12,10 +12,9 @@
 namespace lexarion {
 
 QString LastUserName(const AppState& app) {
-    const std::optional<QString> stored = GetPrivateProfileValue(
-        QStringLiteral("General"), QStringLiteral("LastUser"), GlobalSettingsFile(app));
+    const std::optional<QString> stored = ReadGlobalValue(app, setting::LastUser);
     if (!stored)
-        return QStringLiteral("Default");
+        return setting::LastUser.defaultValue.toString();
     QString name = *stored;
     while (!name.isEmpty() && name.back() == u' ')
         name.chop(1);

@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/dialogguard.h"
 #include "core/settings.h"
-#include "platform/numbertext.h"
+#include "memorize/mustremember.h"
 #include "platform/textfile.h"
 #include "tools/reminders.h"
 #include "wordlist/mydict.h"
@@ -33,7 +33,7 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
     app.dialogShowing = false;
     windows.LoadIconForm();
 
-    const QString name = ReadSetting(app, setting::DictionaryFile);
+    const QString name = ReadText(app, setting::DictionaryFile);
     const QString path = WordListPathForName(app, name);
     const QString defaultPath =
         ProgramFilePath(app, QStringLiteral("Dicts/") + DefaultWordListName.toString());
@@ -76,12 +76,10 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
 
     bool mustRememberStep = true;
     // A fresh user's tip stays closed at start-up, though its window offers it ticked.
-    if (NumberValue(ReadSetting(app, setting::ShowOnStart)) != 0) {
+    if (ReadSwitch(app, setting::ShowOnStart)) {
         mustRememberStep = RunGuarded(app, [&] { windows.ShowTipOfDayModal(); });
     }
-    if (mustRememberStep &&
-        // Off until the user turns it on; only "1" counts.
-        ReadSetting(app, setting::EnableMustRemember) == u"1")
+    if (mustRememberStep && IsMustRememberEnabled(app))
         RunGuarded(app, [&] { windows.ShowMustRemember(); });
     windows.ShowConsole();
     windows.CloseSplash();
@@ -102,9 +100,7 @@ void RunShutdown(AppState& app, ShutdownWindows& windows) {
 }
 
 void StoreLastUser(AppState& app) {
-    QString globalFile = GlobalSettingsFile(app);
-    WriteSetting(app, setting::LastUser.section.toString(), setting::LastUser.key.toString(),
-                 app.currentUser, globalFile);
+    WriteGlobalText(app, setting::LastUser, app.currentUser);
 }
 
 void SaveUserFiles(AppState& app) {

@@ -61,7 +61,7 @@ enum class ShellWindow {
     AboutForm,
     TextEffectForm,
     RemindForm,
-    RemindSetingForm,
+    RemindSettingForm,
     SettingForm,
     HelpForm,
     MustRememberSettingForm,

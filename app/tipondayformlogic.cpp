@@ -35,9 +35,8 @@ qint32 WrapTipIndex(qint32 index, qint32 count) {
 }
 
 TipBrowser::TipBrowser(const AppState& app) : app_(app) {
-    const double stored = NumberValue(ReadSetting(app_, setting::TipIndex));
     // A value beyond the 32-bit range (hand-edited) starts from the beginning.
-    index_ = RoundToInt32(stored).value_or(0);
+    index_ = RoundToInt32(ReadNumber(app_, setting::TipIndex)).value_or(0);
     if (index_ < std::numeric_limits<qint32>::max())
         ++index_;
 }
@@ -65,13 +64,14 @@ std::optional<QString> TipBrowser::Forward() {
 
 bool TipBrowser::ShowOnStartChecked() const {
     // As start-up reads it: a fresh user is not shown the tip at start-up, and the box says so.
-    return NumberValue(ReadSetting(app_, setting::ShowOnStart)) != 0;
+    return ReadSwitch(app_, setting::ShowOnStart);
 }
 
 void TipBrowser::Store(bool showOnStart) const {
-    WriteSetting(app_, setting::ShowOnStart,
-                 showOnStart ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteSetting(app_, setting::TipIndex, QString::number(index_));
+    SettingsBatch(app_)
+        .Switch(setting::ShowOnStart, showOnStart)
+        .WholeNumber(setting::TipIndex, index_)
+        .Write();
 }
 
 } // namespace lexarion

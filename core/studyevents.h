@@ -48,5 +48,12 @@ public:
 // Hands `event` to the application's reporter, if it has one; `event.time` is filled from the
 // program's clock when it is not set.
 void ReportStudyEvent(const AppState& app, StudyEvent event);
+// The same for an event about `word` of `list` at the program's clock's time.
+void ReportStudyEvent(const AppState& app, StudyEventKind kind, const QString& word,
+                      const QString& list, qint64 answerMilliseconds = -1);
+
+// The file name of the loaded word list, the `list` of an event about one of its words; empty
+// when the last load failed.
+QString LoadedListName(const AppState& app);
 
 } // namespace lexarion

@@ -124,11 +124,11 @@ HotKeySlots::HotKeySlots(const AppState& app, HotKeys& system, QObject* window)
 void HotKeySlots::RegisterAll() {
     slots_.fill(Slot{});
     refused_.fill(false);
-    if (NumberValue(ReadSetting(app_, setting::HotKeyEnabled)) != 1)
+    if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
         return;
     for (int j = 0; j < HotKeySlotCount; ++j) {
         const std::optional<KeyCombination> combination =
-            ParseStoredHotKey(ReadSetting(app_, setting::HotKey, j));
+            ParseStoredHotKey(ReadText(app_, setting::HotKey, j));
         if (!combination)
             continue;
         if (system_.RegisterHotKey(window_, j + 1, combination->shift, combination->keyCode))
@@ -157,7 +157,7 @@ QString HotKeySlots::Limitation() const {
             continue;
         // Only a stored combination can have been refused.
         const KeyCombination combination =
-            ParseStoredHotKey(ReadSetting(app_, setting::HotKey, j)).value_or(KeyCombination{});
+            ParseStoredHotKey(ReadText(app_, setting::HotKey, j)).value_or(KeyCombination{});
         refused << SlotLabel(j) + QStringLiteral("（") +
                        JoinKeyNames(ModifierNames(combination.shift),
                                     KeyName(combination.keyCode)) +
@@ -184,14 +184,14 @@ QString HotKeySlots::NoticeValue() const {
 
 QString HotKeySlots::PendingLimitationNotice() const {
     const QString value = NoticeValue();
-    if (value.isEmpty() || ReadSetting(app_, setting::HotKeyNotice) == value)
+    if (value.isEmpty() || ReadText(app_, setting::HotKeyNotice) == value)
         return {};
     return Limitation();
 }
 
 void HotKeySlots::MarkLimitationNoticeTaken() const {
     if (const QString value = NoticeValue(); !value.isEmpty())
-        WriteSetting(app_, setting::HotKeyNotice, value);
+        WriteText(app_, setting::HotKeyNotice, value);
 }
 
 void HotKeySlots::UnregisterAll() {

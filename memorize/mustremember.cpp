@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/studyevents.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
 #include "wordlist/mydict.h"
@@ -16,8 +17,8 @@ namespace lexarion {
 namespace {
 
 // A setting as a whole number, rounded, held within the range of `int` whatever the file says.
-int RoundedInt(const QString& text) {
-    const double value = RoundHalfEven(NumberValue(text));
+int RoundedInt(double number) {
+    const double value = RoundHalfEven(number);
     constexpr double low = std::numeric_limits<int>::min();
     constexpr double high = std::numeric_limits<int>::max();
     if (!(value >= low)) // also catches a NaN
@@ -25,14 +26,11 @@ int RoundedInt(const QString& text) {
     return int(std::min(value, high));
 }
 
-bool ReadSwitch(const AppState& app, const SettingKey& key) {
-    return NumberValue(ReadSetting(app, key)) != 0;
-}
-
 } // namespace
 
 bool IsMustRememberEnabled(const AppState& app) {
-    return ReadSetting(app, setting::EnableMustRemember) == u"1";
+    // Off until the user turns it on; only "1" counts.
+    return ReadText(app, setting::EnableMustRemember) == u"1";
 }
 
 bool HasTestWords(const AppState& app) {
@@ -42,7 +40,7 @@ bool HasTestWords(const AppState& app) {
 bool MustRememberMinuteTick(const AppState& app, int& counter) {
     if (app.dialogShowing || !IsMustRememberEnabled(app))
         return false;
-    const int interval = RoundedInt(ReadSetting(app, setting::ShowInterval));
+    const int interval = RoundedInt(ReadNumber(app, setting::ShowInterval));
     if (counter < interval) {
         ++counter;
         return false;
@@ -75,6 +73,13 @@ void MustRememberTest::NextTestWord() {
     explanation_ = EntryExplanation(entry, QString());
     SetMessage(MustRememberIntroMessage.toString(), MessageRed);
     remainingEntries_ = 1;
+    givenUp_ = false;
+    shownAt_ = app_.Now();
+}
+
+void MustRememberTest::Report(StudyEventKind kind) const {
+    ReportStudyEvent(app_, kind, word_, LoadedListName(app_),
+                     std::max<qint64>(0, shownAt_.msecsTo(app_.Now())));
 }
 
 void MustRememberTest::Continue() {
@@ -83,10 +88,17 @@ void MustRememberTest::Continue() {
 }
 
 void MustRememberTest::CheckTypedWord(const QString& typed) {
+    // Recall is asked until the word is typed or given up; the copies typed after "不懂" are
+    // penalty, and a done word asks nothing: neither is reported.
+    const bool asked = remainingEntries_ >= 1 && !givenUp_;
     if (typed.compare(word_, Qt::CaseInsensitive) != 0) {
+        if (asked)
+            Report(StudyEventKind::TypedWrong);
         SetMessage(MustRememberWrongMessage.toString(), MessageRed);
         return;
     }
+    if (asked)
+        Report(StudyEventKind::TypedRight);
     --remainingEntries_;
     wordVisible_ = true;
     if (remainingEntries_ >= 1) {
@@ -101,8 +113,11 @@ void MustRememberTest::CheckTypedWord(const QString& typed) {
 }
 
 void MustRememberTest::GiveUp() {
+    if (!givenUp_)
+        Report(StudyEventKind::GaveUp);
+    givenUp_ = true;
     wordVisible_ = pronounceVisible_ = explanationVisible_ = true;
-    remainingEntries_ = RoundedInt(ReadSetting(app_, setting::RepeatTimes));
+    remainingEntries_ = RoundedInt(ReadNumber(app_, setting::RepeatTimes));
     if (!IsMyDictLoaded(app_))
         AddToMyDict(app_);
     SetMessage(u"因为你不懂这个单词,所以此单词将到你的生词库中,并且你要罚写这个单词 "_qs +

@@ -9,12 +9,14 @@
 // chosen, what is shown, the typing check and its messages, and which buttons may be used. All
 // settings are read at each use.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
 namespace lexarion {
 
 class AppState;
+enum class StudyEventKind;
 
 inline constexpr QStringView MustRememberTitle = u"不得不记单词";
 inline constexpr QStringView MustRememberIntroMessage =
@@ -82,6 +84,8 @@ public:
 
 private:
     void SetMessage(const QString& text, qint32 color);
+    // Reports what the learner did with the word on show, with the time since it was shown.
+    void Report(StudyEventKind kind) const;
 
     AppState& app_;
     QString word_;
@@ -93,6 +97,8 @@ private:
     QString message_;
     qint32 messageColor_ = MessageRed;
     int remainingEntries_ = 1;
+    bool givenUp_ = false;
+    QDateTime shownAt_;
 };
 
 // The settings dialog's normalisation of its number boxes: a text that is not a number gives

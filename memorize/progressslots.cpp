@@ -13,21 +13,20 @@ namespace lexarion {
 
 namespace {
 
-// Loads the list named `file` and makes `storedPosition` (as decimal text) the reading
-// position, with the group that holds it.
-void LoadStoredPosition(AppState& app, const QString& file, const QString& storedPosition) {
+// Loads the list named `file` and makes `storedPosition` the reading position, with the group
+// that holds it.
+void LoadStoredPosition(AppState& app, const QString& file, double storedPosition) {
     SaveMyDict(app);
-    WriteSetting(app, setting::DictionaryFile, file);
+    WriteText(app, setting::DictionaryFile, file);
     // A list that cannot be loaded is handled by the loader; position and group still follow.
     LoadWordList(app, WordListPathForName(app, file));
-    const double position = Truncate(NumberValue(storedPosition));
+    const double position = Truncate(storedPosition);
     app.currentWordIndex = qint32(std::clamp(position, 0.0, 2147483647.0));
     // A hand-edited size below 1 counts as 1, and the group is at least the first: a position
     // of 0 (kept by a window closed before its first word) belongs to group 1, not to none.
-    const double size =
-        std::max(1.0, RoundHalfEven(NumberValue(ReadSetting(app, setting::GroupSize))));
+    const double size = std::max(1.0, RoundHalfEven(ReadNumber(app, setting::GroupSize)));
     const double group = std::max(1.0, std::ceil(app.currentWordIndex / size));
-    WriteSetting(app, setting::Group, QString::number(qint64(group)));
+    WriteWholeNumber(app, setting::Group, qint64(group));
 }
 
 // The slot's menu caption: its number (with the menu's key letter), the list and the position.
@@ -38,31 +37,35 @@ QString SlotCaption(int n, const QString& file, qint64 position) {
 } // namespace
 
 QString ProgressSlotCaption(const AppState& app, int n) {
-    const QString file = ReadSetting(app, setting::SaveDictionaryFile, n);
-    const qint32 position = TextToInt32(ReadSetting(app, setting::SaveLoad, n)).value_or(0);
+    const QString file = ReadText(app, setting::SaveDictionaryFile, n);
+    const qint32 position = ReadWholeNumber(app, setting::SaveLoad, n).value_or(0);
     return SlotCaption(n, file, position);
 }
 
 QString SaveProgressSlot(const AppState& app, int n) {
-    const QString file = ReadSetting(app, setting::DictionaryFile);
-    WriteSetting(app, setting::SaveLoad, n, QString::number(app.currentWordIndex));
-    WriteSetting(app, setting::SaveDictionaryFile, n, file);
+    const QString file = ReadText(app, setting::DictionaryFile);
+    SettingsBatch(app)
+        .Text(setting::SaveLoad, n, WholeNumberText(app.currentWordIndex))
+        .Text(setting::SaveDictionaryFile, n, file)
+        .Write();
     return SlotCaption(n, file, app.currentWordIndex);
 }
 
 void LoadProgressSlot(AppState& app, int n) {
-    LoadStoredPosition(app, ReadSetting(app, setting::SaveDictionaryFile, n),
-                       ReadSetting(app, setting::SaveLoad, n));
+    LoadStoredPosition(app, ReadText(app, setting::SaveDictionaryFile, n),
+                       ReadNumber(app, setting::SaveLoad, n));
 }
 
 void SaveLastProgress(const AppState& app) {
-    WriteSetting(app, setting::SaveLastDictionaryFile, ReadSetting(app, setting::DictionaryFile));
-    WriteSetting(app, setting::SaveLast, QString::number(app.currentWordIndex));
+    SettingsBatch(app)
+        .Text(setting::SaveLastDictionaryFile, ReadText(app, setting::DictionaryFile))
+        .WholeNumber(setting::SaveLast, app.currentWordIndex)
+        .Write();
 }
 
 void LoadLastProgress(AppState& app) {
-    LoadStoredPosition(app, ReadSetting(app, setting::SaveLastDictionaryFile),
-                       ReadSetting(app, setting::SaveLast));
+    LoadStoredPosition(app, ReadText(app, setting::SaveLastDictionaryFile),
+                       ReadNumber(app, setting::SaveLast));
 }
 
 } // namespace lexarion

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/studyevents.h"
 #include "memorize/speech.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
@@ -18,13 +19,8 @@ namespace {
 // How many shown words the previous-word command can go back through.
 constexpr size_t HistoryLength = 64;
 
-// A switch is on when its value as a number is not 0.
-bool SwitchOn(const AppState& app, const SettingKey& key) {
-    return NumberValue(ReadSetting(app, key)) != 0;
-}
-
 double Direction(const AppState& app) {
-    return RoundHalfEven(NumberValue(ReadSetting(app, setting::Direction)));
+    return RoundHalfEven(ReadNumber(app, setting::Direction));
 }
 
 qint32 ClockDraw(qint32 first, qint32 last) {
@@ -60,7 +56,7 @@ void Sequencer::SetWordInterval(int milliseconds) {
 }
 
 void Sequencer::ApplyStoredWordInterval() {
-    const double seconds = RoundHalfEven(NumberValue(ReadSetting(app_, setting::WordInterval)));
+    const double seconds = RoundHalfEven(ReadNumber(app_, setting::WordInterval));
     // The settings dialog offers 1 to 60 seconds; anything else in the file is held to that.
     SetWordInterval(int(std::clamp(seconds, 1.0, 60.0)) * 1000);
 }
@@ -141,16 +137,19 @@ void Sequencer::ShowPosition(qint32 position) {
         return text;
     };
     Word.text = field(0);
-    Word.visible = SwitchOn(app_, setting::ShowWord);
+    Word.visible = ReadSwitch(app_, setting::ShowWord);
     Pronounce.text =
-        SwitchOn(app_, setting::ShowPronounce) && fields.size() >= 3 ? field(2) : QString();
+        ReadSwitch(app_, setting::ShowPronounce) && fields.size() >= 3 ? field(2) : QString();
     // Stepping shows the explanation of a user who never chose.
-    const bool showExplanation = SwitchOn(app_, setting::ShowExplanation);
+    const bool showExplanation = ReadSwitch(app_, setting::ShowExplanation);
     Explanation.text = showExplanation ? field(1) : QString();
 
     display_.PrintWord();
     display_.PrintPronounce();
-    explanationHeldBack_ = showExplanation && SwitchOn(app_, setting::DelayExplanation);
+    // The word's own spelling is the key, never the text cut for the label.
+    ReportStudyEvent(app_, StudyEventKind::Shown, TrimSpaces(fields[0]).toString(),
+                     LoadedListName(app_));
+    explanationHeldBack_ = showExplanation && ReadSwitch(app_, setting::DelayExplanation);
     if (showExplanation && !explanationHeldBack_)
         display_.PrintExplanation();
     timer2_.start();
@@ -171,13 +170,17 @@ void Sequencer::OnSpeechDelay() {
     timer2_.stop();
     // Stepping speaks for a user who never chose. Without an engine nothing would ever report
     // the end of a speech.
-    if (SwitchOn(app_, setting::EnableSpeak) && app_.speech)
+    if (ReadSwitch(app_, setting::EnableSpeak) && app_.speech)
         ReadAgain();
     else if (explanationHeldBack_)
         revealTimer_.start();
 }
 
 void Sequencer::ReadAgain() {
+    const qint32 position = app_.currentWordIndex;
+    if (app_.wordList.IsValidPosition(position))
+        spokenWord_ = {TrimSpaces(EntryWord(app_.wordList.Item(position), QString())).toString(),
+                       LoadedListName(app_)};
     SpeakText(app_.speech, MakeSpeechText(app_, Word.text));
 }
 
@@ -228,7 +231,12 @@ void Sequencer::SpeechStarted() {
 
 void Sequencer::SpeechEnded() {
     speaking_ = false;
-    if (NumberValue(ReadSetting(app_, setting::ShowExplanation)) == 1) {
+    // Heard once, for the word this window had read aloud (not for another window's speech).
+    if (spokenWord_) {
+        ReportStudyEvent(app_, StudyEventKind::Heard, spokenWord_->word, spokenWord_->list);
+        spokenWord_.reset();
+    }
+    if (ReadNumber(app_, setting::ShowExplanation) == 1) {
         explanationHeldBack_ = false;
         display_.PrintExplanation();
     }
@@ -252,7 +260,7 @@ PlaybackPhase Sequencer::Phase() const {
 
 QString Sequencer::MakeSpeechText(const AppState& app, const QString& word) {
     QString t = TrimSpaces(word.toUpper()).toString();
-    if (SwitchOn(app, setting::SpeakLetter) && !t.contains(u' ')) {
+    if (ReadSwitch(app, setting::SpeakLetter) && !t.contains(u' ')) {
         QString spelled;
         for (const QChar c : t)
             spelled += c + u',';

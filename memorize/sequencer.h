@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace lexarion {
 
@@ -142,6 +143,12 @@ private:
         QString list;
     };
     std::deque<Shown> history_;
+    // The word handed to the speech engine, until the end of its speech is reported.
+    struct Spoken {
+        QString word;
+        QString list;
+    };
+    std::optional<Spoken> spokenWord_;
 };
 
 // The owner window's handlers of the speech engine's notifications. `speakingStarted` is its

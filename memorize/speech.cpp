@@ -11,7 +11,7 @@ namespace lexarion {
 namespace {
 
 int SettingAsWholeNumber(const AppState& app, const SettingKey& key) {
-    const double value = Truncate(NumberValue(ReadSetting(app, key)));
+    const double value = Truncate(ReadNumber(app, key));
     // A hand-edited value beyond any speed or voice is held at the ends of the range.
     if (value <= std::numeric_limits<int>::min())
         return std::numeric_limits<int>::min();

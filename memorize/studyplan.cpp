@@ -15,7 +15,7 @@ namespace {
 
 // A setting as a number, rounded.
 double ReadRounded(const AppState& app, const SettingKey& key) {
-    return RoundHalfEven(NumberValue(ReadSetting(app, key)));
+    return RoundHalfEven(ReadNumber(app, key));
 }
 
 // The plan's group numbers, rounded and held within ±10^15: far beyond any list, and small
@@ -41,8 +41,8 @@ struct GroupSettings {
 };
 
 std::optional<GroupSettings> ReadGroupSettings(const AppState& app) {
-    const std::optional<qint32> size = TextToInt32(ReadSetting(app, setting::GroupSize));
-    const std::optional<qint32> group = TextToInt32(ReadSetting(app, setting::Group));
+    const std::optional<qint32> size = ReadWholeNumber(app, setting::GroupSize);
+    const std::optional<qint32> group = ReadWholeNumber(app, setting::Group);
     if (!size || !group || *size < 1 || *group < 1)
         return std::nullopt;
     return GroupSettings{*size, *group};
@@ -65,11 +65,11 @@ std::optional<qint32> NextGroupNumber(const AppState& app) {
 
 bool IsGroupingOnForMenu(const AppState& app) {
     // The menu takes grouping as off for a fresh user; the group range takes it as on.
-    return NumberValue(ReadSetting(app, setting::ShowAsGroup)) == 1;
+    return ReadNumber(app, setting::ShowAsGroup) == 1;
 }
 
 bool PlanRuns(const AppState& app) {
-    return ReadSetting(app, setting::RunPlan) == u"1";
+    return ReadText(app, setting::RunPlan) == u"1";
 }
 
 // The opening common to both windows; the plan's newest group, or nothing when the plan is off.
@@ -77,9 +77,10 @@ std::optional<qint64> OpenPlan(const AppState& app) {
     if (!PlanRuns(app))
         return std::nullopt;
     const qint64 lastPlanGroup = ReadPlanNumber(app, setting::LastPlanGroup);
-    WriteSetting(app, setting::ShowAsGroup, u"1"_qs);
-    WriteSetting(app, setting::Group,
-                 lastPlanGroup < 8 ? u"1"_qs : QString::number(lastPlanGroup - 7));
+    SettingsBatch(app)
+        .Switch(setting::ShowAsGroup, true)
+        .WholeNumber(setting::Group, lastPlanGroup < 8 ? 1 : lastPlanGroup - 7)
+        .Write();
     return lastPlanGroup;
 }
 
@@ -94,7 +95,7 @@ void MoveToNextGroup(AppState& app) {
 
 GroupRange GetGroupRange(const AppState& app) {
     const qint32 count = app.wordList.Count();
-    if (Truncate(NumberValue(ReadSetting(app, setting::ShowAsGroup))) != 1)
+    if (Truncate(ReadNumber(app, setting::ShowAsGroup)) != 1)
         return {1, count};
 
     // Both numbers are checked as doubles before they are made integers, so that "1e300" or
@@ -117,12 +118,12 @@ GroupRange GetGroupRange(const AppState& app) {
 
 void PreviousGroup(const AppState& app) {
     if (const std::optional<qint32> group = PreviousGroupNumber(app))
-        WriteSetting(app, setting::Group, QString::number(*group));
+        WriteWholeNumber(app, setting::Group, *group);
 }
 
 void NextGroup(const AppState& app) {
     if (const std::optional<qint32> group = NextGroupNumber(app))
-        WriteSetting(app, setting::Group, QString::number(*group));
+        WriteWholeNumber(app, setting::Group, *group);
 }
 
 bool IsPreviousGroupEnabled(const AppState& app) {
@@ -137,8 +138,10 @@ void OpenPlanForWordWindow(const AppState& app) {
     const std::optional<qint64> lastPlanGroup = OpenPlan(app);
     if (!lastPlanGroup)
         return;
-    WriteSetting(app, setting::Direction, u"0"_qs);
-    WriteSetting(app, setting::DelayExplanation, *lastPlanGroup != 0 ? u"1"_qs : u"0"_qs);
+    SettingsBatch(app)
+        .WholeNumber(setting::Direction, 0)
+        .Switch(setting::DelayExplanation, *lastPlanGroup != 0)
+        .Write();
 }
 
 void OpenPlanForMustRemember(const AppState& app) {
@@ -150,8 +153,10 @@ void AdvancePlan(AppState& app) {
         return;
     const qint64 lastPlanGroup = ReadPlanNumber(app, setting::LastPlanGroup);
     // Rewritten at every step, so that the order cannot be changed while the plan runs.
-    WriteSetting(app, setting::ShowAsGroup, u"1"_qs);
-    WriteSetting(app, setting::Direction, u"0"_qs);
+    SettingsBatch(app)
+        .Switch(setting::ShowAsGroup, true)
+        .WholeNumber(setting::Direction, 0)
+        .Write();
 
     const qint64 group = ReadPlanNumber(app, setting::Group);
     const GroupRange range = GetGroupRange(app);
@@ -163,7 +168,7 @@ void AdvancePlan(AppState& app) {
         MoveToNextGroup(app);
         return;
     }
-    WriteSetting(app, setting::DelayExplanation, u"0"_qs);
+    WriteSwitch(app, setting::DelayExplanation, false);
     if (group == lastPlanGroup) { // the last review group is finished: on to the new one
         MoveToNextGroup(app);
         return;
@@ -174,11 +179,13 @@ void AdvancePlan(AppState& app) {
     const QString today = app.Now().date().toString(u"yyyyMMdd");
     // A missing date counts as today's.
     const QString previous = ReadSetting(app, setting::LastPlanDate, today);
-    WriteSetting(app, setting::LastPlanDate, today);
+    SettingsBatch batch(app);
+    batch.Text(setting::LastPlanDate, today);
     if (today > previous)
-        WriteSetting(app, setting::LastPlanGroup, QString::number(lastPlanGroup + 1));
+        batch.WholeNumber(setting::LastPlanGroup, lastPlanGroup + 1);
     else if (today == previous)
-        WriteSetting(app, setting::LastPlanGroup, QString::number(lastPlanGroup));
+        batch.WholeNumber(setting::LastPlanGroup, lastPlanGroup);
+    batch.Write();
 }
 
 } // namespace lexarion

@@ -166,23 +166,13 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
     return CutToBuffer(def);
 }
 
-bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file) {
-    return WritePrivateProfileString(section, key, value, file, QString()) == SaveFault::None;
-}
+namespace {
 
-SaveFault WritePrivateProfileString(const QString& section, const QString& key,
-                                    const QString& value, const QString& file,
-                                    const QString& confinedTo) {
+// The bytes of a file after one write of `value` under `section` / `key` to its `bytes`.
+QByteArray ApplyWrite(QByteArray bytes, const QString& section, const QString& key,
+                      const QString& value) {
     const QString cleanValue = WithoutLineBreaks(value);
-    std::optional<QByteArray> bytes = ReadFileBytes(file);
-    if (!bytes) {
-        // Present but unreadable: never replace what we could not read.
-        if (QFileInfo::exists(file))
-            return QFileInfo(file).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
-        bytes = QByteArray();
-    }
-    const ProfileFile profile = ParseProfile(*bytes);
+    const ProfileFile profile = ParseProfile(std::move(bytes));
     const TextEncoding enc =
         profile.encoding == TextEncoding::Gb18030 ? TextEncoding::Gb18030 : TextEncoding::Utf8;
     const QByteArray& old = profile.bytes;
@@ -229,7 +219,39 @@ SaveFault WritePrivateProfileString(const QString& section, const QString& key,
         out += EncodeText(QString(key + u'=' + cleanValue), enc);
         out += "\r\n";
     }
-    return ReplaceFile(file, ReadableFileBytes(std::move(out), enc), confinedTo);
+    return ReadableFileBytes(std::move(out), enc);
+}
+
+} // namespace
+
+bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file) {
+    return WritePrivateProfileStrings({{section, key, value}}, file) == SaveFault::None;
+}
+
+SaveFault WritePrivateProfileString(const QString& section, const QString& key,
+                                    const QString& value, const QString& file,
+                                    const QString& confinedTo) {
+    return WritePrivateProfileStrings({{section, key, value}}, file, confinedTo);
+}
+
+SaveFault WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, const QString& file,
+                                     const QString& confinedTo) {
+    if (writes.empty())
+        return SaveFault::None;
+    std::optional<QByteArray> bytes = ReadFileBytes(file);
+    if (!bytes) {
+        // Present but unreadable: never replace what we could not read.
+        if (QFileInfo::exists(file))
+            return QFileInfo(file).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
+        bytes = QByteArray();
+    }
+    // Each write applies to what the one before made, so the file ends exactly as after the
+    // writes one by one; only the replacement of the file happens once.
+    QByteArray out = std::move(*bytes);
+    for (const ProfileWrite& write : writes)
+        out = ApplyWrite(std::move(out), write.section, write.key, write.value);
+    return ReplaceFile(file, out, confinedTo);
 }
 
 } // namespace lexarion

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace lexarion {
 
@@ -39,5 +40,18 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 SaveFault WritePrivateProfileString(const QString& section, const QString& key,
                                     const QString& value, const QString& file,
                                     const QString& confinedTo);
+
+struct ProfileWrite {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Several writes, in order, in one replacement of the file: it ends exactly as after each write
+// by WritePrivateProfileString in turn, but is rewritten (and flushed) once. False, with the file
+// as it was, when it cannot be written (with why); nothing at all is written for an empty list.
+// A link out of `confinedTo` is not written through (ReplaceFile).
+SaveFault WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, const QString& file,
+                                     const QString& confinedTo = {});
 
 } // namespace lexarion

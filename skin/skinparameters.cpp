@@ -77,7 +77,7 @@ QString SkinFolderPath(const AppState& app, const QString& skinName) {
 }
 
 QString ActiveSkinName(const AppState& app) {
-    return ReadSetting(app, setting::SkinFolder);
+    return ReadText(app, setting::SkinFolder);
 }
 
 QString ActiveSkinFolderPath(const AppState& app) {

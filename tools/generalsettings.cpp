@@ -17,16 +17,9 @@ namespace {
 
 const QString General = QStringLiteral("General");
 
-qint32 ReadNumber(const AppState& app, const SettingKey& key) {
-    return RoundToInt32(NumberValue(ReadSetting(app, key))).value_or(0);
-}
-
-void WriteNumber(const AppState& app, const SettingKey& key, qint64 value) {
-    WriteSetting(app, key, QString::number(value));
-}
-
-QString Flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+// The dialog's whole numbers: rounded, 0 beyond 32 bits.
+qint32 ReadRounded(const AppState& app, const SettingKey& key) {
+    return RoundToInt32(ReadNumber(app, key)).value_or(0);
 }
 
 QStringList SortedEntries(const QString& folder, const QStringList& filters, QDir::Filters kind) {
@@ -74,15 +67,15 @@ qint32 GroupCount(qint64 wordCount, qint64 groupSize) {
 
 GeneralSettings ReadGeneralSettings(const AppState& app) {
     GeneralSettings s;
-    s.skinFolder = ReadSetting(app, setting::SkinFolder);
-    s.dictionaryFile = ReadSetting(app, setting::DictionaryFile);
-    s.speakSpeed = ReadNumber(app, setting::SpeakSpeed);
-    s.speakMode = ReadNumber(app, setting::SpeakMode);
-    s.showAsGroup = ReadNumber(app, setting::ShowAsGroup) != 0;
-    s.groupSize = ReadNumber(app, setting::GroupSize);
-    s.group = ReadNumber(app, setting::Group);
-    s.lastPlanGroup = ReadNumber(app, setting::LastPlanGroup);
-    s.runPlan = ReadNumber(app, setting::RunPlan) != 0;
+    s.skinFolder = ReadText(app, setting::SkinFolder);
+    s.dictionaryFile = ReadText(app, setting::DictionaryFile);
+    s.speakSpeed = ReadRounded(app, setting::SpeakSpeed);
+    s.speakMode = ReadRounded(app, setting::SpeakMode);
+    s.showAsGroup = ReadRounded(app, setting::ShowAsGroup) != 0;
+    s.groupSize = ReadRounded(app, setting::GroupSize);
+    s.group = ReadRounded(app, setting::Group);
+    s.lastPlanGroup = ReadRounded(app, setting::LastPlanGroup);
+    s.runPlan = ReadRounded(app, setting::RunPlan) != 0;
     return s;
 }
 
@@ -97,26 +90,28 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const Gene
     bool loaded = false;
     // Compared with the list start-up loads for a missing setting, so that a user who has never
     // chosen a list is not asked to load the one that is loaded already.
-    const QString stored = ReadSetting(app, setting::DictionaryFile);
+    const QString stored = ReadText(app, setting::DictionaryFile);
     if (chosen.dictionaryFile.compare(stored, Qt::CaseInsensitive) != 0 && confirmNewList &&
         confirmNewList()) {
         const QString path = WordListPath(app, chosen.dictionaryFile);
         SaveMyDict(app);
-        WriteSetting(app, setting::DictionaryFile, chosen.dictionaryFile);
+        WriteText(app, setting::DictionaryFile, chosen.dictionaryFile);
         LoadWordList(app, path);
-        // The new list starts at its first group; the group size stays the user's.
-        WriteNumber(app, setting::Group, 1);
         loaded = true;
-    } else if (chosen.group != shown.group) {
-        WriteNumber(app, setting::Group, chosen.group);
     }
+    // The rest in one rewrite of the file.
+    SettingsBatch batch(app);
+    if (loaded) // the new list starts at its first group; the group size stays the user's
+        batch.WholeNumber(setting::Group, 1);
+    else if (chosen.group != shown.group)
+        batch.WholeNumber(setting::Group, chosen.group);
     if (chosen.groupSize != shown.groupSize && chosen.groupSize >= 1)
-        WriteNumber(app, setting::GroupSize, chosen.groupSize);
+        batch.WholeNumber(setting::GroupSize, chosen.groupSize);
 
     if (chosen.speakSpeed != shown.speakSpeed)
-        WriteNumber(app, setting::SpeakSpeed, chosen.speakSpeed);
+        batch.WholeNumber(setting::SpeakSpeed, chosen.speakSpeed);
     if (chosen.speakMode != shown.speakMode)
-        WriteNumber(app, setting::SpeakMode, chosen.speakMode);
+        batch.WholeNumber(setting::SpeakMode, chosen.speakMode);
     if (speech) {
         if (speech->IsSpeaking())
             speech->Stop();
@@ -125,11 +120,12 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const Gene
     }
 
     if (chosen.showAsGroup != shown.showAsGroup)
-        WriteSetting(app, setting::ShowAsGroup, Flag(chosen.showAsGroup));
+        batch.Switch(setting::ShowAsGroup, chosen.showAsGroup);
     if (chosen.lastPlanGroup != shown.lastPlanGroup)
-        WriteNumber(app, setting::LastPlanGroup, chosen.lastPlanGroup);
+        batch.WholeNumber(setting::LastPlanGroup, chosen.lastPlanGroup);
     if (chosen.runPlan != shown.runPlan)
-        WriteSetting(app, setting::RunPlan, Flag(chosen.runPlan));
+        batch.Switch(setting::RunPlan, chosen.runPlan);
+    batch.Write();
     return loaded;
 }
 

@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace lexarion {
 
@@ -222,6 +223,12 @@ bool WordLookup::Load(const QString& programFolder, LookupFilesCache* cache) {
 void WordLookup::Release() {
     files_.reset();
     ClearList();
+    lastLookedUp_.clear();
+    lookedUp_.reset();
+}
+
+std::optional<QString> WordLookup::TakeLookedUpWord() {
+    return std::exchange(lookedUp_, std::nullopt);
 }
 
 void WordLookup::ClearList() {
@@ -241,6 +248,10 @@ bool WordLookup::ShowEntry(const QString& line) {
         buttonsEnabled_ = true;
         ShowExtrasOf(word);
         extras_.bases = BaseWordsOf(Files(), keyword_);
+        if (word != lastLookedUp_) {
+            lastLookedUp_ = word;
+            lookedUp_ = word;
+        }
         return true;
     }
     ResetLookupDisplay();
@@ -382,13 +393,7 @@ void WordLookup::AddToNewWordBook(AppState& app) const {
     const std::optional<QString> line = NewWordLine();
     if (!line)
         return;
-    if (IsMyDictLoaded(app)) {
-        // The loaded book is written at once, so that the word survives any end of the program.
-        app.wordList.Append(*line);
-        SaveMyDict(app);
-    } else {
-        AppendToMyDict(app, *line);
-    }
+    AddEntryToMyDict(app, *line, QString());
 }
 
 } // namespace lexarion

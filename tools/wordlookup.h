@@ -142,6 +142,10 @@ public:
     // the book file.
     void AddToNewWordBook(AppState& app) const;
 
+    // The word whose entry came on show since the last call, once: the same word shown again
+    // (the keyword edited and typed back) is not a new lookup. None when nothing new was shown.
+    std::optional<QString> TakeLookedUpWord();
+
     // --- the searches themselves ---
     void FindEnglishWord(const QString& keyword, bool fillList);
     void FindWord2(const QString& keyword);
@@ -172,6 +176,8 @@ private:
     bool hasSelection_ = false;
     qint32 topIndex_ = 0;
     quint64 listFills_ = 0;
+    QString lastLookedUp_;
+    std::optional<QString> lookedUp_;
 };
 
 // What is shown beside the explanation, as rich text for a text view: the base words of the

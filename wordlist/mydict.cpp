@@ -3,7 +3,9 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "core/studyevents.h"
 #include "platform/textfile.h"
+#include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
 #include <QDir>
@@ -29,6 +31,11 @@ QStringList EntriesOf(const QStringList& fileLines) {
     return entries;
 }
 
+void ReportBookEvent(const AppState& app, StudyEventKind kind, const QString& line,
+                     const QString& list) {
+    ReportStudyEvent(app, kind, EntryWord(line, line), list);
+}
+
 } // namespace
 
 QString MyDictPath(const AppState& app) {
@@ -37,7 +44,7 @@ QString MyDictPath(const AppState& app) {
 
 bool IsMyDictLoaded(const AppState& app) {
     const QString dicts = ProgramFilePath(app, QStringLiteral("Dicts/"));
-    const QString named = dicts + ReadSetting(app, setting::DictionaryFile);
+    const QString named = dicts + ReadText(app, setting::DictionaryFile);
     return named.compare(dicts + BookName(), Qt::CaseInsensitive) == 0;
 }
 
@@ -52,7 +59,8 @@ MyDictAddition AddToMyDict(AppState& app) {
     const QString line = app.wordList.Item(app.currentWordIndex);
     if (MyDictHolds(app, line))
         return MyDictAddition::AlreadyThere;
-    return AppendToMyDict(app, line) ? MyDictAddition::Added : MyDictAddition::NotAdded;
+    return AppendToMyDict(app, line, LoadedListName(app)) ? MyDictAddition::Added
+                                                          : MyDictAddition::NotAdded;
 }
 
 bool MyDictHolds(const AppState& app, const QString& line) {
@@ -69,11 +77,23 @@ bool MyDictHolds(const AppState& app, const QString& line) {
     });
 }
 
-bool AppendToMyDict(AppState& app, const QString& line) {
+bool AddEntryToMyDict(AppState& app, const QString& line, const QString& fromList) {
+    if (!IsMyDictLoaded(app))
+        return AppendToMyDict(app, line, fromList);
+    // The loaded book is written at once, so that the word survives any end of the program.
+    app.wordList.Append(line);
+    ReportBookEvent(app, StudyEventKind::AddedToBook, line, fromList);
+    return SaveMyDict(app);
+}
+
+bool AppendToMyDict(AppState& app, const QString& line, const QString& fromList) {
     const QString path = MyDictPath(app);
     // Otherwise the word would seem added and be missing when the book is opened.
-    return ReportSave(app, path, AppendLineToTextFile(path, line, SaveFolderFor(app, path)),
-                      MyDictWhat);
+    if (!ReportSave(app, path, AppendLineToTextFile(path, line, SaveFolderFor(app, path)),
+                    MyDictWhat))
+        return false;
+    ReportBookEvent(app, StudyEventKind::AddedToBook, line, fromList);
+    return true;
 }
 
 void DeleteFromMyDict(AppState& app) {
@@ -84,7 +104,9 @@ void DeleteFromMyDict(AppState& app) {
     }
     if (!app.wordList.IsValidPosition(app.currentWordIndex))
         return;
+    const QString line = app.wordList.Item(app.currentWordIndex);
     app.wordList.RemoveAt(app.currentWordIndex);
+    ReportBookEvent(app, StudyEventKind::DeletedFromBook, line, BookName());
     // Written at once, so that the word stays deleted whatever ends the program.
     SaveMyDict(app);
 }

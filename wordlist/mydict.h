@@ -27,8 +27,12 @@ MyDictAddition AddToMyDict(AppState& app);
 bool MyDictHolds(const AppState& app, const QString& line);
 // Appends one entry line (and CR LF) to the book file, creating it. When the file cannot be read
 // or written (no permission, a folder in its place) it stays as it was, the user is told why
-// (core/savelog.h), and false is returned.
-bool AppendToMyDict(AppState& app, const QString& line);
+// (core/savelog.h), and false is returned. `fromList` names the list the entry came from (empty
+// for the lookup dictionary) in the study event the addition reports.
+bool AppendToMyDict(AppState& app, const QString& line, const QString& fromList);
+// Adds an entry line to the book: to the loaded list while the book is loaded (and saves it at
+// once, SaveMyDict), else to the book file as AppendToMyDict does.
+bool AddEntryToMyDict(AppState& app, const QString& line, const QString& fromList);
 // Removes the current word from the loaded book and saves it (SaveMyDict), or refuses with a
 // message when another list is loaded.
 void DeleteFromMyDict(AppState& app);

@@ -32,7 +32,7 @@
 #include "tools/ui/listmanagerform.h"
 #include "tools/ui/lookuppopup.h"
 #include "tools/ui/remindform.h"
-#include "tools/ui/remindsetingform.h"
+#include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
 
 #include <QAction>
@@ -148,8 +148,8 @@ void Shell::DefineWindows() {
         // The reminder check marks the screen while it opens the pop-up.
         .guarded = false,
     };
-    entries_[ShellWindow::RemindSetingForm] = {
-        .make = [this](QWidget* owner) { return new RemindSetingForm(app_, &hooks_, owner); },
+    entries_[ShellWindow::RemindSettingForm] = {
+        .make = [this](QWidget* owner) { return new RemindSettingForm(app_, &hooks_, owner); },
         .owner = iconOwner,
         .modality = Modality::ModalFromConsole,
         // The editor marks the screen itself from its load to its unload; its command opens
@@ -526,14 +526,14 @@ void Shell::TellNoTray() {
     // settings remember it once the user has confirmed the notice.
     if (!services_.makeTray || !icon_ || icon_->TrayIconShown() || !console_)
         return;
-    if (ReadSetting(app_, setting::NoTrayNotice) == u"1")
+    if (ReadText(app_, setting::NoTrayNotice) == u"1")
         return;
     ShowNotice(console_,
                QStringLiteral("这个桌面没有通知区域（系统托盘），放不下 Lexarion 的图标。\n"
                               "控制台就是程序的主窗口：最小化时它留在任务栏上，关闭它就退出程序；"
                               "托盘菜单里的功能都可以从控制台的按钮打开。\n"
                               "GNOME 桌面可以安装 AppIndicator 扩展来显示托盘图标。"),
-               [this] { WriteSetting(app_, setting::NoTrayNotice, QStringLiteral("1")); });
+               [this] { WriteSwitch(app_, setting::NoTrayNotice, true); });
 }
 
 void Shell::BringToFront() {
@@ -633,8 +633,7 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
         if (form)
             form->SetFullScreen(on);
         else
-            WriteSetting(app_, QStringLiteral("RememberSetting"), QStringLiteral("FullScreen"),
-                         on ? QStringLiteral("1") : QStringLiteral("0"));
+            WriteSwitch(app_, setting::FullScreen, on);
         break;
     }
     case Command::RememberSettings:
@@ -701,7 +700,7 @@ void Shell::Run(Command command, CommandOrigin origin) {
         break;
     case Command::RemindSettings:
         if (!app_.dialogShowing)
-            Open(ShellWindow::RemindSetingForm, origin);
+            Open(ShellWindow::RemindSettingForm, origin);
         break;
     case Command::GeneralSettings:
         Open(ShellWindow::SettingForm, origin);

@@ -30,10 +30,6 @@ TextBoxXP* AddNumberBox(QWidget* parent, const char* name, QRect geometry) {
     return box;
 }
 
-QString SwitchText(const CheckBoxXP* check) {
-    return check->Value() ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 } // namespace
 
 MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hooks, QWidget* owner)
@@ -91,13 +87,13 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
     cancelButton_->SetCaption(QStringLiteral("取消"));
     cancelButton_->move(316, 228);
 
-    enableCheck_->SetValue(ReadSetting(app_, setting::EnableMustRemember) == u"1");
-    intervalText_->SetText(ReadSetting(app_, setting::ShowInterval));
+    enableCheck_->SetValue(IsMustRememberEnabled(app_));
+    intervalText_->SetText(ReadText(app_, setting::ShowInterval));
     for (auto [check, key] : {std::pair{showWordCheck_, &setting::TestShowWord},
                               std::pair{showExplanationCheck_, &setting::TestShowExplanation},
                               std::pair{showPronounceCheck_, &setting::TestShowPronounce}})
-        check->SetValue(NumberValue(ReadSetting(app_, *key)) != 0);
-    repeatText_->SetText(ReadSetting(app_, setting::RepeatTimes));
+        check->SetValue(ReadSwitch(app_, *key));
+    repeatText_->SetText(ReadText(app_, setting::RepeatTimes));
 
     connect(intervalText_, &TextBoxXP::Change, this, [this] { Normalise(intervalText_); });
     connect(repeatText_, &TextBoxXP::Change, this, [this] { Normalise(repeatText_); });
@@ -130,15 +126,16 @@ void MustRememberSettingForm::Normalise(TextBoxXP* box) {
 }
 
 void MustRememberSettingForm::WriteSettings() {
-    // Only what the user changed is written.
-    WriteChangedSetting(app_, setting::EnableMustRemember, SwitchText(enableCheck_));
-    WriteChangedSetting(app_, setting::TestShowWord, SwitchText(showWordCheck_));
-    WriteChangedSetting(app_, setting::TestShowExplanation, SwitchText(showExplanationCheck_));
-    WriteChangedSetting(app_, setting::TestShowPronounce, SwitchText(showPronounceCheck_));
-    // A box still holding what the file held before (the boxes are normalised only as they
-    // are edited) is written as a count as well.
-    WriteChangedSetting(app_, setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1));
-    WriteChangedSetting(app_, setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1));
+    // Only what the user changed is written, in one rewrite. A box still holding what the file
+    // held before (the boxes are normalised only as they are edited) is written as a count.
+    SettingsBatch(app_)
+        .Changed(setting::EnableMustRemember, SwitchText(enableCheck_->Value()))
+        .Changed(setting::TestShowWord, SwitchText(showWordCheck_->Value()))
+        .Changed(setting::TestShowExplanation, SwitchText(showExplanationCheck_->Value()))
+        .Changed(setting::TestShowPronounce, SwitchText(showPronounceCheck_->Value()))
+        .Changed(setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1))
+        .Changed(setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1))
+        .Write();
 }
 
 void MustRememberSettingForm::done(int result) {

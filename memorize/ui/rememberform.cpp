@@ -43,18 +43,13 @@ namespace {
 constexpr int BorderCorner = 10;
 constexpr int BorderThickness = 5;
 
-// A switch is on when its value as a number is not 0.
-bool SwitchOn(const AppState& app, const SettingKey& key) {
-    return NumberValue(ReadSetting(app, key)) != 0;
-}
-
 // Full screen until the display settings dialog stores otherwise.
 bool FullScreenOn(const AppState& app) {
-    return NumberValue(ReadSetting(app, setting::FullScreen)) != 0;
+    return ReadSwitch(app, setting::FullScreen);
 }
 
 int WholeNumber(const AppState& app, const SettingKey& key) {
-    const double value = RoundHalfEven(NumberValue(ReadSetting(app, key)));
+    const double value = RoundHalfEven(ReadNumber(app, key));
     return int(std::clamp(value, -1e9, 1e9));
 }
 
@@ -308,6 +303,7 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &RememberForm::GiveWayTo);
 
     sequencer_ = new Sequencer(app_, *this, owner_, this);
+    placeSaver_ = new WindowPlaceSaver(app_, this);
     // The interval the user chose applies from the first word on, not only after the display
     // settings have been opened.
     sequencer_->ApplyStoredWordInterval();
@@ -326,7 +322,7 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     LoadExplanationFont(app_, explanationFont_);
     explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
     backColor_ = ReadColorSetting(app_, setting::BackColor);
-    if (SwitchOn(app_, setting::AutoPlay)) {
+    if (ReadSwitch(app_, setting::AutoPlay)) {
         owner_.SetPlayChecked(false);
         sequencer_->Explanation.text = QStringLiteral("正在读取单词库...");
     } else {
@@ -471,7 +467,7 @@ WordLayoutInput RememberForm::LayoutInput() const {
     input.rightBorder = Border(BorderPiece::Right)->width();
     input.topBorder = Border(BorderPiece::Top)->height();
     input.bottomBorder = Border(BorderPiece::Bottom)->height();
-    input.split = SwitchOn(app_, setting::SplitDisplay);
+    input.split = ReadSwitch(app_, setting::SplitDisplay);
     input.hasPronounce = !TrimSpaces(sequencer_->Pronounce.text).isEmpty();
     input.hasExplanation = !TrimSpaces(sequencer_->Explanation.text).isEmpty();
     return input;
@@ -636,16 +632,14 @@ void RememberForm::SetTopmost(bool on) {
 }
 
 void RememberForm::SetFullScreen(bool on) {
-    WriteSetting(app_, setting::FullScreen, on ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSwitch(app_, setting::FullScreen, on);
     fullScreen_ = on;
     if (on) {
         QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
         SetTopmost(false);
     } else {
-        const auto twips = [this](const SettingKey& key) {
-            return NumberValue(ReadSetting(app_, key));
-        };
+        const auto twips = [this](const SettingKey& key) { return ReadNumber(app_, key); };
         // A part that was never stored takes the default: half the screen's free area, centred.
         const auto stored = [&](const SettingKey& a, const SettingKey& b) -> std::optional<QPoint> {
             if (ReadSetting(app_, a).trimmed().isEmpty() ||
@@ -675,14 +669,7 @@ void RememberForm::SetFullScreen(bool on) {
 }
 
 void RememberForm::SaveWindowPos() {
-    const QRect r = geometry();
-    const auto write = [this](const SettingKey& key, int pixels) {
-        WriteSetting(app_, key, QString::number(pixels * TwipsPerPixel));
-    };
-    write(setting::WinLeft, r.left());
-    write(setting::WinTop, r.top());
-    write(setting::WinWidth, r.width());
-    write(setting::WinHeight, r.height());
+    placeSaver_->Changed(geometry());
 }
 
 void RememberForm::ShowBorders(bool visible) {
@@ -746,7 +733,7 @@ void RememberForm::resizeEvent(QResizeEvent* event) {
         if (IsChosenGeometry(event))
             SaveWindowPos();
     }
-    const QString path = ReadSetting(app_, setting::BackPicturePath);
+    const QString path = ReadText(app_, setting::BackPicturePath);
     if (QFileInfo(path).isFile() && LoadBackPicture(path) &&
         WholeNumber(app_, setting::BackPicture) != 0)
         SetBackPicture(WholeNumber(app_, setting::BackPictureStyle));
@@ -878,6 +865,8 @@ void RememberForm::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         closing_ = true;
         SaveLastProgress(app_);
+        // A place the user chose that still waits for its store is kept.
+        placeSaver_->Flush();
         UnRegAllHotKey();
         sequencer_->Timer1().stop();
         sequencer_->Timer2().stop();

@@ -10,6 +10,7 @@
 #include "core/command.h"
 #include "memorize/hotkeyslots.h"
 #include "memorize/sequencer.h"
+#include "memorize/windowplace.h"
 #include "memorize/wordlayout.h"
 
 #include <QColor>
@@ -185,6 +186,7 @@ private:
     WindowHooks* hooks_;
     HotKeySlots hotKeySlots_;
     Sequencer* sequencer_;
+    WindowPlaceSaver* placeSaver_ = nullptr;
     std::array<QWidget*, 3> labels_{};
     std::array<QWidget*, BorderPieceCount> borders_{};
     QFont wordFont_;

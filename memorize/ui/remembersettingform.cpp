@@ -378,8 +378,11 @@ void RememberSettingForm::LoadSettings() {
 }
 
 void RememberSettingForm::Apply() {
-    const auto write = [this](const SettingKey& key, const QString& value) {
-        WriteChangedSetting(app_, key, value);
+    // Only what the user changed is written, all of it in one rewrite of the settings file, made
+    // before the window reads any of it back (the full-screen switch and the final layout).
+    SettingsBatch batch(app_);
+    const auto write = [&batch](const SettingKey& key, const QString& value) {
+        batch.Changed(key, value);
     };
 
     okButton_->SetEnabled(false);
@@ -397,12 +400,12 @@ void RememberSettingForm::Apply() {
     write(setting::AutoPlay, Flag(autoPlayCheck_->Value()));
     write(setting::WordInterval, QString::number(intervalSlider_->Value()));
 
-    SaveWordFont(app_, wordSwatch_->SwatchFont());
+    SaveWordFont(batch, wordSwatch_->SwatchFont());
     host_.SetWordFont(wordSwatch_->SwatchFont());
     host_.SetWordColor(wordSwatch_->Color());
     write(setting::WordForeColor, QString::number(wordSwatch_->ColorNumber()));
 
-    SaveExplanationFont(app_, explanationSwatch_->SwatchFont());
+    SaveExplanationFont(batch, explanationSwatch_->SwatchFont());
     host_.SetExplanationFont(explanationSwatch_->SwatchFont());
     host_.SetExplanationColor(explanationSwatch_->Color());
     write(setting::ExplanationForeColor, QString::number(explanationSwatch_->ColorNumber()));
@@ -433,15 +436,15 @@ void RememberSettingForm::Apply() {
     write(setting::HotKeyEnabled, Flag(hotKeyEnabledCheck_->Value()));
     for (int j = 0; j < StoredHotKeyCount; ++j) {
         const ScanKeyBox* box = hotKeyBoxes_[j];
-        WriteChangedSetting(
-            app_, setting::HotKey, j,
-            QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
+        batch.Changed(setting::HotKey, j,
+                      QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
     }
+    write(setting::SplitDisplay, Flag(splitDisplayCheck_->Value()));
+    batch.Write();
 
     const bool fullScreenStored = IsOn(ReadSetting(app_, setting::FullScreen));
     if (fullScreenCheck_->Value() != fullScreenStored)
         host_.SetFullScreen(fullScreenCheck_->Value());
-    write(setting::SplitDisplay, Flag(splitDisplayCheck_->Value()));
     // So that a changed "SplitDisplay" shows now, not with the next word.
     host_.RefreshLayout();
 

@@ -23,8 +23,8 @@ const FontKeys ExplanationFontKeys{setting::ExplanationFontName, setting::Explan
                                    setting::ExplanationFontBold, setting::ExplanationFontItalic};
 
 void LoadFont(const AppState& app, const FontKeys& keys, bool roundSize, QFont& font) {
-    font.setFamily(ReadSetting(app, keys.name));
-    double points = NumberValue(ReadSetting(app, keys.size));
+    font.setFamily(ReadText(app, keys.name));
+    double points = ReadNumber(app, keys.size);
     if (roundSize)
         points = RoundHalfEven(points);
     // A size of nothing or less cannot be drawn; such a value can only come from a hand-edited
@@ -32,39 +32,18 @@ void LoadFont(const AppState& app, const FontKeys& keys, bool roundSize, QFont& 
     if (points <= 0)
         points = NumberValue(keys.size.defaultValue);
     font.setPointSizeF(points);
-    font.setBold(NumberValue(ReadSetting(app, keys.bold)) != 0);
-    font.setItalic(NumberValue(ReadSetting(app, keys.italic)) != 0);
+    font.setBold(ReadSwitch(app, keys.bold));
+    font.setItalic(ReadSwitch(app, keys.italic));
 }
 
-void SaveFont(const AppState& app, const FontKeys& keys, const QFont& font) {
-    WriteChangedSetting(app, keys.name, font.family());
-    WriteChangedSetting(app, keys.size, QString::number(font.pointSizeF()));
-    WriteChangedSetting(app, keys.bold, font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteChangedSetting(app, keys.italic,
-                        font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-bool ReadsAs(const QString& stored, const QString& value) {
-    // A hexadecimal colour may close with "&" ("&H80000001&").
-    const auto numeric = [](const QString& text) {
-        return IsNumericText(text.endsWith(u'&') ? text.chopped(1) : text);
-    };
-    return stored == value ||
-           (numeric(stored) && numeric(value) && NumberValue(stored) == NumberValue(value));
+void SaveFont(SettingsBatch& batch, const FontKeys& keys, const QFont& font) {
+    batch.Changed(keys.name, font.family())
+        .Changed(keys.size, NumberText(font.pointSizeF()))
+        .Changed(keys.bold, SwitchText(font.bold()))
+        .Changed(keys.italic, SwitchText(font.italic()));
 }
 
 } // namespace
-
-void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value) {
-    if (!ReadsAs(ReadSetting(app, key), value))
-        WriteSetting(app, key, value);
-}
-
-void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
-                         const QString& value) {
-    if (!ReadsAs(ReadSetting(app, key, number), value))
-        WriteSetting(app, key, number, value);
-}
 
 void LoadWordFont(const AppState& app, QFont& font) {
     LoadFont(app, WordFontKeys, true, font);
@@ -74,12 +53,12 @@ void LoadExplanationFont(const AppState& app, QFont& font) {
     LoadFont(app, ExplanationFontKeys, false, font);
 }
 
-void SaveWordFont(const AppState& app, const QFont& font) {
-    SaveFont(app, WordFontKeys, font);
+void SaveWordFont(SettingsBatch& batch, const QFont& font) {
+    SaveFont(batch, WordFontKeys, font);
 }
 
-void SaveExplanationFont(const AppState& app, const QFont& font) {
-    SaveFont(app, ExplanationFontKeys, font);
+void SaveExplanationFont(SettingsBatch& batch, const QFont& font) {
+    SaveFont(batch, ExplanationFontKeys, font);
 }
 
 void CopyFont(QFont& target, const QFont& source) {
@@ -136,18 +115,21 @@ QColor SystemColor(int index) {
 }
 
 QColor ColorFromSettingText(QStringView text) {
-    const double value = NumberValue(text);
+    return ColorFromStoredColour(ColourFromSettingText(text));
+}
+
+QColor ColorFromStoredColour(std::optional<quint32> stored) {
     // Numbers above 32 bits cannot name a colour; they are taken as black.
-    if (value < -2147483648.0 || value > 4294967295.0)
+    if (!stored)
         return QColor(Qt::black);
-    const auto number = quint32(qint64(value));
+    const quint32 number = *stored;
     if (number & 0x80000000u)
         return SystemColor(int(number & 0xffu));
     return ColorFromNumber(qint32(number & 0xffffffu));
 }
 
 QColor ReadColorSetting(const AppState& app, const SettingKey& key) {
-    return ColorFromSettingText(ReadSetting(app, key));
+    return ColorFromStoredColour(ReadColour(app, key));
 }
 
 QImage ComposeBackground(const QImage& picture, QSize size, int style, const QColor& back) {

@@ -1,9 +1,11 @@
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "support/rewritecounter.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
@@ -137,4 +139,72 @@ TEST(Settings, ProgramMessagesSetDialogShowingWhileOpen) {
         EXPECT_TRUE(recorder.showingDuring);
         EXPECT_EQ(f.app.dialogShowing, before); // restored, not cleared
     }
+}
+
+// The typed reads over what a file can hold: each type converts the stored text (or the key's
+// default when the key is missing or empty) the one way the program reads it.
+TEST(Settings, TypedReadsConvertTheStoredTextOrTheDefault) {
+    struct Case {
+        const char* stored; // nullptr: the key is missing
+        bool on;
+        double number;
+        std::optional<qint32> whole;
+        std::optional<quint32> colour;
+    };
+    const Case cases[] = {
+        {nullptr, true, 72, 72, 72},
+        {"", true, 72, 72, 72},
+        {"0", false, 0, 0, 0},
+        {"2.5", true, 2.5, 2, 2},
+        {"3.5", true, 3.5, 4, 3},
+        {"3 apples", true, 3, std::nullopt, 3},
+        {"apples", false, 0, std::nullopt, 0},
+        {"&HFF", true, 255, 255, 255},
+        {"&H80000001&", true, 2147483649.0, std::nullopt, 0x80000001u},
+        {"-1", true, -1, -1, 0xffffffffu},
+        {"1e300", true, 1e300, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        Fixture f;
+        if (c.stored)
+            WriteSetting(f.app, setting::WordFontSize, QString::fromLatin1(c.stored));
+        EXPECT_EQ(ReadSwitch(f.app, setting::WordFontSize), c.on);
+        EXPECT_EQ(ReadNumber(f.app, setting::WordFontSize), c.number);
+        EXPECT_EQ(ReadWholeNumber(f.app, setting::WordFontSize), c.whole);
+        EXPECT_EQ(ReadColour(f.app, setting::WordFontSize), c.colour);
+    }
+}
+
+// A batch writes its changes, in order, into the user's file in one rewrite, exactly as the
+// writes one by one would; an empty batch writes nothing, not even an empty file.
+TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
+    Fixture f;
+    SettingsBatch(f.app).Write();
+    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+
+    Fixture single;
+    WriteSwitch(single.app, setting::ShowWord, false);
+    WriteWholeNumber(single.app, setting::WinLeft, -1500);
+    WriteNumber(single.app, setting::WordFontSize, 10.5);
+    WriteText(single.app, setting::WordFontName, QString::fromUtf8("黑体"));
+    WriteText(single.app, setting::HotKey, 3, "1090");
+    WriteSwitch(single.app, setting::ShowWord, true);
+
+    lexarion::testing::RewriteCounter rewrites(UserSettingsFile(f.app));
+    SettingsBatch batch(f.app);
+    batch.Switch(setting::ShowWord, false)
+        .WholeNumber(setting::WinLeft, -1500)
+        .Number(setting::WordFontSize, 10.5)
+        .Text(setting::WordFontName, QString::fromUtf8("黑体"))
+        .Text(setting::HotKey, 3, "1090")
+        .Switch(setting::ShowWord, true);
+    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini")); // nothing before Write()
+    EXPECT_TRUE(batch.Write());
+    EXPECT_TRUE(batch.IsEmpty());
+    EXPECT_EQ(rewrites.Take(), 1);
+    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"),
+              single.folder.Read("users/Alice/config.ini"));
+    EXPECT_EQ(ReadWholeNumber(f.app, setting::WinLeft), -1500);
+    EXPECT_EQ(ReadText(f.app, setting::HotKey, 3), "1090");
 }

@@ -1,6 +1,7 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memorize/mustremember.h"
+#include "support/recordingstudyevents.h"
 #include "support/userfixture.h"
 
 #include <algorithm>
@@ -170,6 +171,57 @@ TEST_F(MustRememberFixture, DontKnowRevealsAllAndAddsTheLineToTheBook) {
     test.Continue();
     test.GiveUp();
     EXPECT_EQ(folder.Read("users/Alice/MyDict.wsl"), Gb("Apple#苹果#'æpl\r\nbanana#香蕉\r\n"));
+}
+
+// Each answer is reported once, with the time since its word came on show: a refused try, the
+// word typed, or "不懂" (after which the penalty copies are not recall and report nothing).
+TEST_F(MustRememberFixture, AnswersAreReportedOnceWithTheirTime) {
+    testing::RecordingStudyEvents events(app);
+    QDateTime now(QDate(2026, 3, 1), QTime(9, 0));
+    app.SetClock([&now] { return now; });
+    app.loadedWordListPath = folder.Path() + "/Dicts/cet-4.wsl";
+    Set("MustRememberSetting", "RepeatTimes", "2");
+    MustRememberTest test(app);
+    test.Load(); // Apple
+    now = now.addMSecs(4000);
+    test.CheckTypedWord(u"aple"_qs);
+    now = now.addMSecs(2500);
+    test.CheckTypedWord(u"APPLE"_qs);
+    test.CheckTypedWord(u"apple"_qs); // the word is done: asks nothing more
+    test.Continue();                  // banana
+    now = now.addMSecs(1000);
+    test.GiveUp();
+    test.GiveUp();
+    test.CheckTypedWord(u"bananna"_qs);
+    test.CheckTypedWord(u"banana"_qs);
+    test.CheckTypedWord(u"banana"_qs);
+    test.Continue(); // cherry
+    now = now.addMSecs(700);
+    test.CheckTypedWord(u"cherry"_qs);
+
+    struct Expected {
+        StudyEventKind kind;
+        const char* word;
+        qint64 answer;
+    };
+    const std::vector<Expected> expected{{StudyEventKind::TypedWrong, "Apple", 4000},
+                                         {StudyEventKind::TypedRight, "Apple", 6500},
+                                         {StudyEventKind::GaveUp, "banana", 1000},
+                                         {StudyEventKind::TypedRight, "cherry", 700}};
+    // The book reports its own additions ("不懂" puts the word there).
+    EXPECT_EQ(events.WordsOf(StudyEventKind::AddedToBook).value(0), u"banana"_qs);
+    events.events.removeIf(
+        [](const StudyEvent& event) { return event.kind == StudyEventKind::AddedToBook; });
+    ASSERT_EQ(events.events.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const StudyEvent& event = events.events[qsizetype(i)];
+        EXPECT_EQ(event.kind, expected[i].kind);
+        EXPECT_EQ(event.word, QString::fromUtf8(expected[i].word));
+        EXPECT_EQ(event.list, u"cet-4.wsl"_qs);
+        EXPECT_EQ(event.answerMilliseconds, expected[i].answer);
+    }
+    EXPECT_EQ(events.events.back().time, now);
 }
 
 TEST_F(MustRememberFixture, DontKnowAddsNothingWhileTheBookIsTheLoadedList) {

@@ -298,8 +298,8 @@ void RememberFormTest::theWindowSnapsToItsSmallestSize() {
     form.resize(800 / 15, 300 / 15);
     QTRY_COMPARE(form.size(), QSize(67, 27));
     // The stored rectangle follows the size: at least 1000 x 400 twips.
-    QCOMPARE(f.Get("WinWidth"), QStringLiteral("1005"));
-    QCOMPARE(f.Get("WinHeight"), QStringLiteral("405"));
+    QTRY_COMPARE(f.Get("WinWidth"), QStringLiteral("1005"));
+    QTRY_COMPARE(f.Get("WinHeight"), QStringLiteral("405"));
 }
 
 void RememberFormTest::splitAndOneLineLayouts() {
@@ -460,7 +460,7 @@ void RememberFormTest::theFramePiecesLineTheEdgesAndSizeTheWindow() {
     QApplication::sendEvent(corner, &move);
     QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(42, 32));
     QTRY_COMPARE(form.size(), QSize(440, 330));
-    QCOMPARE(f.Get("WinWidth"), QStringLiteral("6600"));
+    QTRY_COMPARE(f.Get("WinWidth"), QStringLiteral("6600"));
     QCOMPARE(geometryOf(BorderPiece::BottomRight).bottomRight(), QPoint(439, 329));
 }
 

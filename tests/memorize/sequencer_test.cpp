@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "memorize/sequencer.h"
 #include "support/recordingspeech.h"
+#include "support/recordingstudyevents.h"
 #include "support/userfixture.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 using namespace lexarion;
 using lexarion::testing::RecordingSpeech;
+using lexarion::testing::RecordingStudyEvents;
 using lexarion::testing::UserFixture;
 
 namespace {
@@ -416,6 +418,57 @@ TEST_F(SequencerTest, TheWordTimerStepsAndRunsAPlanStep) {
     // The tenth word finished the last review group: the plan moved to group 2.
     EXPECT_EQ(sequencer.Word.text, u"w10");
     EXPECT_EQ(ReadSetting(app, "General", "Group", ""), u"2");
+}
+
+TEST_F(SequencerTest, EachShownWordIsReportedOnceWithItsListAndTheClock) {
+    RecordingStudyEvents events(app);
+    const QDateTime now(QDate(2026, 3, 1), QTime(9, 30));
+    app.SetClock([now] { return now; });
+    app.loadedWordListPath = fixture.folder.Path() + "/Dicts/cet-4.wsl";
+    Words(3);
+    app.wordList.Append(QStringLiteral("  %1  #释义#p").arg(QString(250, u'x')));
+    Set("GroupSize", "4", "General");
+    sequencer.NextWord();
+    sequencer.NextWord();
+    sequencer.PreWord(); // back to w1: shown again, so reported again
+    app.currentWordIndex = 3;
+    sequencer.NextWord();
+    // Nothing is on show for an empty list, a hidden window or a line without "#".
+    display.shown = false;
+    sequencer.NextWord();
+
+    EXPECT_EQ(events.WordsOf(StudyEventKind::Shown),
+              (QStringList{"w1", "w2", "w1", QString(250, u'x')}));
+    EXPECT_EQ(events.events.size(), 4);
+    for (const StudyEvent& event : events.events) {
+        EXPECT_EQ(event.list, u"cet-4.wsl");
+        EXPECT_EQ(event.time, now);
+        EXPECT_EQ(event.answerMilliseconds, -1);
+    }
+}
+
+TEST_F(SequencerTest, AWordIsReportedHeardWhenItsSpeechEndsAndOnlyThen) {
+    RecordingStudyEvents events(app);
+    Words(3, "3");
+    bool speakingStarted = false;
+    sequencer.NextWord();
+    Tick(sequencer.Timer2());
+    SpeechStartHandler(speakingStarted, &sequencer);
+    EXPECT_TRUE(events.Of(StudyEventKind::Heard).isEmpty()); // not before the end
+    sequencer.NextWord(); // the next word comes on while the first is still being spoken
+    SpeechEndHandler(speakingStarted, &sequencer);
+    EXPECT_EQ(events.WordsOf(StudyEventKind::Heard), QStringList{"w1"});
+
+    // Another window's speech ending is not this window's word heard.
+    SpeechStartHandler(speakingStarted, &sequencer);
+    SpeechEndHandler(speakingStarted, &sequencer);
+    EXPECT_EQ(events.Of(StudyEventKind::Heard).size(), 1);
+
+    sequencer.ReadAgain();
+    SpeechStartHandler(speakingStarted, &sequencer);
+    SpeechEndHandler(speakingStarted, &sequencer);
+    EXPECT_EQ(events.WordsOf(StudyEventKind::Heard), (QStringList{"w1", "w2"}));
+    EXPECT_EQ(events.Of(StudyEventKind::Heard).back().list, u"list");
 }
 
 } // namespace

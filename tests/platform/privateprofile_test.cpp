@@ -1,5 +1,6 @@
 #include "platform/privateprofile.h"
 #include "platform/textcodec.h"
+#include "support/rewritecounter.h"
 #include "support/tempprogramfolder.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,48 @@ TEST(Profile, WritesReplaceInPlaceAndKeepEveryOtherLine) {
     expected += "[TipOnDaySetting]\r\nTipIndex=5\r\n";
     EXPECT_EQ(folder.Read("config.ini"), expected);
     EXPECT_EQ(GetPrivateProfileString("TipOnDaySetting", "TipIndex", "", file), "5");
+}
+
+// A batch leaves the file byte for byte as the same writes one by one would, whatever the file
+// held (nothing, a hand-edited file, UTF-8, code-page text that looks like UTF-8), and replaces
+// it once.
+TEST(Profile, ABatchEndsAsTheWritesOneByOneButRewritesOnce) {
+    const std::vector<ProfileWrite> writes{
+        {"general", "GROUP", "7"},
+        {"RememberSetting", "ShowWord", "0"},
+        {"TipOnDaySetting", "TipIndex", "5"},
+        {"TipOnDaySetting", "TipIndex", "6"},
+        {"General", "DictionaryFile", QString::fromUtf8("小学.wsl")},
+        {"General", "Name", "two\r\nlines"},
+    };
+    const QList<QByteArray> starts{QByteArray(), RealWorld,
+                                   QString::fromUtf8("[General]\nName=李四\n").toUtf8(),
+                                   QByteArray("[A]\r\nx=1")};
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        TempProgramFolder folder;
+        const QString single = folder.File("single.ini");
+        const QString batched = folder.File("batched.ini");
+        if (!start.isEmpty()) {
+            folder.Write("single.ini", start);
+            folder.Write("batched.ini", start);
+        }
+        for (const ProfileWrite& write : writes)
+            ASSERT_TRUE(WritePrivateProfileString(write.section, write.key, write.value, single));
+        lexarion::testing::RewriteCounter rewrites(batched);
+        ASSERT_EQ(WritePrivateProfileStrings(writes, batched), SaveFault::None);
+        EXPECT_EQ(rewrites.Take(), 1);
+        EXPECT_EQ(folder.Read("batched.ini"), folder.Read("single.ini"));
+    }
+
+    // Nothing to write touches nothing; a file that cannot be read is left alone.
+    TempProgramFolder folder;
+    folder.Write("config.ini", RealWorld);
+    lexarion::testing::RewriteCounter rewrites(folder.File("config.ini"));
+    EXPECT_EQ(WritePrivateProfileStrings({}, folder.File("config.ini")), SaveFault::None);
+    EXPECT_EQ(rewrites.Take(), 0);
+    folder.MakeFolder("folder.ini");
+    EXPECT_NE(WritePrivateProfileStrings(writes, folder.File("folder.ini")), SaveFault::None);
 }
 
 TEST(Profile, CreatesTheFileAndKeepsItsEncoding) {

@@ -13,6 +13,7 @@
 #include "skin/ui/windowhooks.h"
 #include "support/inputmethodhints.h"
 #include "support/recordingpresenter.h"
+#include "support/recordingstudyevents.h"
 #include "support/savegrab.h"
 #include "support/userfixture.h"
 #include "tools/ui/findwordform.h"
@@ -253,6 +254,24 @@ private slots:
         QCoreApplication::sendEvent(edit, &more);
         QCOMPARE(form_->KeyWordText()->Text(), u"apple苹果"_qs);
         QCOMPARE(form_->ListBoxXP1()->ListCount(), 0);
+    }
+
+    // A word is looked up when its entry comes on show, by typing, Enter or the list; the same
+    // word typed back after an edit is not looked up again, nor is a word the dictionary lacks.
+    void reportsEachWordLookedUpOnce() {
+        RecordingStudyEvents events(user_->app);
+        QVERIFY(Open());
+        Type("abl"); // "a" is on show while it is the keyword
+        Retype("able");
+        QTest::keyClick(form_->KeyWordText()->ControlXP(), Qt::Key_Backspace);
+        Type("e");
+        Retype(u"放弃"_qs);
+        ListBoxXP* list = form_->ListBoxXP1();
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->RowRect(0).center());
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->RowRect(1).center()); // "give up": none
+        QCOMPARE(events.WordsOf(StudyEventKind::LookedUp), (QStringList{"a", "able", "abandon"}));
+        QCOMPARE(events.events.size(), 3);
+        QCOMPARE(events.events.front().list, QString());
     }
 
     void copiesKeywordPronunciationAndExplanation() {

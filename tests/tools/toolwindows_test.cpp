@@ -18,7 +18,7 @@
 #include "support/userfixture.h"
 #include "tools/generalsettings.h"
 #include "tools/ui/remindform.h"
-#include "tools/ui/remindsetingform.h"
+#include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
 
 #include <QApplication>
@@ -180,7 +180,7 @@ void ToolWindowsTest::editorCarriesStepsPastALimit() {
     QFETCH(QList<int>, shown);
     Fixture f;
     f.Records({u"20991231\t2359\tfirst"_qs, record});
-    RemindSetingForm form(f.app, &f.hooks);
+    RemindSettingForm form(f.app, &f.hooks);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     form.ListBoxXP1()->SetListIndex(1);
     form.findChild<UpDownXP*>(upDown)->SetValue(value);
@@ -201,7 +201,7 @@ void ToolWindowsTest::editorCarriesStepsPastALimit() {
 void ToolWindowsTest::editorEnablesItsControlsExactlyWhileThereAreRecords() {
     Fixture f;
     f.SetNow("2004-01-05T09:30:00");
-    RemindSetingForm form(f.app, &f.hooks);
+    RemindSettingForm form(f.app, &f.hooks);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(form.windowTitle(), u"Lexarion - [提醒设置]"_qs);
     QVERIFY(f.app.dialogShowing);
@@ -246,7 +246,7 @@ void ToolWindowsTest::editorEnablesItsControlsExactlyWhileThereAreRecords() {
 void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     Fixture f;
     f.Records({u"20040105\t0930\t"_qs});
-    QPointer<RemindSetingForm> form = new RemindSetingForm(f.app, &f.hooks);
+    QPointer<RemindSettingForm> form = new RemindSettingForm(f.app, &f.hooks);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(f.hooks.IsHooked(form));
@@ -263,7 +263,7 @@ void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     QCOMPARE(f.folder.Read("users/Alice/remind.txt").count('\n'), 2);
     Click(form->DeleteButton());
     QCOMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
-    SaveGrab(form, "remindsetingform.png");
+    SaveGrab(form, "remindsettingform.png");
     QVERIFY(f.app.dialogShowing);
     Click(form->CloseButton());
     QTRY_VERIFY(!form);
@@ -293,7 +293,7 @@ void ToolWindowsTest::keysCloseEachReminderWindow() {
     f.Records({u"20040105\t0930\tA"_qs});
     QPointer<QWidget> form;
     if (editor) {
-        auto* made = new RemindSetingForm(f.app, &f.hooks);
+        auto* made = new RemindSettingForm(f.app, &f.hooks);
         made->show();
         form = made;
     } else {

@@ -2,13 +2,16 @@
 #include "core/savelog.h"
 #include "core/settings.h"
 #include "support/recordingpresenter.h"
+#include "support/recordingstudyevents.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 #include "wordlist/mydict.h"
 #include "wordlist/wordlist.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
@@ -108,6 +111,47 @@ TEST(MyDict, DeletingWritesTheBookAtOnce) {
     EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), QByteArray("one#1\r\nthree#3\r\n"));
 }
 
+// Every entry that really goes into or out of the book is reported once, by its word; a refusal
+// or a failed write reports nothing.
+TEST(MyDict, AdditionsAndDeletionsAreReportedByWord) {
+    Fixture f;
+    lexarion::testing::RecordingStudyEvents events(f.app);
+    ASSERT_TRUE(f.Load("Dicts/cet-4.wsl"));
+    f.folder.MakeFolder("users/Alice/MyDict.wsl/kept"); // a folder in the book's place
+    f.app.currentWordIndex = 1;
+    AddToMyDict(f.app); // not added
+    QDir(f.folder.File("users/Alice/MyDict.wsl")).removeRecursively();
+    f.app.currentWordIndex = 2;
+    AddToMyDict(f.app);
+    AddEntryToMyDict(f.app, "lookup#查", QString()); // from the lookup dictionary
+
+    f.folder.Write("users/Alice/MyDict.wsl", "one#1\r\ntwo#2\r\n");
+    f.UseList("MyDict.wsl");
+    ASSERT_TRUE(f.Load("users/Alice/MyDict.wsl"));
+    AddEntryToMyDict(f.app, "three#3", QString()); // the loaded book takes it
+    f.app.currentWordIndex = 2;
+    AddToMyDict(f.app); // refused: the book is the loaded list
+    DeleteFromMyDict(f.app);
+    f.app.currentWordIndex = 9;
+    DeleteFromMyDict(f.app); // nothing there
+
+    struct Expected {
+        StudyEventKind kind;
+        const char* word;
+        const char* list;
+    };
+    const std::vector<Expected> expected{{StudyEventKind::AddedToBook, "ability", "cet-4.wsl"},
+                                         {StudyEventKind::AddedToBook, "lookup", ""},
+                                         {StudyEventKind::AddedToBook, "three", ""},
+                                         {StudyEventKind::DeletedFromBook, "two", "MyDict.wsl"}};
+    ASSERT_EQ(events.events.size(), qsizetype(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(events.events[qsizetype(i)].kind, expected[i].kind) << i;
+        EXPECT_EQ(events.events[qsizetype(i)].word, QString::fromUtf8(expected[i].word)) << i;
+        EXPECT_EQ(events.events[qsizetype(i)].list, QString::fromUtf8(expected[i].list)) << i;
+    }
+}
+
 TEST(MyDict, SaveKeepsTheBookEncodingAndDoesNothingForOtherLists) {
     Fixture f;
     f.folder.Write("users/Alice/MyDict.wsl", QByteArray("苹果#apple\n"));
@@ -150,11 +194,11 @@ TEST(MyDict, NeverOverwritesTheBookWithTheListLoadedInItsPlace) {
 TEST(MyDict, AppendErrorsAreShownAndChangeNothing) {
     Fixture f;
     f.app.currentUser = "Ghost"; // no user folder
-    EXPECT_FALSE(AppendToMyDict(f.app, "x#y"));
+    EXPECT_FALSE(AppendToMyDict(f.app, "x#y", QString()));
     EXPECT_FALSE(f.folder.Exists("users/Ghost"));
     f.app.currentUser = "Alice";
     f.folder.MakeFolder("users/Alice/MyDict.wsl/kept"); // a folder in the book's place
-    EXPECT_FALSE(AppendToMyDict(f.app, "x#y"));
+    EXPECT_FALSE(AppendToMyDict(f.app, "x#y", QString()));
     EXPECT_TRUE(f.folder.Exists("users/Alice/MyDict.wsl/kept"));
     ASSERT_EQ(f.recorder.shown.size(), 2u);
     EXPECT_EQ(f.recorder.shown[1].text,
@@ -172,7 +216,7 @@ TEST(MyDict, ARewriteKeepsWhatWasAddedToTheFileMeanwhile) {
     f.folder.Write("users/Alice/MyDict.wsl", "one#1\r\ntwo#2\r\n");
     f.UseList("MyDict.wsl");
     ASSERT_TRUE(f.Load("users/Alice/MyDict.wsl"));
-    ASSERT_TRUE(AppendToMyDict(f.app, "looked#up"));
+    ASSERT_TRUE(AppendToMyDict(f.app, "looked#up", QString()));
     f.app.currentWordIndex = 1;
     DeleteFromMyDict(f.app);
     EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), QByteArray("two#2\r\nlooked#up\r\n"));
@@ -188,7 +232,7 @@ TEST(MyDict, NeverWritesThroughALinkIntoAnotherUsersFolder) {
     f.folder.Write("users/Bob/MyDict.wsl", "bob#b\r\n");
     ASSERT_TRUE(QFile::link(f.folder.File("users/Bob/MyDict.wsl"),
                             f.folder.File("users/Alice/MyDict.wsl")));
-    EXPECT_FALSE(AppendToMyDict(f.app, "x#y"));
+    EXPECT_FALSE(AppendToMyDict(f.app, "x#y", QString()));
     EXPECT_EQ(f.folder.Read("users/Bob/MyDict.wsl"), QByteArray("bob#b\r\n"));
     ASSERT_EQ(f.recorder.shown.size(), 1u);
     EXPECT_EQ(f.recorder.shown[0].text,

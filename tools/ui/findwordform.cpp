@@ -1,6 +1,7 @@
 #include "tools/ui/findwordform.h"
 
 #include "core/appstate.h"
+#include "core/studyevents.h"
 #include "memorize/speech.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/closekeys.h"
@@ -208,6 +209,8 @@ void FindWordForm::ShowLookup() {
     }
     copyButton_->SetEnabled(lookup_.CopyEnabled());
     addToMyDictButton_->SetEnabled(lookup_.AddEnabled());
+    if (const std::optional<QString> word = lookup_.TakeLookedUpWord())
+        ReportStudyEvent(app_, StudyEventKind::LookedUp, *word, QString());
 }
 
 void FindWordForm::FillList() {

@@ -35,14 +35,6 @@ constexpr int PointerInset = 12;
 // The Chinese words a Chinese selection lists at most.
 constexpr int MaxChineseWords = 12;
 
-// An event of a word of the lookup dictionary, which is no word list.
-void Report(AppState& app, StudyEventKind kind, const QString& word) {
-    StudyEvent event;
-    event.kind = kind;
-    event.word = word;
-    ReportStudyEvent(app, event);
-}
-
 } // namespace
 
 LookupPopup::LookupPopup(AppState& app, WindowHooks* hooks, LookupFilesCache* cache,
@@ -123,7 +115,8 @@ void LookupPopup::LookUp(const QString& keyword) {
     // A Chinese search leaves the entry fields as they were: only an English one finds an entry.
     found_ = !keyword.isEmpty() && IsAsciiText(keyword) && lookup_.AddEnabled();
     if (found_)
-        Report(app_, StudyEventKind::LookedUp, lookup_.Display().word);
+        // A word of the lookup dictionary, which is no word list.
+        ReportStudyEvent(app_, StudyEventKind::LookedUp, lookup_.Display().word, QString());
 }
 
 void LookupPopup::ShowAnswer() {
@@ -172,8 +165,7 @@ void LookupPopup::LinkClicked(const QUrl& link) {
 void LookupPopup::AddToMyDict() {
     if (!found_)
         return;
-    lookup_.AddToNewWordBook(app_);
-    Report(app_, StudyEventKind::AddedToBook, lookup_.Display().word);
+    lookup_.AddToNewWordBook(app_); // the book reports the addition
     addToMyDictButton_->SetEnabled(false);
 }
 
@@ -222,10 +214,10 @@ SelectionLookupKey::~SelectionLookupKey() {
 
 bool SelectionLookupKey::Register() {
     Unregister();
-    if (NumberValue(ReadSetting(app_, setting::HotKeyEnabled)) != 1)
+    if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
         return false;
     const std::optional<KeyCombination> combination =
-        ParseStoredHotKey(ReadSetting(app_, setting::HotKey, SelectionLookupSlot));
+        ParseStoredHotKey(ReadText(app_, setting::HotKey, SelectionLookupSlot));
     if (combination)
         registered_ = system_.RegisterHotKey(this, Id, combination->shift, combination->keyCode);
     return registered_;

@@ -323,12 +323,12 @@ bool SettingForm::Ask(const QString& text, const QString& title, bool noDefault)
     if (question_)
         return question_(text, title, noDefault);
     // The background timers stay quiet while the question is open.
-    const bool before = app_.dialogShowing;
-    app_.dialogShowing = true;
     QPointer<SettingForm> self(this);
-    const auto answer = QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No,
-                                              noDefault ? QMessageBox::No : QMessageBox::Yes);
-    app_.dialogShowing = before;
+    const auto answer = [&] {
+        DialogGuard guard(app_);
+        return QMessageBox::question(this, title, text, QMessageBox::Yes | QMessageBox::No,
+                                     noDefault ? QMessageBox::No : QMessageBox::Yes);
+    }();
     return self && answer == QMessageBox::Yes;
 }
 
@@ -346,7 +346,7 @@ void SettingForm::Ok() {
     cancelButton_->SetEnabled(false);
     const GeneralSettings chosen = Shown();
     if (chosen.skinFolder != shown_.skinFolder)
-        WriteSetting(app_, setting::SkinFolder, chosen.skinFolder);
+        WriteText(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
     QPointer<SettingForm> self(this);

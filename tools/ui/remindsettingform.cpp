@@ -1,4 +1,4 @@
-#include "tools/ui/remindsetingform.h"
+#include "tools/ui/remindsettingform.h"
 
 #include "core/appstate.h"
 #include "skin/ui/buttonxp.h"
@@ -38,9 +38,9 @@ QString ItemCaption(const QString& date, const QString& time, const QString& tex
 
 } // namespace
 
-RemindSetingForm::RemindSetingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
+RemindSettingForm::RemindSettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     : QDialog(parent), app_(app) {
-    setObjectName(QStringLiteral("RemindSetingForm"));
+    setObjectName(QStringLiteral("RemindSettingForm"));
     AddCloseKeys(this, EscapeCloses::Yes);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget(this);
@@ -106,17 +106,17 @@ RemindSetingForm::RemindSetingForm(AppState& app, WindowHooks* hooks, QWidget* p
     closeButton_->SetCaption(QStringLiteral("关闭"));
     closeButton_->move(388, 292);
 
-    connect(list_, &ListBoxXP::ItemSelected, this, &RemindSetingForm::ItemSelected);
+    connect(list_, &ListBoxXP::ItemSelected, this, &RemindSettingForm::ItemSelected);
     for (UpDownXP* u : {year_, month_, day_})
-        connect(u, &UpDownXP::Change, this, &RemindSetingForm::DateChanged);
+        connect(u, &UpDownXP::Change, this, &RemindSettingForm::DateChanged);
     for (UpDownXP* u : {hour_, minute_})
-        connect(u, &UpDownXP::Change, this, &RemindSetingForm::TimeChanged);
-    connect(textBox_, &TextBoxXP::Change, this, &RemindSetingForm::TextChanged);
-    connect(newButton_, &ButtonXP::Click, this, &RemindSetingForm::NewReminder);
-    connect(deleteButton_, &ButtonXP::Click, this, &RemindSetingForm::DeleteReminder);
+        connect(u, &UpDownXP::Change, this, &RemindSettingForm::TimeChanged);
+    connect(textBox_, &TextBoxXP::Change, this, &RemindSettingForm::TextChanged);
+    connect(newButton_, &ButtonXP::Click, this, &RemindSettingForm::NewReminder);
+    connect(deleteButton_, &ButtonXP::Click, this, &RemindSettingForm::DeleteReminder);
     connect(closeButton_, &ButtonXP::Click, this, &QDialog::close);
     timer1_.setInterval(ClockIntervalMs);
-    connect(&timer1_, &QTimer::timeout, this, &RemindSetingForm::ShowClock);
+    connect(&timer1_, &QTimer::timeout, this, &RemindSettingForm::ShowClock);
 
     // The load.
     dialogGuard_.emplace(app_);
@@ -133,11 +133,11 @@ RemindSetingForm::RemindSetingForm(AppState& app, WindowHooks* hooks, QWidget* p
     skin_->Load(app_);
 }
 
-RemindSetingForm::~RemindSetingForm() {
+RemindSettingForm::~RemindSettingForm() {
     Unload();
 }
 
-bool RemindSetingForm::UpdateEditorState() {
+bool RemindSettingForm::UpdateEditorState() {
     const bool hasRecords = list_->ListCount() > 0;
     for (UpDownXP* u : {year_, month_, day_, hour_, minute_})
         u->SetEnabled(hasRecords);
@@ -154,19 +154,19 @@ bool RemindSetingForm::UpdateEditorState() {
     return true;
 }
 
-QString RemindSetingForm::EditorDate() const {
+QString RemindSettingForm::EditorDate() const {
     return FormatReminderDate(year_->Value(), month_->Value(), day_->Value());
 }
 
-QString RemindSetingForm::EditorTime() const {
+QString RemindSettingForm::EditorTime() const {
     return FormatReminderTime(hour_->Value(), minute_->Value());
 }
 
-void RemindSetingForm::ShowSelectedCaption(const QString& date, const QString& time) {
+void RemindSettingForm::ShowSelectedCaption(const QString& date, const QString& time) {
     list_->SetListCaption(list_->ListIndex(), ItemCaption(date, time, textBox_->Text()));
 }
 
-void RemindSetingForm::ShowEditorDate(const QString& date) {
+void RemindSettingForm::ShowEditorDate(const QString& date) {
     const BusyScope busy(editorBusy_);
     const int year = date.mid(0, 4).toInt();
     const int month = date.mid(4, 2).toInt();
@@ -183,7 +183,7 @@ void RemindSetingForm::ShowEditorDate(const QString& date) {
     ShowSelectedCaption(date, EditorTime());
 }
 
-void RemindSetingForm::ShowEditorTime(const QString& time) {
+void RemindSettingForm::ShowEditorTime(const QString& time) {
     const BusyScope busy(editorBusy_);
     const int hour = time.mid(0, 2).toInt();
     const int minute = time.mid(2, 2).toInt();
@@ -194,7 +194,7 @@ void RemindSetingForm::ShowEditorTime(const QString& time) {
     ShowSelectedCaption(EditorDate(), time);
 }
 
-void RemindSetingForm::ShowEditorText(const QString& text) {
+void RemindSettingForm::ShowEditorText(const QString& text) {
     const BusyScope busy(editorBusy_);
     // Setting the text the box already holds would move the caret of someone typing.
     if (textBox_->Text() != text)
@@ -202,7 +202,7 @@ void RemindSetingForm::ShowEditorText(const QString& text) {
     ShowSelectedCaption(EditorDate(), EditorTime());
 }
 
-void RemindSetingForm::ItemSelected() {
+void RemindSettingForm::ItemSelected() {
     if (editorBusy_)
         return;
     const QString line = app_.reminderList.Item(qint64(list_->ListIndex()) + 1);
@@ -211,7 +211,7 @@ void RemindSetingForm::ItemSelected() {
     ShowEditorText(ReminderText(line));
 }
 
-void RemindSetingForm::NewReminder() {
+void RemindSettingForm::NewReminder() {
     const QString date = CurrentReminderDate(app_);
     const QString time = CurrentReminderTime(app_);
     const QString text = NewReminderText.toString();
@@ -224,7 +224,7 @@ void RemindSetingForm::NewReminder() {
     Store();
 }
 
-void RemindSetingForm::DeleteReminder() {
+void RemindSettingForm::DeleteReminder() {
     const int index = list_->ListIndex();
     if (index < 0 || index >= list_->ListCount())
         return;
@@ -236,7 +236,7 @@ void RemindSetingForm::DeleteReminder() {
     Store();
 }
 
-void RemindSetingForm::DateChanged() {
+void RemindSettingForm::DateChanged() {
     if (!UpdateEditorState() || editorBusy_)
         return;
     const QString date = EditorDate();
@@ -245,7 +245,7 @@ void RemindSetingForm::DateChanged() {
     Store();
 }
 
-void RemindSetingForm::TimeChanged() {
+void RemindSettingForm::TimeChanged() {
     if (!UpdateEditorState() || editorBusy_)
         return;
     const QString time = EditorTime();
@@ -254,7 +254,7 @@ void RemindSetingForm::TimeChanged() {
     Store();
 }
 
-void RemindSetingForm::TextChanged() {
+void RemindSettingForm::TextChanged() {
     if (editorBusy_)
         return;
     const QString text = textBox_->Text();
@@ -263,7 +263,7 @@ void RemindSetingForm::TextChanged() {
     Store();
 }
 
-void RemindSetingForm::Store() {
+void RemindSettingForm::Store() {
     const QStringList before = app_.reminderList.Lines();
     SaveReminders(app_);
     if (app_.reminderList.Lines() == before)
@@ -285,12 +285,12 @@ void RemindSetingForm::Store() {
         ItemSelected();
 }
 
-void RemindSetingForm::ShowClock() {
+void RemindSettingForm::ShowClock() {
     nowTimeLabel_->setText(
         ReminderDisplayText(CurrentReminderDate(app_), CurrentReminderTime(app_)));
 }
 
-void RemindSetingForm::Unload() {
+void RemindSettingForm::Unload() {
     if (!dialogGuard_)
         return;
     timer1_.stop();
@@ -300,12 +300,12 @@ void RemindSetingForm::Unload() {
     dialogGuard_.reset();
 }
 
-void RemindSetingForm::closeEvent(QCloseEvent* event) {
+void RemindSettingForm::closeEvent(QCloseEvent* event) {
     Unload();
     QDialog::closeEvent(event);
 }
 
-void RemindSetingForm::done(int result) {
+void RemindSettingForm::done(int result) {
     Unload();
     QDialog::done(result);
 }

@@ -26,11 +26,11 @@ class WindowHooks;
 inline constexpr QStringView NewReminderText = u"请你输入你要提醒的文字.";
 inline constexpr QStringView EmptyReminderListPrompt = u"请按“新建”后加入你要提醒的文字.";
 
-class RemindSetingForm : public QDialog {
+class RemindSettingForm : public QDialog {
     Q_OBJECT
 public:
-    RemindSetingForm(AppState& app, WindowHooks* hooks, QWidget* parent = nullptr);
-    ~RemindSetingForm() override;
+    RemindSettingForm(AppState& app, WindowHooks* hooks, QWidget* parent = nullptr);
+    ~RemindSettingForm() override;
 
     ListBoxXP* ListBoxXP1() const { return list_; }
     UpDownXP* RemindYearUpDown() const { return year_; }
