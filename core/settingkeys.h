@@ -50,6 +50,11 @@ inline constexpr SettingKey LastPlanDate{General, u"LastPlanDate", {}, true};
 inline constexpr SettingKey SkinFolder{General, u"SkinFolder", {}, true};
 inline constexpr SettingKey SpeakMode{General, u"SpeakMode", u"1"};
 inline constexpr SettingKey SpeakSpeed{General, u"SpeakSpeed", u"170"};
+// The memory model: the chance of recall the reviews aim at (0.70 to 0.97), how many new words
+// of the new-word book a day may start, and the hour of the local clock a study day begins at.
+inline constexpr SettingKey DesiredRetention{General, u"DesiredRetention", u"0.90"};
+inline constexpr SettingKey NewWordsPerDay{General, u"NewWordsPerDay", u"20"};
+inline constexpr SettingKey DayStartHour{General, u"DayStartHour", u"4"};
 
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr SettingKey Direction{RememberSetting, u"Direction", u"0"};
@@ -107,6 +112,8 @@ inline constexpr SettingKey TestShowPronounce{MustRememberSetting, u"ShowPronoun
 // "3" for the minute timer; "5" for the settings dialog's load.
 inline constexpr SettingKey ShowInterval{MustRememberSetting, u"ShowInterval", {}, true};
 inline constexpr SettingKey RepeatTimes{MustRememberSetting, u"RepeatTimes", u"3"};
+// "1": the test takes the due word most at risk of being forgotten before the group's next.
+inline constexpr SettingKey ByMemoryCurve{MustRememberSetting, u"ByMemoryCurve", u"0"};
 
 // The user's settings file, "TipOnDaySetting".
 // "0" at start-up; "1" for the tip window's check box.

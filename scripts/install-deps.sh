@@ -8,7 +8,7 @@ packages=(
     libespeak-ng-dev espeak-ng-data flite1-dev
     libxcb1-dev libxcb-keysyms1-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev tzdata
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick openbox trayer
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
