@@ -55,24 +55,31 @@ const WordMemory* MemoryModel::Find(QStringView word) const {
     return found == index_.cend() ? nullptr : &words_[size_t(*found)];
 }
 
-WordMemory& MemoryModel::Entry(const QString& word) {
-    const QString key = Key(word);
+WordMemory& MemoryModel::Entry(const QString& key, const StudyLogEntry& entry) {
     auto found = index_.constFind(key);
     if (found == index_.cend()) {
         found = index_.insert(key, int(words_.size()));
         words_.emplace_back();
     }
-    return words_[size_t(*found)];
+    WordMemory& memory = words_[size_t(*found)];
+    // Spelled as last seen.
+    memory.word = entry.word.trimmed();
+    memory.list = entry.list;
+    return memory;
 }
 
 int MemoryModel::ReviewRating(const StudyLogEntry& entry) const {
+    return ReviewRating(entry, Key(entry.word));
+}
+
+int MemoryModel::ReviewRating(const StudyLogEntry& entry, const QString& key) const {
     switch (entry.kind) {
     case StudyEventKind::Graded:
         return entry.rating >= 1 && entry.rating <= 4 ? entry.rating : 0;
     case StudyEventKind::TypedRight:
     case StudyEventKind::TypedWrong:
     case StudyEventKind::GaveUp: {
-        const bool sameTrial = trial_.key == Key(entry.word) &&
+        const bool sameTrial = trial_.key == key &&
                                entry.utcMilliseconds - trial_.lastUtc <= TrialGapMilliseconds &&
                                entry.utcMilliseconds >= trial_.lastUtc;
         if (sameTrial)
@@ -89,16 +96,15 @@ int MemoryModel::ReviewRating(const StudyLogEntry& entry) const {
 }
 
 void MemoryModel::Apply(const StudyLogEntry& entry) {
-    if (Key(entry.word).isEmpty())
+    const QString key = Key(entry.word);
+    if (key.isEmpty())
         return;
-    const int rating = ReviewRating(entry);
+    const int rating = ReviewRating(entry, key);
     if (IsTyping(entry.kind))
-        trial_ = {Key(entry.word), entry.utcMilliseconds};
+        trial_ = {key, entry.utcMilliseconds};
     switch (entry.kind) {
     case StudyEventKind::AddedToBook: {
-        WordMemory& memory = Entry(entry.word);
-        memory.word = entry.word.trimmed();
-        memory.list = entry.list;
+        WordMemory& memory = Entry(key, entry);
         if (!memory.inBook)
             memory.bookOrder = ++bookCounter_;
         memory.inBook = true;
@@ -106,8 +112,8 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
         return;
     }
     case StudyEventKind::DeletedFromBook:
-        if (index_.contains(Key(entry.word))) {
-            WordMemory& memory = Entry(entry.word);
+        if (const auto found = index_.constFind(key); found != index_.cend()) {
+            WordMemory& memory = words_[size_t(*found)];
             memory.inBook = false;
             memory.removed = true;
         }
@@ -115,12 +121,8 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
     default:
         break;
     }
-    if (rating == 0)
-        return;
-    WordMemory& memory = Entry(entry.word);
-    memory.word = entry.word.trimmed();
-    memory.list = entry.list;
-    Review(memory, fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
+    if (rating != 0)
+        Review(Entry(key, entry), fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
 }
 
 void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {
@@ -158,8 +160,9 @@ void MemoryModel::AddBookWords(const QStringList& words) {
     for (const QString& word : words) {
         if (Key(word).isEmpty() || index_.contains(Key(word)))
             continue;
-        WordMemory& memory = Entry(word);
-        memory.word = word.trimmed();
+        StudyLogEntry entry;
+        entry.word = word;
+        WordMemory& memory = Entry(Key(word), entry);
         memory.inBook = true;
         memory.bookOrder = ++bookCounter_;
     }

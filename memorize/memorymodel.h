@@ -110,7 +110,8 @@ private:
         QString key;
         qint64 lastUtc = 0;
     };
-    WordMemory& Entry(const QString& word);
+    WordMemory& Entry(const QString& key, const StudyLogEntry& entry);
+    int ReviewRating(const StudyLogEntry& entry, const QString& key) const;
     void Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds);
     bool IsDue(const WordMemory& memory, int today) const;
     bool IsNew(const WordMemory& memory) const;

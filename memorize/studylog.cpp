@@ -114,10 +114,36 @@ bool ParseTime(QByteArrayView text, qint64& utcMilliseconds, int& offsetSeconds)
     return true;
 }
 
+// A decimal number with an optional minus sign, as FormatStudyLogLine writes it.
 bool ParseNumber(QByteArrayView text, qint64& value) {
-    bool ok = false;
-    value = text.toLongLong(&ok);
-    return ok;
+    const bool negative = text.startsWith('-');
+    if (negative)
+        text = text.sliced(1);
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    return true;
+}
+
+// Eight lowercase hexadecimal digits.
+bool ParseCheck(QByteArrayView text, quint32& value) {
+    if (text.size() != 8)
+        return false;
+    value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | quint32(digit);
+    }
+    return true;
 }
 
 } // namespace
@@ -150,15 +176,29 @@ QByteArray FormatStudyLogLine(const StudyLogEntry& entry) {
     return line;
 }
 
-std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
+namespace {
+
+// Most lines name one of a few lists: the text of the last one is shared, not decoded again.
+struct ListNames {
+    QByteArray bytes;
+    QString text;
+    const QString& Decode(QByteArrayView field) {
+        if (field != bytes) {
+            bytes = field.toByteArray();
+            text = QString::fromUtf8(field);
+        }
+        return text;
+    }
+};
+
+std::optional<StudyLogEntry> ParseLine(QByteArrayView line, ListNames& lists) {
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.size() < 9 || line[line.size() - 9] != '\t')
         return std::nullopt;
     const QByteArrayView body = line.first(line.size() - 8);
-    bool ok = false;
-    const quint32 check = line.last(8).toUInt(&ok, 16);
-    if (!ok || check != Fnv1a(body))
+    quint32 check = 0;
+    if (!ParseCheck(line.last(8), check) || check != Fnv1a(body))
         return std::nullopt;
 
     std::array<QByteArrayView, 6> fields;
@@ -186,13 +226,22 @@ std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
         !ParseNumber(fields[5], entry.answerMilliseconds))
         return std::nullopt;
     entry.rating = int(rating);
-    entry.list = QString::fromUtf8(fields[3]);
+    entry.list = lists.Decode(fields[3]);
     entry.word = QString::fromUtf8(fields[4]);
     return entry;
 }
 
+} // namespace
+
+std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
+    ListNames lists;
+    return ParseLine(line, lists);
+}
+
 StudyLogContents ParseStudyLog(QByteArrayView bytes) {
     StudyLogContents contents;
+    contents.entries.reserve(size_t(bytes.count('\n')));
+    ListNames lists;
     bool first = true;
     ForEachLine(bytes, [&](QByteArrayView line) {
         if (first && line == QByteArrayView(StudyLogHeader)) {
@@ -200,7 +249,7 @@ StudyLogContents ParseStudyLog(QByteArrayView bytes) {
             return;
         }
         first = false;
-        if (std::optional<StudyLogEntry> entry = ParseStudyLogLine(line))
+        if (std::optional<StudyLogEntry> entry = ParseLine(line, lists))
             contents.entries.push_back(std::move(*entry));
         else
             ++contents.skippedLines;
