@@ -1,5 +1,12 @@
 #include "memorize/studystats.h"
 
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "memorize/studymemory.h"
+#include "platform/numbertext.h"
+#include "wordlist/wordlist.h"
+
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -67,6 +74,7 @@ public:
     }
 
     void Finish() {
+        model_.AddBookWords(input_.bookWords);
         // A move westwards after today's study must not leave today behind the last event; a
         // clock that once ran far ahead does not carry today with it.
         stats_.today = lastDay_ > nowDay_ && lastDay_ - nowDay_ <= 1 ? lastDay_ : nowDay_;
@@ -270,6 +278,26 @@ StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input) {
     StudyStats stats = ComputeStudyStats(contents.entries, input);
     stats.skippedLines = contents.skippedLines;
     return stats;
+}
+
+StatsInput StatsInputOf(const AppState& app) {
+    StatsInput input;
+    input.settings = ReadMemorySettings(app);
+    input.now = app.Now();
+    const QStringList names = QDir(ProgramFilePath(app, QStringLiteral("Dicts")))
+                                  .entryList({QStringLiteral("*.wsl")}, QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        input.lists.push_back({name, WordListHeadwords(WordListPathForName(app, name))});
+    const QString book = QStringLiteral("MyDict.wsl");
+    input.bookWords = WordListHeadwords(WordListPathForName(app, book));
+    input.lists.push_back({book, input.bookWords});
+    input.currentList = ReadSetting(app, setting::DictionaryFile);
+    if (NumberValue(ReadSetting(app, setting::ShowAsGroup, QStringLiteral("0"))) == 1)
+        input.groupSize = std::max(0, int(NumberValue(ReadSetting(app, setting::GroupSize))));
+    if (NumberValue(ReadSetting(app, setting::RunPlan)) == 1)
+        input.lastPlanGroup =
+            std::max(0, int(NumberValue(ReadSetting(app, setting::LastPlanGroup))));
+    return input;
 }
 
 } // namespace lexarion

@@ -20,6 +20,8 @@
 
 namespace lexarion {
 
+class AppState;
+
 // A word is mature from this interval on, young below it.
 inline constexpr int MatureIntervalDays = 21;
 // The figures per day go back this many days, today included.
@@ -132,6 +134,9 @@ struct StatsInput {
     // The word lists to show progress for; the current one is named by `currentList`.
     std::vector<ListWords> lists;
     QString currentList;
+    // The words of the new-word book: those the log does not know wait in the review set as new
+    // words, as in the memory model of the program.
+    QStringList bookWords;
     // The current list's grouping: size 0 for none; the plan's newest group (0: none).
     int groupSize = 0;
     int lastPlanGroup = 0;
@@ -141,6 +146,10 @@ struct StatsInput {
 StudyStats ComputeStudyStats(const std::vector<StudyLogEntry>& entries, const StatsInput& input);
 // The same over the log file at `path`; its torn and damaged lines are counted, not summed.
 StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input);
+
+// What the statistics of the logged-in user are summed over: the memory settings and the clock
+// of `app`, every word list of Dicts/ and the new-word book, the current list and its grouping.
+StatsInput StatsInputOf(const AppState& app);
 
 // The date a study day number stands for.
 inline QDate StudyDate(int day) {

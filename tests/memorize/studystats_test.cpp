@@ -250,9 +250,11 @@ TEST(StudyStats, MemoryStatesForecastAndLists) {
     input.currentList = QStringLiteral("A.wsl");
     input.groupSize = 2;
     input.lastPlanGroup = 2;
+    input.bookWords = {QStringLiteral("CAT"), QStringLiteral("kiwi")};
     const StudyStats stats = ComputeStudyStats(log, input);
 
-    EXPECT_EQ(stats.memoryStates, (std::array<int, 4>{1, 1, 1, 1})); // cat, egg, book, dog
+    // cat and kiwi (only in the book file), egg, book, dog.
+    EXPECT_EQ(stats.memoryStates, (std::array<int, 4>{2, 1, 1, 1}));
     // egg and book; dog is due beyond the forecast.
     EXPECT_EQ(std::accumulate(stats.forecast.begin(), stats.forecast.end(), 0), 2);
     EXPECT_EQ(std::accumulate(stats.stability.begin(), stats.stability.end(), 0), 3);
