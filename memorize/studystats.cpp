@@ -286,12 +286,18 @@ StatsInput StatsInputOf(const AppState& app) {
     input.now = app.Now();
     const QStringList names = QDir(ProgramFilePath(app, QStringLiteral("Dicts")))
                                   .entryList({QStringLiteral("*.wsl")}, QDir::Files, QDir::Name);
-    for (const QString& name : names)
+    input.currentList = ReadSetting(app, setting::DictionaryFile);
+    for (const QString& name : names) {
+        // All.wsl is the whole lookup dictionary, not a list to work through: reading its
+        // hundreds of thousands of lines at every opening is spared unless it is studied.
+        if (name.compare(u"All.wsl", Qt::CaseInsensitive) == 0 &&
+            name.compare(input.currentList, Qt::CaseInsensitive) != 0)
+            continue;
         input.lists.push_back({name, WordListHeadwords(WordListPathForName(app, name))});
+    }
     const QString book = QStringLiteral("MyDict.wsl");
     input.bookWords = WordListHeadwords(WordListPathForName(app, book));
     input.lists.push_back({book, input.bookWords});
-    input.currentList = ReadSetting(app, setting::DictionaryFile);
     if (NumberValue(ReadSetting(app, setting::ShowAsGroup, QStringLiteral("0"))) == 1)
         input.groupSize = std::max(0, int(NumberValue(ReadSetting(app, setting::GroupSize))));
     if (NumberValue(ReadSetting(app, setting::RunPlan)) == 1)
