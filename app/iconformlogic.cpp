@@ -108,9 +108,8 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     }
     // The menu shows speaking and groups off for a fresh user, though stepping takes both as
     // on until they are first written.
-    state.speakChecked =
-        NumberValue(ReadSetting(app, setting::EnableSpeak, QStringLiteral("0"))) != 0;
-    if (NumberValue(ReadSetting(app, setting::ShowAsGroup, QStringLiteral("0"))) == 1) {
+    state.speakChecked = NumberValue(ReadSetting(app, setting::EnableSpeak)) != 0;
+    if (NumberValue(ReadSetting(app, setting::ShowAsGroup)) == 1) {
         const qint64 size = SettingAsInt32(app, setting::GroupSize);
         const qint64 group = SettingAsInt32(app, setting::Group);
         const qint64 count = app.wordList.Count();
@@ -123,8 +122,7 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     for (int n = 0; n < ProgressSlotCount; ++n)
         state.progressSlotCaptions[size_t(n)] = ProgressSlotCaption(app, n);
     // Full screen until the display settings dialog stores otherwise.
-    state.fullScreenChecked =
-        NumberValue(ReadSetting(app, setting::FullScreen, QStringLiteral("1"))) != 0;
+    state.fullScreenChecked = NumberValue(ReadSetting(app, setting::FullScreen)) != 0;
     const bool myDict = IsMyDictLoaded(app);
     state.addToMyDictEnabled = !myDict;
     state.deleteFromMyDictEnabled = myDict;

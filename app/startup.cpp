@@ -72,12 +72,12 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
 
     bool mustRememberStep = true;
     // A fresh user's tip stays closed at start-up, though its window offers it ticked.
-    if (NumberValue(ReadSetting(app, setting::ShowOnStart, QStringLiteral("0"))) != 0) {
+    if (NumberValue(ReadSetting(app, setting::ShowOnStart)) != 0) {
         mustRememberStep = RunGuarded(app, [&] { windows.ShowTipOfDayModal(); });
     }
     if (mustRememberStep &&
         // Off until the user turns it on; only "1" counts.
-        ReadSetting(app, setting::EnableMustRemember, QStringLiteral("0")) == u"1")
+        ReadSetting(app, setting::EnableMustRemember) == u"1")
         RunGuarded(app, [&] { windows.ShowMustRemember(); });
     windows.ShowConsole();
     windows.CloseSplash();

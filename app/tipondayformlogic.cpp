@@ -62,8 +62,8 @@ std::optional<QString> TipBrowser::Forward() {
 }
 
 bool TipBrowser::ShowOnStartChecked() const {
-    // The box offers the tip at start-up to a fresh user, who has not been shown it yet.
-    return NumberValue(ReadSetting(app_, setting::ShowOnStart, QStringLiteral("1"))) != 0;
+    // As start-up reads it: a fresh user is not shown the tip at start-up, and the box says so.
+    return NumberValue(ReadSetting(app_, setting::ShowOnStart)) != 0;
 }
 
 void TipBrowser::Store(bool showOnStart) const {

@@ -13,6 +13,7 @@ struct WordWindowOwner : RememberFormOwner {
     void SetPlayChecked(bool on) override { checked = on; }
     void ShowMemorizationMenu(QPoint) override {}
     void ResetSpeakingStarted() override {}
+    void RunMenuCommand(Command) override {}
 };
 
 } // namespace lexarion::bench

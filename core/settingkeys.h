@@ -1,9 +1,8 @@
 #pragma once
 
-// Every setting of the program, named once: its section, its key and the default its readers
-// agree on. A key whose readers give different defaults on purpose (a fresh user sees each
-// site's own until the value is first written) has none here; each read of it passes its own
-// and says why.
+// Every setting of the program, named once: its section, its key and its one default, what the
+// program does for a user who has never set it; every reader uses it. A key whose default is
+// computed when it is read (a date) has none here; each read of it passes its own.
 
 #include <QStringView>
 
@@ -13,7 +12,7 @@ struct SettingKey {
     QStringView section;
     QStringView key;
     QStringView defaultValue;
-    // The readers differ on purpose: every read passes its own default.
+    // The default is computed at each read: every read passes its own.
     bool sitesDiffer = false;
 };
 
@@ -38,16 +37,16 @@ inline constexpr SettingKey LastUser{General, u"LastUser", u"Default"};
 // The user's settings file, "General".
 // "" on the general settings dialog's OK only.
 inline constexpr SettingKey DictionaryFile{General, u"DictionaryFile", u"cet-4.wsl"};
-// "1" for the group range; "0" for the menu refresh and the general settings dialog.
-inline constexpr SettingKey ShowAsGroup{General, u"ShowAsGroup", {}, true};
-inline constexpr SettingKey GroupSize{General, u"GroupSize", u"1"};
+// Grouping is off until the user turns it on: a new user studies the whole list.
+inline constexpr SettingKey ShowAsGroup{General, u"ShowAsGroup", u"0"};
+// The size the study plan advises; what grouping starts with when it is first turned on.
+inline constexpr SettingKey GroupSize{General, u"GroupSize", u"50"};
 inline constexpr SettingKey Group{General, u"Group", u"1"};
 inline constexpr SettingKey RunPlan{General, u"RunPlan", u"0"};
 inline constexpr SettingKey LastPlanGroup{General, u"LastPlanGroup", u"0"};
 // Today's date, computed at the read.
 inline constexpr SettingKey LastPlanDate{General, u"LastPlanDate", {}, true};
-// "WindowsXP\" for loading a skin; "WindowsXP" for the general settings dialog's list.
-inline constexpr SettingKey SkinFolder{General, u"SkinFolder", {}, true};
+inline constexpr SettingKey SkinFolder{General, u"SkinFolder", u"WindowsXP"};
 inline constexpr SettingKey SpeakMode{General, u"SpeakMode", u"1"};
 inline constexpr SettingKey SpeakSpeed{General, u"SpeakSpeed", u"170"};
 // The memory model: the chance of recall the reviews aim at (0.70 to 0.97), how many new words
@@ -59,8 +58,7 @@ inline constexpr SettingKey DayStartHour{General, u"DayStartHour", u"4"};
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr SettingKey Direction{RememberSetting, u"Direction", u"0"};
 inline constexpr SettingKey ShowWord{RememberSetting, u"ShowWord", u"1"};
-// "1" for stepping and the display settings dialog; "0" at the end of speech.
-inline constexpr SettingKey ShowExplanation{RememberSetting, u"ShowExplanation", {}, true};
+inline constexpr SettingKey ShowExplanation{RememberSetting, u"ShowExplanation", u"1"};
 inline constexpr SettingKey ShowPronounce{RememberSetting, u"ShowPronounce", u"1"};
 inline constexpr SettingKey DelayExplanation{RememberSetting, u"DelayExplanation", u"0"};
 inline constexpr SettingKey AutoPlay{RememberSetting, u"AutoPlay", u"0"};
@@ -73,27 +71,30 @@ inline constexpr SettingKey BackColor{RememberSetting, u"BackColor", u"&H8000000
 inline constexpr SettingKey BackPicture{RememberSetting, u"BackPicture", u"0"};
 inline constexpr SettingKey BackPicturePath{RememberSetting, u"BackPicturePath", u"default.bmp"};
 inline constexpr SettingKey BackPictureStyle{RememberSetting, u"BackPictureStyle", u"0"};
-// "1" for stepping and the display settings dialog; "0" for the menu refresh.
-inline constexpr SettingKey EnableSpeak{RememberSetting, u"EnableSpeak", {}, true};
-// "0" for the speech text; "1" for the display settings dialog.
-inline constexpr SettingKey SpeakLetter{RememberSetting, u"SpeakLetter", {}, true};
+// Words are read aloud, without spelling them letter by letter, until the user says otherwise.
+inline constexpr SettingKey EnableSpeak{RememberSetting, u"EnableSpeak", u"1"};
+inline constexpr SettingKey SpeakLetter{RememberSetting, u"SpeakLetter", u"0"};
 inline constexpr SettingKey HotKeyEnabled{RememberSetting, u"HotKeyEnabled", u"1"};
-inline constexpr NumberedSettingKey HotKey{RememberSetting, u"HotKey", u""};
-// "1" everywhere but the display settings dialog's Apply, which compares with "0".
-inline constexpr SettingKey FullScreen{RememberSetting, u"FullScreen", {}, true};
+// 0: no key.
+inline constexpr NumberedSettingKey HotKey{RememberSetting, u"HotKey", u"0"};
+inline constexpr SettingKey FullScreen{RememberSetting, u"FullScreen", u"1"};
 inline constexpr SettingKey SplitDisplay{RememberSetting, u"SplitDisplay", u"1"};
-inline constexpr SettingKey WinLeft{RememberSetting, u"WinLeft", u"0"};
-inline constexpr SettingKey WinTop{RememberSetting, u"WinTop", u"0"};
-inline constexpr SettingKey WinWidth{RememberSetting, u"WinWidth", u"500"};
-inline constexpr SettingKey WinHeight{RememberSetting, u"WinHeight", u"500"};
-inline constexpr SettingKey WordFontName{RememberSetting, u"WordFontName", u"宋体"};
+// The floating window's rectangle in twips; none until one is stored (the window then opens
+// centred at about half the screen).
+inline constexpr SettingKey WinLeft{RememberSetting, u"WinLeft", u""};
+inline constexpr SettingKey WinTop{RememberSetting, u"WinTop", u""};
+inline constexpr SettingKey WinWidth{RememberSetting, u"WinWidth", u""};
+inline constexpr SettingKey WinHeight{RememberSetting, u"WinHeight", u""};
+// An upright sans-serif face with Chinese, in which "l", "1" and "I" differ at any size.
+inline constexpr SettingKey WordFontName{RememberSetting, u"WordFontName", u"WenQuanYi Micro Hei"};
 inline constexpr SettingKey WordFontSize{RememberSetting, u"WordFontSize", u"72"};
 inline constexpr SettingKey WordFontBold{RememberSetting, u"WordFontBold", u"1"};
-inline constexpr SettingKey WordFontItalic{RememberSetting, u"WordFontItalic", u"1"};
-inline constexpr SettingKey ExplanationFontName{RememberSetting, u"ExplanationFontName", u"宋体"};
+inline constexpr SettingKey WordFontItalic{RememberSetting, u"WordFontItalic", u"0"};
+inline constexpr SettingKey ExplanationFontName{RememberSetting, u"ExplanationFontName",
+                                                u"WenQuanYi Micro Hei"};
 inline constexpr SettingKey ExplanationFontSize{RememberSetting, u"ExplanationFontSize", u"36"};
-inline constexpr SettingKey ExplanationFontBold{RememberSetting, u"ExplanationFontBold", u"1"};
-inline constexpr SettingKey ExplanationFontItalic{RememberSetting, u"ExplanationFontItalic", u"1"};
+inline constexpr SettingKey ExplanationFontBold{RememberSetting, u"ExplanationFontBold", u"0"};
+inline constexpr SettingKey ExplanationFontItalic{RememberSetting, u"ExplanationFontItalic", u"0"};
 inline constexpr NumberedSettingKey SaveDictionaryFile{RememberSetting, u"SaveDictionaryFile",
                                                        u"cet-4.wsl"};
 inline constexpr NumberedSettingKey SaveLoad{RememberSetting, u"SaveLoad", u"1"};
@@ -103,21 +104,18 @@ inline constexpr SettingKey SaveLastDictionaryFile{RememberSetting, u"SaveLastDi
 inline constexpr SettingKey SaveLast{RememberSetting, u"SaveLast", u"1"};
 
 // The user's settings file, "MustRememberSetting": the typing test.
-// "0" at start-up, for the minute timer and the dialog's close; "True" for the dialog's load.
-inline constexpr SettingKey EnableMustRemember{
-    MustRememberSetting, u"EnableMustRemember", {}, true};
+inline constexpr SettingKey EnableMustRemember{MustRememberSetting, u"EnableMustRemember", u"0"};
 inline constexpr SettingKey TestShowWord{MustRememberSetting, u"ShowWord", u"1"};
 inline constexpr SettingKey TestShowExplanation{MustRememberSetting, u"ShowExplanation", u"1"};
 inline constexpr SettingKey TestShowPronounce{MustRememberSetting, u"ShowPronounce", u"1"};
-// "3" for the minute timer; "5" for the settings dialog's load.
-inline constexpr SettingKey ShowInterval{MustRememberSetting, u"ShowInterval", {}, true};
+// Minutes.
+inline constexpr SettingKey ShowInterval{MustRememberSetting, u"ShowInterval", u"3"};
 inline constexpr SettingKey RepeatTimes{MustRememberSetting, u"RepeatTimes", u"3"};
 // "1": the test takes the due word most at risk of being forgotten before the group's next.
 inline constexpr SettingKey ByMemoryCurve{MustRememberSetting, u"ByMemoryCurve", u"0"};
 
 // The user's settings file, "TipOnDaySetting".
-// "0" at start-up; "1" for the tip window's check box.
-inline constexpr SettingKey ShowOnStart{TipOnDaySetting, u"ShowOnStart", {}, true};
+inline constexpr SettingKey ShowOnStart{TipOnDaySetting, u"ShowOnStart", u"0"};
 inline constexpr SettingKey TipIndex{TipOnDaySetting, u"TipIndex", u"1"};
 
 } // namespace setting

@@ -81,6 +81,7 @@ QString ReadSetting(const AppState& app, const SettingKey& key) {
 }
 
 QString ReadSetting(const AppState& app, const SettingKey& key, const QString& siteDefault) {
+    Q_ASSERT(key.sitesDiffer);
     return ReadSetting(app, key.section.toString(), key.key.toString(), siteDefault);
 }
 

@@ -1,6 +1,6 @@
 #include "dictbuild/ecdictsource.h"
 
-#include "dictbuild/csvreader.h"
+#include "core/csvreader.h"
 
 #include <array>
 #include <cctype>

@@ -32,7 +32,7 @@ bool ReadSwitch(const AppState& app, const SettingKey& key) {
 } // namespace
 
 bool IsMustRememberEnabled(const AppState& app) {
-    return ReadSetting(app, setting::EnableMustRemember, u"0"_qs) == u"1";
+    return ReadSetting(app, setting::EnableMustRemember) == u"1";
 }
 
 bool HasTestWords(const AppState& app) {
@@ -42,7 +42,7 @@ bool HasTestWords(const AppState& app) {
 bool MustRememberMinuteTick(const AppState& app, int& counter) {
     if (app.dialogShowing || !IsMustRememberEnabled(app))
         return false;
-    const int interval = RoundedInt(ReadSetting(app, setting::ShowInterval, u"3"_qs));
+    const int interval = RoundedInt(ReadSetting(app, setting::ShowInterval));
     if (counter < interval) {
         ++counter;
         return false;

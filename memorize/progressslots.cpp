@@ -30,19 +30,24 @@ void LoadStoredPosition(AppState& app, const QString& file, const QString& store
     WriteSetting(app, setting::Group, QString::number(qint64(group)));
 }
 
+// The slot's menu caption: its number (with the menu's key letter), the list and the position.
+QString SlotCaption(int n, const QString& file, qint64 position) {
+    return QStringLiteral("进度 &%1: %2[%3]").arg(n).arg(file).arg(position);
+}
+
 } // namespace
 
 QString ProgressSlotCaption(const AppState& app, int n) {
     const QString file = ReadSetting(app, setting::SaveDictionaryFile, n);
     const qint32 position = TextToInt32(ReadSetting(app, setting::SaveLoad, n)).value_or(0);
-    return file + u'[' + QString::number(position) + u']';
+    return SlotCaption(n, file, position);
 }
 
 QString SaveProgressSlot(const AppState& app, int n) {
     const QString file = ReadSetting(app, setting::DictionaryFile);
     WriteSetting(app, setting::SaveLoad, n, QString::number(app.currentWordIndex));
     WriteSetting(app, setting::SaveDictionaryFile, n, file);
-    return file + u'[' + QString::number(app.currentWordIndex) + u']';
+    return SlotCaption(n, file, app.currentWordIndex);
 }
 
 void LoadProgressSlot(AppState& app, int n) {

@@ -13,8 +13,8 @@ class AppState;
 
 inline constexpr int ProgressSlotCount = 3;
 
-// The caption of slot `n` in both slot submenus: the file name and the position in brackets,
-// for example "cet-4.wsl[120]".
+// The caption of slot `n` in both slot submenus: the slot's number, the file name and the
+// position in brackets, for example "进度 &1: cet-4.wsl[120]".
 QString ProgressSlotCaption(const AppState& app, int n);
 // Stores the loaded list's name and `currentWordIndex` in slot `n`; returns its new caption.
 QString SaveProgressSlot(const AppState& app, int n);

@@ -22,9 +22,6 @@ constexpr size_t HistoryLength = 64;
 bool SwitchOn(const AppState& app, const SettingKey& key) {
     return NumberValue(ReadSetting(app, key)) != 0;
 }
-bool SwitchOn(const AppState& app, const SettingKey& key, const QString& siteDefault) {
-    return NumberValue(ReadSetting(app, key, siteDefault)) != 0;
-}
 
 double Direction(const AppState& app) {
     return RoundHalfEven(NumberValue(ReadSetting(app, setting::Direction)));
@@ -148,7 +145,7 @@ void Sequencer::ShowPosition(qint32 position) {
     Pronounce.text =
         SwitchOn(app_, setting::ShowPronounce) && fields.size() >= 3 ? field(2) : QString();
     // Stepping shows the explanation of a user who never chose.
-    const bool showExplanation = SwitchOn(app_, setting::ShowExplanation, QStringLiteral("1"));
+    const bool showExplanation = SwitchOn(app_, setting::ShowExplanation);
     Explanation.text = showExplanation ? field(1) : QString();
 
     display_.PrintWord();
@@ -174,7 +171,7 @@ void Sequencer::OnSpeechDelay() {
     timer2_.stop();
     // Stepping speaks for a user who never chose. Without an engine nothing would ever report
     // the end of a speech.
-    if (SwitchOn(app_, setting::EnableSpeak, QStringLiteral("1")) && app_.speech)
+    if (SwitchOn(app_, setting::EnableSpeak) && app_.speech)
         ReadAgain();
     else if (explanationHeldBack_)
         revealTimer_.start();
@@ -231,9 +228,7 @@ void Sequencer::SpeechStarted() {
 
 void Sequencer::SpeechEnded() {
     speaking_ = false;
-    // The same default as the step that held the explanation back; with "0" here a user who
-    // never stored "ShowExplanation" would never see a held-back explanation.
-    if (NumberValue(ReadSetting(app_, setting::ShowExplanation, QStringLiteral("1"))) == 1) {
+    if (NumberValue(ReadSetting(app_, setting::ShowExplanation)) == 1) {
         explanationHeldBack_ = false;
         display_.PrintExplanation();
     }
@@ -257,7 +252,7 @@ PlaybackPhase Sequencer::Phase() const {
 
 QString Sequencer::MakeSpeechText(const AppState& app, const QString& word) {
     QString t = TrimSpaces(word.toUpper()).toString();
-    if (SwitchOn(app, setting::SpeakLetter, QStringLiteral("0")) && !t.contains(u' ')) {
+    if (SwitchOn(app, setting::SpeakLetter) && !t.contains(u' ')) {
         QString spelled;
         for (const QChar c : t)
             spelled += c + u',';

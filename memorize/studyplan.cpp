@@ -65,7 +65,7 @@ std::optional<qint32> NextGroupNumber(const AppState& app) {
 
 bool IsGroupingOnForMenu(const AppState& app) {
     // The menu takes grouping as off for a fresh user; the group range takes it as on.
-    return NumberValue(ReadSetting(app, setting::ShowAsGroup, u"0"_qs)) == 1;
+    return NumberValue(ReadSetting(app, setting::ShowAsGroup)) == 1;
 }
 
 bool PlanRuns(const AppState& app) {
@@ -94,14 +94,17 @@ void MoveToNextGroup(AppState& app) {
 
 GroupRange GetGroupRange(const AppState& app) {
     const qint32 count = app.wordList.Count();
-    // Grouping is on until it is first written (the menu shows it off for a fresh user).
-    if (Truncate(NumberValue(ReadSetting(app, setting::ShowAsGroup, u"1"_qs))) != 1)
+    if (Truncate(NumberValue(ReadSetting(app, setting::ShowAsGroup))) != 1)
         return {1, count};
 
     // Both numbers are checked as doubles before they are made integers, so that "1e300" or
-    // "-1e300" is simply out of range.
-    const double storedSize = ReadRounded(app, setting::GroupSize);
-    const qint64 size = storedSize >= 1 && storedSize <= count ? qint64(storedSize) : 1;
+    // "-1e300" is simply out of range. A size larger than the list makes one group of it all; a
+    // size that is no size takes the default one. Either way never groups of one word the user
+    // did not ask for.
+    double storedSize = ReadRounded(app, setting::GroupSize);
+    if (!(storedSize >= 1))
+        storedSize = NumberValue(setting::GroupSize.defaultValue);
+    const qint64 size = qint64(std::clamp(storedSize, 1.0, double(std::max(count, 1))));
     const qint64 groups = GroupCount(count, size);
     const double storedGroup = ReadRounded(app, setting::Group);
     const qint64 group =

@@ -22,9 +22,9 @@ struct GroupRange {
     friend bool operator==(const GroupRange&, const GroupRange&) = default;
 };
 
-// The range of the current group. With grouping off, the whole list. A group size below 1 or
-// above the count is taken as 1, a group out of range as the last group; the corrections are
-// not written back.
+// The range of the current group. With grouping off, the whole list. A group size above the
+// count is taken as the count, one that is not a number of at least 1 as the default size, a
+// group out of range as the last group; the corrections are not written back.
 GroupRange GetGroupRange(const AppState& app);
 
 // The previous / next group commands. They work from the stored "Group" and "GroupSize" taken as

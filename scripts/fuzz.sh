@@ -25,7 +25,7 @@ shift || true
 merge=false
 [ "$seconds" = merge ] && merge=true seconds=0
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(codec privateprofile number wordlist reminders lookup skin tip hotkey)
+[ ${#targets[@]} -eq 0 ] && targets=(codec privateprofile number wordlist reminders lookup skin tip hotkey csv)
 
 if [ ! -f build-fuzz/build.ninja ]; then
     sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"

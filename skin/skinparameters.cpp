@@ -77,9 +77,7 @@ QString SkinFolderPath(const AppState& app, const QString& skinName) {
 }
 
 QString ActiveSkinName(const AppState& app) {
-    // Loading a skin takes the folder with its separator; the settings dialog's list reads
-    // the same key with the bare name.
-    return ReadSetting(app, setting::SkinFolder, DefaultSkinName.toString());
+    return ReadSetting(app, setting::SkinFolder);
 }
 
 QString ActiveSkinFolderPath(const AppState& app) {

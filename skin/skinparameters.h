@@ -31,14 +31,11 @@ inline constexpr qint32 MaxColorNumber = 16777215;
 // 0 below 0, 16777215 above it, else `value` (a value that is not a number gives 0).
 qint32 ClampColor(double value);
 
-// The skin name used when the user's settings file names none.
-inline constexpr QStringView DefaultSkinName = u"WindowsXP\\";
-
 // AddBackslash(program folder) + "Skins/" + the skin name with a trailing separator. A name
 // written with backslashes (as stored by older settings files) has them turned into "/". The
 // folders are found whatever their letter case.
 QString SkinFolderPath(const AppState& app, const QString& skinName);
-// The skin named by the user's "SkinFolder" setting (default DefaultSkinName).
+// The skin named by the user's "SkinFolder" setting.
 QString ActiveSkinName(const AppState& app);
 QString ActiveSkinFolderPath(const AppState& app);
 

@@ -17,20 +17,12 @@ namespace {
 
 const QString General = QStringLiteral("General");
 
-QString ReadGeneral(const AppState& app, const char* key, const char* defaultValue) {
-    return ReadSetting(app, General, QString::fromLatin1(key), QString::fromLatin1(defaultValue));
+qint32 ReadNumber(const AppState& app, const SettingKey& key) {
+    return RoundToInt32(NumberValue(ReadSetting(app, key))).value_or(0);
 }
 
-qint32 ReadGeneralNumber(const AppState& app, const char* key, const char* defaultValue) {
-    return RoundToInt32(NumberValue(ReadGeneral(app, key, defaultValue))).value_or(0);
-}
-
-void WriteGeneral(const AppState& app, const char* key, const QString& value) {
-    WriteSetting(app, General, QString::fromLatin1(key), value);
-}
-
-void WriteGeneral(const AppState& app, const char* key, qint64 value) {
-    WriteGeneral(app, key, QString::number(value));
+void WriteNumber(const AppState& app, const SettingKey& key, qint64 value) {
+    WriteSetting(app, key, QString::number(value));
 }
 
 QString Flag(bool on) {
@@ -82,15 +74,15 @@ qint32 GroupCount(qint64 wordCount, qint64 groupSize) {
 
 GeneralSettings ReadGeneralSettings(const AppState& app) {
     GeneralSettings s;
-    s.skinFolder = ReadGeneral(app, "SkinFolder", "WindowsXP");
-    s.dictionaryFile = ReadGeneral(app, "DictionaryFile", "cet-4.wsl");
-    s.speakSpeed = ReadGeneralNumber(app, "SpeakSpeed", "170");
-    s.speakMode = ReadGeneralNumber(app, "SpeakMode", "1");
-    s.showAsGroup = ReadGeneralNumber(app, "ShowAsGroup", "0") != 0;
-    s.groupSize = ReadGeneralNumber(app, "GroupSize", "1");
-    s.group = ReadGeneralNumber(app, "Group", "1");
-    s.lastPlanGroup = ReadGeneralNumber(app, "LastPlanGroup", "0");
-    s.runPlan = ReadGeneralNumber(app, "RunPlan", "0") != 0;
+    s.skinFolder = ReadSetting(app, setting::SkinFolder);
+    s.dictionaryFile = ReadSetting(app, setting::DictionaryFile);
+    s.speakSpeed = ReadNumber(app, setting::SpeakSpeed);
+    s.speakMode = ReadNumber(app, setting::SpeakMode);
+    s.showAsGroup = ReadNumber(app, setting::ShowAsGroup) != 0;
+    s.groupSize = ReadNumber(app, setting::GroupSize);
+    s.group = ReadNumber(app, setting::Group);
+    s.lastPlanGroup = ReadNumber(app, setting::LastPlanGroup);
+    s.runPlan = ReadNumber(app, setting::RunPlan) != 0;
     return s;
 }
 
@@ -100,28 +92,31 @@ QString WordListPath(const AppState& app, const QString& name) {
     return ProgramFilePath(app, QStringLiteral("Dicts/") + name);
 }
 
-bool SaveGeneralSettings(AppState& app, const GeneralSettings& chosen,
+bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const GeneralSettings& chosen,
                          const std::function<bool()>& confirmNewList, SpeechEngine* speech) {
     bool loaded = false;
     // Compared with the list start-up loads for a missing setting, so that a user who has never
     // chosen a list is not asked to load the one that is loaded already.
-    const QString stored = ReadGeneral(app, "DictionaryFile", "cet-4.wsl");
+    const QString stored = ReadSetting(app, setting::DictionaryFile);
     if (chosen.dictionaryFile.compare(stored, Qt::CaseInsensitive) != 0 && confirmNewList &&
         confirmNewList()) {
         const QString path = WordListPath(app, chosen.dictionaryFile);
         SaveMyDict(app);
-        WriteGeneral(app, "DictionaryFile", chosen.dictionaryFile);
+        WriteSetting(app, setting::DictionaryFile, chosen.dictionaryFile);
         LoadWordList(app, path);
-        WriteGeneral(app, "Group", 1);
-        WriteGeneral(app, "GroupSize", 1);
+        // The new list starts at its first group; the group size stays the user's.
+        WriteNumber(app, setting::Group, 1);
         loaded = true;
-    } else {
-        WriteGeneral(app, "Group", chosen.group);
-        WriteGeneral(app, "GroupSize", chosen.groupSize);
+    } else if (chosen.group != shown.group) {
+        WriteNumber(app, setting::Group, chosen.group);
     }
+    if (chosen.groupSize != shown.groupSize && chosen.groupSize >= 1)
+        WriteNumber(app, setting::GroupSize, chosen.groupSize);
 
-    WriteGeneral(app, "SpeakSpeed", chosen.speakSpeed);
-    WriteGeneral(app, "SpeakMode", chosen.speakMode);
+    if (chosen.speakSpeed != shown.speakSpeed)
+        WriteNumber(app, setting::SpeakSpeed, chosen.speakSpeed);
+    if (chosen.speakMode != shown.speakMode)
+        WriteNumber(app, setting::SpeakMode, chosen.speakMode);
     if (speech) {
         if (speech->IsSpeaking())
             speech->Stop();
@@ -129,9 +124,12 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& chosen,
         speech->SetMode(chosen.speakMode);
     }
 
-    WriteGeneral(app, "ShowAsGroup", Flag(chosen.showAsGroup));
-    WriteGeneral(app, "LastPlanGroup", chosen.lastPlanGroup);
-    WriteGeneral(app, "RunPlan", Flag(chosen.runPlan));
+    if (chosen.showAsGroup != shown.showAsGroup)
+        WriteSetting(app, setting::ShowAsGroup, Flag(chosen.showAsGroup));
+    if (chosen.lastPlanGroup != shown.lastPlanGroup)
+        WriteNumber(app, setting::LastPlanGroup, chosen.lastPlanGroup);
+    if (chosen.runPlan != shown.runPlan)
+        WriteSetting(app, setting::RunPlan, Flag(chosen.runPlan));
     return loaded;
 }
 

@@ -50,7 +50,7 @@ struct GeneralSettings {
     qint32 speakSpeed = 170;
     qint32 speakMode = 1;
     bool showAsGroup = false;
-    qint32 groupSize = 1;
+    qint32 groupSize = 50;
     qint32 group = 1;
     qint32 lastPlanGroup = 0;
     bool runPlan = false;
@@ -61,14 +61,16 @@ GeneralSettings ReadGeneralSettings(const AppState& app);
 // The word list the name stands for: the user's new-word book for "MyDict.wsl", else Dicts/.
 QString WordListPath(const AppState& app, const QString& name);
 
-// The OK of the dialog after the skin, as independent steps:
+// The OK of the dialog after the skin, as independent steps; a value is written only when the
+// user changed it from what the dialog showed (`shown`), so that a dialog opened and closed
+// with OK leaves a new user's defaults alone:
 // - the word list: a list other than the stored one is loaded only when `confirmNewList`
-//   agrees, and then Group and GroupSize start again at 1; otherwise Group and GroupSize are
-//   written as chosen;
+//   agrees, and then starts at group 1 with the group size kept; otherwise Group as chosen;
+// - GroupSize as chosen (never below 1);
 // - SpeakSpeed and SpeakMode, also handed to `speech` (stopped first when it speaks);
 // - ShowAsGroup, LastPlanGroup and RunPlan.
 // Returns whether another list was loaded.
-bool SaveGeneralSettings(AppState& app, const GeneralSettings& chosen,
+bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const GeneralSettings& chosen,
                          const std::function<bool()>& confirmNewList, SpeechEngine* speech);
 
 } // namespace lexarion

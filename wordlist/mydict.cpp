@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace lexarion {
 
@@ -27,14 +28,32 @@ bool IsMyDictLoaded(const AppState& app) {
     return named.compare(dicts + BookName(), Qt::CaseInsensitive) == 0;
 }
 
-void AddToMyDict(AppState& app) {
+MyDictAddition AddToMyDict(AppState& app) {
     if (IsMyDictLoaded(app)) {
         ShowProgramMessage(app, u"你现在所用的词库就是 "_qs + BookName() + u" 呀,不用再加了."_qs,
                            u"信息"_qs, MessageIcon::Information);
-        return;
+        return MyDictAddition::NotAdded;
     }
-    if (app.wordList.IsValidPosition(app.currentWordIndex))
-        AppendToMyDict(app, app.wordList.Item(app.currentWordIndex));
+    if (!app.wordList.IsValidPosition(app.currentWordIndex))
+        return MyDictAddition::NotAdded;
+    const QString line = app.wordList.Item(app.currentWordIndex);
+    if (MyDictHolds(app, line))
+        return MyDictAddition::AlreadyThere;
+    return AppendToMyDict(app, line) ? MyDictAddition::Added : MyDictAddition::NotAdded;
+}
+
+bool MyDictHolds(const AppState& app, const QString& line) {
+    const auto wordOf = [](const QString& entry) { return entry.section(u'#', 0, 0).trimmed(); };
+    const QString word = wordOf(line);
+    if (word.isEmpty())
+        return false;
+    const std::optional<QByteArray> bytes = ReadFileBytes(MyDictPath(app));
+    if (!bytes)
+        return false;
+    const QStringList lines = DecodeLines(*bytes).lines;
+    return std::ranges::any_of(lines, [&](const QString& entry) {
+        return wordOf(entry).compare(word, Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool AppendToMyDict(AppState& app, const QString& line) {

@@ -16,8 +16,14 @@ QString MyDictPath(const AppState& app);
 
 // True when the "DictionaryFile" setting names the book, in any letter case.
 bool IsMyDictLoaded(const AppState& app);
-// Adds the current word to the book, or refuses with a message when the book is the loaded list.
-void AddToMyDict(AppState& app);
+// What adding a word to the book came to.
+enum class MyDictAddition { Added, AlreadyThere, NotAdded };
+// Adds the current word to the book unless the book already holds it (the same English word,
+// whatever its letter case and surrounding blanks), or refuses with a message when the book is
+// the loaded list.
+MyDictAddition AddToMyDict(AppState& app);
+// Whether the book file holds an entry for the word of `line` ("word#explanation...").
+bool MyDictHolds(const AppState& app, const QString& line);
 // Shown, with the book's path, when an entry cannot be added to it.
 inline constexpr QStringView MyDictWriteErrorMessage = u"无法写入生词本:\n%1";
 // Appends one entry line (and CR LF) to the book file, creating it. When the file cannot be read

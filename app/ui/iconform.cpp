@@ -151,6 +151,14 @@ void IconForm::ShowMemorizationMenu(QPoint globalPosition) {
     rememberMenu_->popup(globalPosition);
 }
 
+void IconForm::RunMenuCommand(Command command) {
+    // The item's states as the menu would show them now; trigger() then flips a check mark and
+    // runs the item's handler, or does nothing for a disabled item, as a click would.
+    RememberFormCheckMainMenu();
+    if (QAction* item = Item(command))
+        item->trigger();
+}
+
 void IconForm::ResetSpeakingStarted() {
     RememberFormSpeakingStarted = false;
 }

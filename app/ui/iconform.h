@@ -57,6 +57,7 @@ public:
     void SetPlayChecked(bool checked) override;
     void ShowMemorizationMenu(QPoint globalPosition) override;
     void ResetSpeakingStarted() override;
+    void RunMenuCommand(Command command) override;
     // The open word window, which the speech notifications pace; null while none is open.
     void SetRememberForm(RememberForm* form) { rememberForm_ = form; }
     RememberForm* WordWindow() const { return rememberForm_; }

@@ -4,6 +4,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "memorize/mustremember.h"
+#include "memorize/ui/wordstyle.h"
 #include "platform/numbertext.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
@@ -90,9 +91,8 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
     cancelButton_->SetCaption(QStringLiteral("取消"));
     cancelButton_->move(316, 228);
 
-    // The loading default "True" is not "1": a missing key shows the feature off.
-    enableCheck_->SetValue(ReadSetting(app_, setting::EnableMustRemember, u"True"_qs) == u"1");
-    intervalText_->SetText(ReadSetting(app_, setting::ShowInterval, u"5"_qs));
+    enableCheck_->SetValue(ReadSetting(app_, setting::EnableMustRemember) == u"1");
+    intervalText_->SetText(ReadSetting(app_, setting::ShowInterval));
     for (auto [check, key] : {std::pair{showWordCheck_, &setting::TestShowWord},
                               std::pair{showExplanationCheck_, &setting::TestShowExplanation},
                               std::pair{showPronounceCheck_, &setting::TestShowPronounce}})
@@ -130,14 +130,15 @@ void MustRememberSettingForm::Normalise(TextBoxXP* box) {
 }
 
 void MustRememberSettingForm::WriteSettings() {
-    WriteSetting(app_, setting::EnableMustRemember, SwitchText(enableCheck_));
-    WriteSetting(app_, setting::TestShowWord, SwitchText(showWordCheck_));
-    WriteSetting(app_, setting::TestShowExplanation, SwitchText(showExplanationCheck_));
-    WriteSetting(app_, setting::TestShowPronounce, SwitchText(showPronounceCheck_));
+    // Only what the user changed is written.
+    WriteChangedSetting(app_, setting::EnableMustRemember, SwitchText(enableCheck_));
+    WriteChangedSetting(app_, setting::TestShowWord, SwitchText(showWordCheck_));
+    WriteChangedSetting(app_, setting::TestShowExplanation, SwitchText(showExplanationCheck_));
+    WriteChangedSetting(app_, setting::TestShowPronounce, SwitchText(showPronounceCheck_));
     // A box still holding what the file held before (the boxes are normalised only as they
     // are edited) is written as a count as well.
-    WriteSetting(app_, setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1));
-    WriteSetting(app_, setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1));
+    WriteChangedSetting(app_, setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1));
+    WriteChangedSetting(app_, setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1));
 }
 
 void MustRememberSettingForm::done(int result) {

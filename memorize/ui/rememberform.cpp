@@ -7,6 +7,7 @@
 #include "memorize/studyplan.h"
 #include "memorize/ui/wordstyle.h"
 #include "platform/hotkeys.h"
+#include "platform/keepabove.h"
 #include "platform/numbertext.h"
 #include "platform/windowmoveloop.h"
 #include "skin/twips.h"
@@ -22,12 +23,17 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace lexarion {
 
@@ -44,7 +50,7 @@ bool SwitchOn(const AppState& app, const SettingKey& key) {
 
 // Full screen until the display settings dialog stores otherwise.
 bool FullScreenOn(const AppState& app) {
-    return NumberValue(ReadSetting(app, setting::FullScreen, QStringLiteral("1"))) != 0;
+    return NumberValue(ReadSetting(app, setting::FullScreen)) != 0;
 }
 
 int WholeNumber(const AppState& app, const SettingKey& key) {
@@ -249,6 +255,12 @@ TextLabel* AsLabel(QWidget* widget) {
 
 } // namespace
 
+QRect RememberForm::DefaultWindowRect(const QRect& area) {
+    const QSize size = (area.size() / 2).expandedTo(MinimumWindowSize());
+    return QRect(area.x() + (area.width() - size.width()) / 2,
+                 area.y() + (area.height() - size.height()) / 2, size.width(), size.height());
+}
+
 QSize RememberForm::MinimumWindowSize() {
     return {int(std::ceil(1000.0 / TwipsPerPixel)), int(std::ceil(400.0 / TwipsPerPixel))};
 }
@@ -283,6 +295,18 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
         borders_[size_t(i)] = piece;
     }
 
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgba(0, 0, 0, 160); padding: 6px 14px; "
+                       "border-radius: 6px; font-size: 16pt; }"));
+    notice_->hide();
+    noticeTimer_.setSingleShot(true);
+    noticeTimer_.setInterval(NoticeMs);
+    connect(&noticeTimer_, &QTimer::timeout, notice_, &QWidget::hide);
+
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &RememberForm::GiveWayTo);
+
     sequencer_ = new Sequencer(app_, *this, owner_, this);
     // The interval the user chose applies from the first word on, not only after the display
     // settings have been opened.
@@ -291,17 +315,16 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     // The load.
     sequencer_->Word = {QStringLiteral("Lexarion"), true};
     sequencer_->Pronounce = {QString(), true};
-    sequencer_->Explanation = {QString(), true};
+    sequencer_->Explanation = {WordWindowHint.toString(), true};
     OpenPlanForWordWindow(app_);
     SetFullScreen(FullScreenOn(app_));
     LoadWordFont(app_, wordFont_);
     pronounceFont_ = QFont(PronounceFontFace.toString());
-    pronounceFont_.setPointSizeF(wordFont_.pointSizeF());
+    pronounceFont_.setPointSizeF(wordFont_.pointSizeF() * PronounceSizeRatio);
     // Both texts are white on the word window (the display settings dialog shows black).
-    wordColor_ = ReadColorSetting(app_, setting::WordForeColor, QStringLiteral("16777215"));
+    wordColor_ = ReadColorSetting(app_, setting::WordForeColor);
     LoadExplanationFont(app_, explanationFont_);
-    explanationColor_ =
-        ReadColorSetting(app_, setting::ExplanationForeColor, QStringLiteral("16777215"));
+    explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
     backColor_ = ReadColorSetting(app_, setting::BackColor);
     if (SwitchOn(app_, setting::AutoPlay)) {
         owner_.SetPlayChecked(false);
@@ -387,7 +410,27 @@ void RememberForm::ReadAgain() {
     sequencer_->ReadAgain();
 }
 void RememberForm::AddToMyDict() {
-    lexarion::AddToMyDict(app_);
+    switch (lexarion::AddToMyDict(app_)) {
+    case MyDictAddition::Added:
+        ShowNotice(AddedToMyDictNotice.toString());
+        break;
+    case MyDictAddition::AlreadyThere:
+        ShowNotice(AlreadyInMyDictNotice.toString());
+        break;
+    case MyDictAddition::NotAdded:
+        break;
+    }
+}
+
+void RememberForm::ShowNotice(const QString& text) {
+    // A line at the foot of the window for a moment: the learner sees what happened without a
+    // box to close, and playing goes on.
+    notice_->setText(text);
+    notice_->adjustSize();
+    notice_->move((width() - notice_->width()) / 2, height() - notice_->height() - 24);
+    notice_->show();
+    notice_->raise();
+    noticeTimer_.start();
 }
 void RememberForm::DeleteFromMyDict() {
     lexarion::DeleteFromMyDict(app_);
@@ -504,7 +547,7 @@ void RememberForm::RefreshLayout() {
 
 void RememberForm::SetWordFont(const QFont& font) {
     CopyFont(wordFont_, font);
-    pronounceFont_.setPointSizeF(wordFont_.pointSizeF());
+    pronounceFont_.setPointSizeF(wordFont_.pointSizeF() * PronounceSizeRatio);
     RefreshLayout();
 }
 
@@ -603,12 +646,26 @@ void RememberForm::SetFullScreen(bool on) {
         const auto twips = [this](const SettingKey& key) {
             return NumberValue(ReadSetting(app_, key));
         };
-        const QRect stored(qRound(twips(setting::WinLeft) / TwipsPerPixel),
-                           qRound(twips(setting::WinTop) / TwipsPerPixel),
-                           qRound(twips(setting::WinWidth) / TwipsPerPixel),
-                           qRound(twips(setting::WinHeight) / TwipsPerPixel));
+        // A part that was never stored takes the default: half the screen's free area, centred.
+        const auto stored = [&](const SettingKey& a, const SettingKey& b) -> std::optional<QPoint> {
+            if (ReadSetting(app_, a).trimmed().isEmpty() ||
+                ReadSetting(app_, b).trimmed().isEmpty())
+                return std::nullopt;
+            return QPoint(qRound(twips(a) / TwipsPerPixel), qRound(twips(b) / TwipsPerPixel));
+        };
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        QRect rect = DefaultWindowRect(area);
+        if (const std::optional<QPoint> size = stored(setting::WinWidth, setting::WinHeight)) {
+            rect.setSize(QSize(size->x(), size->y()).expandedTo(MinimumWindowSize()));
+            rect.moveTopLeft(QPoint(area.x() + (area.width() - rect.width()) / 2,
+                                    area.y() + (area.height() - rect.height()) / 2));
+        }
+        if (const std::optional<QPoint> place = stored(setting::WinLeft, setting::WinTop))
+            rect.moveTopLeft(*place);
         SetTopmost(true);
-        setGeometry(QRect(stored.topLeft(), stored.size().expandedTo(MinimumWindowSize())));
+        userPlacing_ = false;
+        setGeometry(rect);
     }
     ShowBorders(!on);
     if (isVisible()) {
@@ -661,11 +718,33 @@ void RememberForm::ShowBorders(bool visible) {
 
 // --- events --------------------------------------------------------------------------------
 
-void RememberForm::resizeEvent(QResizeEvent*) {
+void RememberForm::GiveWayTo(QWindow* focus) {
+    // The floating window stays above other programs, but steps down while another window of
+    // the program (a dialog, a message box, the lookup window) has the keyboard, so that it
+    // never covers them or takes their clicks. Menus pop up above everything anyway.
+    if (fullScreen_ || closing_ || !isVisible())
+        return;
+    if (focus && (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip))
+        return;
+    const bool above = !focus || focus == windowHandle();
+    SetKeptAbove(this, above);
+    if (!above)
+        focus->raise();
+}
+
+bool RememberForm::IsChosenGeometry(const QEvent* event) const {
+    // A change the window system made on its own (a tiling window manager, a compositor that
+    // places windows) is not stored; one the program made, or the user through the window's
+    // own move and size, is.
+    return !event->spontaneous() || userPlacing_;
+}
+
+void RememberForm::resizeEvent(QResizeEvent* event) {
     // The minimum size is held by the window itself (1000 x 400 twips).
     if (!FullScreenOn(app_)) {
         ShowBorders(true);
-        SaveWindowPos();
+        if (IsChosenGeometry(event))
+            SaveWindowPos();
     }
     const QString path = ReadSetting(app_, setting::BackPicturePath);
     if (QFileInfo(path).isFile() && LoadBackPicture(path) &&
@@ -678,9 +757,9 @@ void RememberForm::resizeEvent(QResizeEvent*) {
         PrintExplanation();
 }
 
-void RememberForm::moveEvent(QMoveEvent*) {
-    // The stored rectangle follows every move of the floating window, as it follows its size.
-    if (isVisible() && !closing_ && !fullScreen_)
+void RememberForm::moveEvent(QMoveEvent* event) {
+    // The stored rectangle follows the moves of the floating window, as it follows its size.
+    if (isVisible() && !closing_ && !fullScreen_ && IsChosenGeometry(event))
         SaveWindowPos();
 }
 
@@ -692,6 +771,29 @@ void RememberForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Menu) {
         ShowMemorizationMenu(QCursor::pos());
         return;
+    }
+    // The window's own keys (not system-wide hot keys), given as the menu gives them.
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        const Command command = [&] {
+            switch (event->key()) {
+            case Qt::Key_Space:
+                return Command::PlayPause;
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                return Command::PreviousWord;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                return Command::NextWord;
+            case Qt::Key_Escape:
+                return Command::CloseRememberForm;
+            default:
+                return Command::None;
+            }
+        }();
+        if (command != Command::None) {
+            owner_.RunMenuCommand(command);
+            return;
+        }
     }
     event->ignore();
 }
@@ -753,14 +855,18 @@ bool RememberForm::eventFilter(QObject* watched, QEvent* event) {
 void RememberForm::DragWindow(QPoint globalPosition) {
     if (FullScreenOn(app_))
         return;
-    if (StartSystemMove(this))
+    if (StartSystemMove(this)) {
+        userPlacing_ = true;
         return;
+    }
     track_ = {true, {}, globalPosition, geometry()};
 }
 
 void RememberForm::ResizeFromBorder(BorderPiece piece, QPoint globalPosition) {
-    if (StartSystemResize(this, EdgesOf(piece)))
+    if (StartSystemResize(this, EdgesOf(piece))) {
+        userPlacing_ = true;
         return;
+    }
     track_ = {true, EdgesOf(piece), globalPosition, geometry()};
 }
 
@@ -772,8 +878,6 @@ void RememberForm::closeEvent(QCloseEvent* event) {
     if (!closing_) {
         closing_ = true;
         SaveLastProgress(app_);
-        if (!FullScreenOn(app_))
-            SaveWindowPos();
         UnRegAllHotKey();
         sequencer_->Timer1().stop();
         sequencer_->Timer2().stop();

@@ -7,6 +7,7 @@
 // click or the context-menu key), global hot keys and Alt+F4. What comes next is decided by its
 // sequencer; the window places and draws.
 
+#include "core/command.h"
 #include "memorize/hotkeyslots.h"
 #include "memorize/sequencer.h"
 #include "memorize/wordlayout.h"
@@ -15,8 +16,12 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
+
+class QLabel;
+class QWindow;
 
 namespace lexarion {
 
@@ -32,7 +37,17 @@ public:
     virtual void ShowMemorizationMenu(QPoint globalPosition) = 0;
     // `RememberFormSpeakingStarted` = false.
     virtual void ResetSpeakingStarted() = 0;
+    // Runs a command of the memorization menu as if its item had been chosen there (nothing
+    // when the item is disabled): the word window's own keys give their commands this way.
+    virtual void RunMenuCommand(Command command) = 0;
 };
+
+inline constexpr QStringView AddedToMyDictNotice = u"已加入生词本";
+inline constexpr QStringView AlreadyInMyDictNotice = u"生词本里已有这个单词";
+
+// What the word window shows below "Lexarion" when it opens: how to use it.
+inline constexpr QStringView WordWindowHint =
+    u"右键单击打开菜单　空格键 播放/暂停　←/→ 上一个/下一个单词　Esc 关闭";
 
 // The eight border pieces, in the order of their window-manager hit codes 10 to 17.
 enum class BorderPiece {
@@ -64,6 +79,7 @@ public:
     // The eight commands of the menu and the hot keys.
     void StartPlay();
     void ReadAgain();
+    // Adds the shown word to the new-word book, once, and says so briefly (ShowNotice).
     void AddToMyDict();
     void DeleteFromMyDict();
     void PreWord();
@@ -114,8 +130,15 @@ public:
     // (the stored rectangle, topmost, border pieces as resize handles); stores "FullScreen".
     void SetFullScreen(bool on);
     bool IsFullScreenMode() const { return fullScreen_; }
-    // Stores the window's rectangle in twips ("WinLeft", "WinTop", "WinWidth", "WinHeight").
+    // Stores the window's rectangle in twips ("WinLeft", "WinTop", "WinWidth", "WinHeight"). The
+    // window stores it whenever the program or the user moves or sizes it, never for a change
+    // the window system imposes.
     void SaveWindowPos();
+
+    // A short line shown over the foot of the window for NoticeMs, without a box to close.
+    void ShowNotice(const QString& text);
+    QLabel* Notice() const { return notice_; }
+    static constexpr int NoticeMs = 1800;
 
     // The labels and border pieces, for the display settings and for tests.
     QWidget* Label(WordLabelKind kind) const;
@@ -124,6 +147,9 @@ public:
 
     // The smallest window: 1000 x 400 twips.
     static QSize MinimumWindowSize();
+    // Where the floating window opens before a rectangle is stored: half of `area` (the
+    // screen's free area), centred.
+    static QRect DefaultWindowRect(const QRect& area);
 
 signals:
     // The close request has run; the window goes away next.
@@ -151,6 +177,8 @@ private:
     WordLayoutInput LayoutInput() const;
     QFont ScaledFont(WordLabelKind kind, double scale) const;
     void SetTopmost(bool on);
+    bool IsChosenGeometry(const QEvent* event) const;
+    void GiveWayTo(QWindow* focus);
 
     AppState& app_;
     RememberFormOwner& owner_;
@@ -172,6 +200,11 @@ private:
     WordLayout layout_;
     bool fullScreen_ = false;
     bool closing_ = false;
+    QLabel* notice_ = nullptr;
+    QTimer noticeTimer_;
+    // The user moves or sizes the window through the window manager's own loop: the changes
+    // it reports are the user's.
+    bool userPlacing_ = false;
     // A move or resize followed by hand where the window manager offers no loop of its own.
     struct ManualTrack {
         bool active = false;

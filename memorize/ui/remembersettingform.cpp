@@ -49,7 +49,8 @@ public:
     std::optional<QString> ChoosePicture(const QString& folder, QWidget* parent) override {
         const QString file = QFileDialog::getOpenFileName(
             parent, QStringLiteral("打开"), folder,
-            QStringLiteral("图形文件 (*.bmp *.ico *.wmf *.emf *.jpg *.jpeg *.gif);;所有文件 (*)"));
+            QStringLiteral(
+                "图形文件 (*.bmp *.png *.jpg *.jpeg *.gif *.ico *.wmf *.emf);;所有文件 (*)"));
         return file.isEmpty() ? std::nullopt : std::optional(file);
     }
 };
@@ -317,15 +318,13 @@ void RememberSettingForm::LoadSettings() {
     const auto check = [this](CheckBoxXP* box, const QString& value) {
         box->SetValue(IsOn(value));
     };
-    // The switches whose readers keep defaults of their own: the dialog shows them on.
-    const QString on = QStringLiteral("1");
 
     if (const std::optional<int> direction = OptionValue(read(setting::Direction)))
         directionOptions_[*direction]->SetValue(true);
     check(autoPlayCheck_, read(setting::AutoPlay));
     intervalSlider_->SetValue(qint64(RoundHalfEven(NumberValue(read(setting::WordInterval)))));
     check(showWordCheck_, read(setting::ShowWord));
-    check(showExplanationCheck_, ReadSetting(app_, setting::ShowExplanation, on));
+    check(showExplanationCheck_, read(setting::ShowExplanation));
     check(showPronounceCheck_, read(setting::ShowPronounce));
     check(delayExplanationCheck_, read(setting::DelayExplanation));
 
@@ -345,8 +344,8 @@ void RememberSettingForm::LoadSettings() {
         styleOptions_[*style]->SetValue(true);
     ShowFontCaption(wordSwatch_, wordFontButton_);
     ShowFontCaption(explanationSwatch_, explanationFontButton_);
-    check(enableSpeakCheck_, ReadSetting(app_, setting::EnableSpeak, on));
-    check(speakLetterCheck_, ReadSetting(app_, setting::SpeakLetter, on));
+    check(enableSpeakCheck_, read(setting::EnableSpeak));
+    check(speakLetterCheck_, read(setting::SpeakLetter));
 
     // A combination pressed in a capture box must not run its command meanwhile.
     host_.UnRegAllHotKey();
@@ -359,14 +358,14 @@ void RememberSettingForm::LoadSettings() {
         hotKeyBoxes_[j]->SetScanShift(qint16(combination->shift));
         hotKeyBoxes_[j]->SetScanKeyCode(qint16(combination->keyCode));
     }
-    check(fullScreenCheck_, ReadSetting(app_, setting::FullScreen, on));
+    check(fullScreenCheck_, read(setting::FullScreen));
     check(splitDisplayCheck_, read(setting::SplitDisplay));
     intervalLabel_->setText(QString::number(intervalSlider_->Value()));
 }
 
 void RememberSettingForm::Apply() {
     const auto write = [this](const SettingKey& key, const QString& value) {
-        WriteSetting(app_, key, value);
+        WriteChangedSetting(app_, key, value);
     };
 
     okButton_->SetEnabled(false);
@@ -397,19 +396,19 @@ void RememberSettingForm::Apply() {
     write(setting::BackColor, QString::number(backSwatch_->ColorNumber()));
     write(setting::BackPicture, Flag(backPictureCheck_->Value()));
     const QString picturePath = backSwatch_->PicturePath();
-    if (backPictureCheck_->Value()) {
-        if (!picturePath.isEmpty() && QFileInfo(picturePath).isFile()) {
-            const bool loaded = host_.LoadBackPicture(picturePath);
-            const std::optional<int> style = SelectedOption(styleOptions_);
-            if (loaded && style) {
-                host_.SetBackPicture(*style);
-                write(setting::BackPictureStyle, QString::number(*style));
-            }
+    // The colour first: it shows around and under a picture, and alone when there is none.
+    host_.SetBackColor(backSwatch_->Color());
+    bool pictureShown = false;
+    if (backPictureCheck_->Value() && !picturePath.isEmpty() && QFileInfo(picturePath).isFile()) {
+        const std::optional<int> style = SelectedOption(styleOptions_);
+        if (host_.LoadBackPicture(picturePath) && style) {
+            host_.SetBackPicture(*style);
+            write(setting::BackPictureStyle, QString::number(*style));
+            pictureShown = true;
         }
-    } else {
-        host_.RemoveBackPicture();
-        host_.SetBackColor(backSwatch_->Color());
     }
+    if (!pictureShown)
+        host_.RemoveBackPicture();
     write(setting::BackPicturePath, picturePath);
     host_.PrintWord();
 
@@ -420,13 +419,12 @@ void RememberSettingForm::Apply() {
     write(setting::HotKeyEnabled, Flag(hotKeyEnabledCheck_->Value()));
     for (int j = 0; j < HotKeySlotCount; ++j) {
         const ScanKeyBox* box = hotKeyBoxes_[j];
-        WriteSetting(app_, setting::HotKey, j,
-                     QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
+        WriteChangedSetting(
+            app_, setting::HotKey, j,
+            QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
     }
 
-    // Here only "1" counts as on, and a missing value as off.
-    const bool fullScreenStored =
-        ReadSetting(app_, setting::FullScreen, QStringLiteral("0")) == QStringLiteral("1");
+    const bool fullScreenStored = IsOn(ReadSetting(app_, setting::FullScreen));
     if (fullScreenCheck_->Value() != fullScreenStored)
         host_.SetFullScreen(fullScreenCheck_->Value());
     write(setting::SplitDisplay, Flag(splitDisplayCheck_->Value()));
@@ -444,10 +442,12 @@ void RememberSettingForm::ChooseSwatchColor(ColorSwatchLabel* swatch) {
     }();
     if (color)
         swatch->SetColorNumber(NumberFromColor(*color));
-    // A background colour chosen replaces the background picture; a cancelled choice changes
-    // nothing.
-    if (swatch == backSwatch_ && color)
+    // A background colour chosen replaces the background picture, and the picture switch shows
+    // it; a cancelled choice changes nothing.
+    if (swatch == backSwatch_ && color) {
         swatch->SetPicturePath(QStringLiteral("0"));
+        backPictureCheck_->SetValue(false);
+    }
 }
 
 void RememberSettingForm::ChooseSwatchFont(ColorSwatchLabel* swatch, ButtonXP* button) {

@@ -37,13 +37,34 @@ void LoadFont(const AppState& app, const FontKeys& keys, bool roundSize, QFont& 
 }
 
 void SaveFont(const AppState& app, const FontKeys& keys, const QFont& font) {
-    WriteSetting(app, keys.name, font.family());
-    WriteSetting(app, keys.size, QString::number(font.pointSizeF()));
-    WriteSetting(app, keys.bold, font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteSetting(app, keys.italic, font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteChangedSetting(app, keys.name, font.family());
+    WriteChangedSetting(app, keys.size, QString::number(font.pointSizeF()));
+    WriteChangedSetting(app, keys.bold, font.bold() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteChangedSetting(app, keys.italic,
+                        font.italic() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool ReadsAs(const QString& stored, const QString& value) {
+    // A hexadecimal colour may close with "&" ("&H80000001&").
+    const auto numeric = [](const QString& text) {
+        return IsNumericText(text.endsWith(u'&') ? text.chopped(1) : text);
+    };
+    return stored == value ||
+           (numeric(stored) && numeric(value) && NumberValue(stored) == NumberValue(value));
 }
 
 } // namespace
+
+void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value) {
+    if (!ReadsAs(ReadSetting(app, key), value))
+        WriteSetting(app, key, value);
+}
+
+void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
+                         const QString& value) {
+    if (!ReadsAs(ReadSetting(app, key, number), value))
+        WriteSetting(app, key, number, value);
+}
 
 void LoadWordFont(const AppState& app, QFont& font) {
     LoadFont(app, WordFontKeys, true, font);
@@ -125,9 +146,8 @@ QColor ColorFromSettingText(QStringView text) {
     return ColorFromNumber(qint32(number & 0xffffffu));
 }
 
-QColor ReadColorSetting(const AppState& app, const SettingKey& key, const QString& siteDefault) {
-    return ColorFromSettingText(key.sitesDiffer ? ReadSetting(app, key, siteDefault)
-                                                : ReadSetting(app, key));
+QColor ReadColorSetting(const AppState& app, const SettingKey& key) {
+    return ColorFromSettingText(ReadSetting(app, key));
 }
 
 QImage ComposeBackground(const QImage& picture, QSize size, int style, const QColor& back) {

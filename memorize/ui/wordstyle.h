@@ -11,19 +11,29 @@
 namespace lexarion {
 
 class AppState;
+struct NumberedSettingKey;
 struct SettingKey;
 
 // The face the pronunciation label asks for; an IPA-capable face stands in when it is missing.
 inline constexpr QStringView PronounceFontFace = u"Kingsoft Phonetic Plain";
+// The pronunciation line's size against the word's: the word stays the larger.
+inline constexpr double PronounceSizeRatio = 0.6;
 
 enum class BackPictureStyle { Tile = 0, Centre = 1, Stretch = 2 };
 
-// Face, size, bold and italic from "WordFont…" ("宋体", 72 points rounded, bold, italic) and
-// "ExplanationFont…" ("宋体", 36 points with the fraction kept, bold, italic).
+// Writes `value` unless the setting already reads as it (the same text or the same number, the
+// default for a missing key): a dialog closed with OK stores only what the user changed, and a
+// user without settings keeps the program's defaults.
+void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value);
+void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
+                         const QString& value);
+
+// Face, size, bold and italic from "WordFont…" (72 points rounded) and "ExplanationFont…" (36
+// points with the fraction kept).
 void LoadWordFont(const AppState& app, QFont& font);
 void LoadExplanationFont(const AppState& app, QFont& font);
 // Writes the font's face, its size in points (fraction kept, e.g. 10.5) and "1"/"0" for bold
-// and italic.
+// and italic, each only when it changed.
 void SaveWordFont(const AppState& app, const QFont& font);
 void SaveExplanationFont(const AppState& app, const QFont& font);
 // Copies bold, character set, italic, face, size, strike-through, underline and weight.
@@ -32,9 +42,7 @@ void CopyFont(QFont& target, const QFont& source);
 // A stored colour: the decimal colour number (red + 256 * green + 65536 * blue), or with the top
 // bit set a system colour named by its low byte, as in "&H80000001&" (the desktop colour).
 QColor ColorFromSettingText(QStringView text);
-// `siteDefault` for the keys whose readers differ.
-QColor ReadColorSetting(const AppState& app, const SettingKey& key,
-                        const QString& siteDefault = {});
+QColor ReadColorSetting(const AppState& app, const SettingKey& key);
 // The colours of the classic system colour numbers (0 scroll bar, 1 desktop, 5 window, ...).
 QColor SystemColor(int index);
 

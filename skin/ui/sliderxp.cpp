@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <algorithm>
+#include <cmath>
 
 namespace lexarion {
 
@@ -25,7 +27,16 @@ constexpr int TrackMargin = 100;   // the track leaves this much at either end
 constexpr int ThumbTipHeight = 80; // the pointed top of the thumb
 constexpr int FocusInset = 10;
 
-enum class SliderKey { PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Right = 39 };
+enum class SliderKey {
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40
+};
 
 } // namespace
 
@@ -110,6 +121,8 @@ void SliderXP::showEvent(QShowEvent*) {
 }
 
 void SliderXP::mousePressEvent(QMouseEvent* event) {
+    // A click anywhere on the slider gives it the keys, so that the arrows can go on from there.
+    setFocus(Qt::MouseFocusReason);
     const int x = event->position().toPoint().x();
     const QRect thumb = thumb_->geometry();
     if (x < thumb.left() && x > 0)
@@ -121,9 +134,11 @@ void SliderXP::mousePressEvent(QMouseEvent* event) {
 void SliderXP::keyPressEvent(QKeyEvent* event) {
     switch (static_cast<SliderKey>(VirtualKeyFromQtKey(event->key()))) {
     case SliderKey::Left:
+    case SliderKey::Down:
         SetValue(qint64(value_) - 1);
         break;
     case SliderKey::Right:
+    case SliderKey::Up:
         SetValue(qint64(value_) + 1);
         break;
     case SliderKey::PageUp:
@@ -173,11 +188,17 @@ void SliderXP::ThumbMouse(QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint point = mouse->position().toPoint();
         if (dragging_) {
-            const double span = PixelsToTwips(TrackRect().width()) - thumbStrip_.CellWidth();
-            const double inside = PixelsToTwips(point.x());
-            if (const auto value =
-                    DraggedValue(value_, min_, max_, qint64(inside - dragOffset_), qint64(span)))
-                SetValue(*value);
+            // The value under the thumb's new left edge, measured from the slider itself, so
+            // that a move of a few pixels moves the value in proportion and never runs away.
+            const double freeWidth = PixelsToTwips(width()) - thumbStrip_.CellWidth();
+            const double left = PixelsToTwips(thumb_->mapToParent(point).x()) - dragOffset_;
+            if (freeWidth > 0 && max_ > min_) {
+                const double fraction = std::clamp(left / freeWidth, 0.0, 1.0);
+                const qint64 value =
+                    min_ + qint64(std::llround(fraction * (double(max_) - double(min_))));
+                if (value != value_)
+                    SetValue(value);
+            }
         } else if (thumb_->rect().contains(point) && !hover_) {
             hover_ = true;
             ShowThumbCell(ThumbCell::Highlighted);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegion>
+#include <vector>
 
 namespace lexarion {
 
@@ -35,12 +36,21 @@ bool TakesPageTabStop(const QWidget* control) {
     return skinned != nullptr && skinned->TabStopFollowsPage();
 }
 
+// Gives `widget` and the focus proxies behind it the tab stop or takes it away, each keeping the
+// rest of its own policy. Qt hands a widget's new policy on to its focus proxy, which would
+// leave a text box's inner edit (and a capture box's) with the tab stop alone and no click focus:
+// so the policies are worked out first and set from the outermost widget inwards.
 void SetTabStop(QWidget* widget, bool tabStop) {
-    const Qt::FocusPolicy policy = widget->focusPolicy();
-    if (policy == Qt::NoFocus && !tabStop)
-        return;
-    const int bits = tabStop ? (policy | Qt::TabFocus) : (policy & ~Qt::TabFocus);
-    widget->setFocusPolicy(Qt::FocusPolicy(bits));
+    std::vector<std::pair<QWidget*, Qt::FocusPolicy>> chain;
+    for (QWidget* w = widget; w != nullptr && chain.size() < 8; w = w->focusProxy()) {
+        const Qt::FocusPolicy policy = w->focusPolicy();
+        const int bits = policy == Qt::NoFocus && !tabStop ? int(Qt::NoFocus)
+                         : tabStop                         ? (policy | Qt::TabFocus)
+                                                           : (policy & ~Qt::TabFocus);
+        chain.emplace_back(w, Qt::FocusPolicy(bits));
+    }
+    for (const auto& [w, policy] : chain)
+        w->setFocusPolicy(policy);
 }
 
 QList<TablePageXP*> PagesOf(QWidget* form) {
@@ -128,8 +138,6 @@ void TablePageXP::UpdateTabOrder() {
         const TablePageXP* page = EnclosingPage(control);
         const bool tabStop = page == this || page == nullptr;
         SetTabStop(control, tabStop);
-        if (QWidget* proxy = control->focusProxy())
-            SetTabStop(proxy, tabStop);
     }
 }
 

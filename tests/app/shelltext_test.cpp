@@ -55,13 +55,14 @@ TEST_F(TipsFixture, EachOpeningShowsTheTipAfterTheLastAndStoresTheCheckBox) {
     ThreeTips();
     {
         TipBrowser tips(app);
-        EXPECT_TRUE(tips.ShowOnStartChecked()); // a fresh user's box starts ticked
+        // A fresh user is not shown the tip at start-up, and the box shows just that.
+        EXPECT_FALSE(tips.ShowOnStartChecked());
         tips.Show();
         tips.Forward(); // index 0
-        tips.Store(false);
+        tips.Store(true);
     }
     TipBrowser again(app);
-    EXPECT_FALSE(again.ShowOnStartChecked());
+    EXPECT_TRUE(again.ShowOnStartChecked());
     EXPECT_EQ(again.Show(), QString::fromUtf8("second\r\n第二\r\n"));
     EXPECT_TRUE(folder.Read("users/Ann/config.ini").contains("TipIndex=0"));
 }

@@ -335,7 +335,8 @@ void ShellWindowsTest::theTrayMenusAreFlatMenusDrawnAnewAfterEachRefresh() {
     // and drawn with its new caption.
     QMenu* slotMenu = ItemOf(icon, "RememberFormReadLoadMenu")->menu();
     icon.RememberFormCheckMainMenu();
-    QCOMPARE(ItemOf(icon, "RememberFormReadLoadSubMenu0")->text(), QStringLiteral("cet-4.wsl[1]"));
+    QCOMPARE(ItemOf(icon, "RememberFormReadLoadSubMenu0")->text(),
+             QStringLiteral("进度 &0: cet-4.wsl[1]"));
     const int narrow = slotMenu->sizeHint().width();
     f.folder.Write("users/Alice/config.ini",
                    "[RememberSetting]\r\nSaveDictionaryFile0=a-much-longer-list-name.wsl\r\n"
@@ -343,7 +344,7 @@ void ShellWindowsTest::theTrayMenusAreFlatMenusDrawnAnewAfterEachRefresh() {
     icon.RememberFormCheckMainMenu();
     QVERIFY(IsXPMenuInstalled(&icon));
     QAction* slot = ItemOf(icon, "RememberFormReadLoadSubMenu0");
-    QCOMPARE(slot->text(), QStringLiteral("a-much-longer-list-name.wsl[120]"));
+    QCOMPARE(slot->text(), QStringLiteral("进度 &0: a-much-longer-list-name.wsl[120]"));
     QVERIFY(registered(slot));
     QVERIFY(slotMenu->sizeHint().width() > narrow);
     QMenu* remember = icon.RememberFormMainMenu();

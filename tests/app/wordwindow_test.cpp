@@ -74,6 +74,7 @@ private slots:
     void theSpeechNotificationsPaceTheWords();
     void theProgressSlotsSaveAndLoad();
     void closedByItsMenuAndByTheProgramsEnd();
+    void theWindowsKeysWorkAsTheMenuItems();
 };
 
 void WordWindowTest::theConsoleAndTheTrayOpenOneWindow() {
@@ -173,8 +174,10 @@ void WordWindowTest::theProgressSlotsSaveAndLoad() {
     f.Item("RememberFormNextWordMenu")->trigger();
     f.Item("RememberFormNextWordMenu")->trigger();
     f.Item("RememberFormSaveLoadSubMenu1")->trigger();
-    QCOMPARE(f.Item("RememberFormSaveLoadSubMenu1")->text(), QStringLiteral("cet-4.wsl[2]"));
-    QCOMPARE(f.Item("RememberFormReadLoadSubMenu1")->text(), QStringLiteral("cet-4.wsl[2]"));
+    QCOMPARE(f.Item("RememberFormSaveLoadSubMenu1")->text(),
+             QStringLiteral("进度 &1: cet-4.wsl[2]"));
+    QCOMPARE(f.Item("RememberFormReadLoadSubMenu1")->text(),
+             QStringLiteral("进度 &1: cet-4.wsl[2]"));
 
     f.Set("RememberSetting", "SaveDictionaryFile0", "toefl.wsl");
     f.Set("RememberSetting", "SaveLoad0", "1");
@@ -216,6 +219,30 @@ void WordWindowTest::closedByItsMenuAndByTheProgramsEnd() {
     QTRY_VERIFY(!form); // released once back in the event loop
     QCOMPARE(f.Setting("RememberSetting", "SaveLast"), QStringLiteral("3"));
     QCOMPARE(f.Setting("RememberSetting", "WinWidth"), QStringLiteral("9000"));
+}
+
+void WordWindowTest::theWindowsKeysWorkAsTheMenuItems() {
+    WordShell f;
+    QVERIFY(f.LogIn());
+    f.shell.Run(Command::OpenRememberForm, CommandOrigin::Console);
+    QPointer<RememberForm> form = f.shell.WordWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // Space plays and pauses, with the menu's check mark following.
+    QTest::keyClick(form, Qt::Key_Space);
+    QVERIFY(f.Item("RememberFormPlayMenu")->isChecked());
+    QVERIFY(form->Playback().Timer1().isActive());
+    QCOMPARE(form->Playback().Word.text, QStringLiteral("one"));
+    QTest::keyClick(form, Qt::Key_Space);
+    QVERIFY(!f.Item("RememberFormPlayMenu")->isChecked());
+    QVERIFY(!form->Playback().Timer1().isActive());
+    QTest::keyClick(form, Qt::Key_Right);
+    QTest::keyClick(form, Qt::Key_Right);
+    QCOMPARE(form->Playback().Word.text, QStringLiteral("three"));
+    QTest::keyClick(form, Qt::Key_Left);
+    QCOMPARE(form->Playback().Word.text, QStringLiteral("two"));
+    QTest::keyClick(form, Qt::Key_Escape);
+    QTRY_VERIFY(!form);
+    QCOMPARE(f.Setting("RememberSetting", "SaveLast"), QStringLiteral("2"));
 }
 
 QTEST_MAIN(WordWindowTest)

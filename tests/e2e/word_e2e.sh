@@ -52,7 +52,8 @@ SplitDisplay=1"
     sleep 4.5
     [ "$(count_colour "$word" "#FFFFFF")" -gt 200 ] || e2e_fail "no word drawn in white"
     e2e_shot "$E2E_TMP/windowed.png"
-    xdotool windowmove "$word" 200 120
+    # Moved by its background, as the user moves it.
+    xdotool mousemove 400 250 mousedown 1 mousemove 450 260 mousemove 500 270 mouseup 1
     sleep 0.5
     e2e_key "$word" alt+F4
     for _ in $(seq 100); do

@@ -1,16 +1,20 @@
 # Fails when a source file includes from a layer above its own, when window-free logic includes a
 # window, or when platform headers of the desktop's libraries are included outside platform/.
-# Every include points down:
-#   platform/  ->  core/  ->  wordlist/ memorize/ tools/ skin/ skineditor/  ->  app/
-# and inside each subsystem the windows (its ui/ folder) sit on top of its window-free logic.
+# Every include points down, the subsystems ranked as their includes run:
+#   platform/  ->  core/  ->  skin/ wordlist/  ->  memorize/ skineditor/  ->  tools/  ->  app/
+# Folders of one rank stay apart (neither includes the other), so no two folders can ever
+# include each other. Inside each subsystem the windows (its ui/ folder) sit on top of its
+# window-free logic.
 # Run as: cmake -DSOURCE_DIR=<repository> -P check_layering.cmake
 
 set(rank_platform 0)
 set(rank_core 1)
-foreach(subsystem wordlist memorize tools skin skineditor)
-    set(rank_${subsystem} 2)
-endforeach()
-set(rank_app 3)
+set(rank_skin 2)
+set(rank_wordlist 2)
+set(rank_memorize 3)
+set(rank_skineditor 3)
+set(rank_tools 4)
+set(rank_app 5)
 set(layered_folders platform core wordlist memorize tools skin skineditor app)
 
 set(violations "")
@@ -27,6 +31,8 @@ foreach(folder IN LISTS layered_folders)
             if(top AND DEFINED rank_${top})
                 if(rank_${top} GREATER rank_${folder})
                     list(APPEND violations "${source} includes ${target} from a higher layer")
+                elseif(rank_${top} EQUAL rank_${folder} AND NOT top STREQUAL folder)
+                    list(APPEND violations "${source} includes ${target} from a layer beside its own")
                 endif()
             endif()
             if(target MATCHES "/ui/" AND NOT source MATCHES "/ui/" AND

@@ -66,6 +66,7 @@ private slots:
     void numberBoxesHoldWholeNumbers_data();
     void numberBoxesHoldWholeNumbers();
     void okWritesAndCancelDoesNot();
+    void aClickFocusesTheNumberBoxes();
     void closingWithTheFeatureOnAsksForTheTest_data();
     void closingWithTheFeatureOnAsksForTheTest();
 
@@ -244,7 +245,7 @@ void MustRememberFormTest::settingsOfAFreshUser() {
     QCOMPARE(dialog->RulePage()->Caption(), u"规则"_qs);
     QVERIFY(dialog->GeneralPage()->Value());
     QVERIFY(!dialog->EnableCheck()->Value());
-    QCOMPARE(dialog->IntervalText()->Text(), u"5"_qs);
+    QCOMPARE(dialog->IntervalText()->Text(), u"3"_qs);
     QCOMPARE(dialog->RepeatText()->Text(), u"3"_qs);
     QVERIFY(dialog->ShowWordCheck()->Value() && dialog->ShowExplanationCheck()->Value() &&
             dialog->ShowPronounceCheck()->Value());
@@ -307,17 +308,36 @@ void MustRememberFormTest::okWritesAndCancelDoesNot() {
     dialog->show();
     dialog->EnableCheck()->SetValue(true);
     dialog->ShowExplanationCheck()->SetValue(false);
+    QCOMPARE(dialog->IntervalText()->Text(), u"3"_qs); // the minutes the test really waits
     QTest::keyClicks(Edit(dialog->IntervalText()), u"0"_qs);
     Edit(dialog->RepeatText())->selectAll();
     QTest::keyClicks(Edit(dialog->RepeatText()), u"7"_qs);
     QTest::mouseClick(dialog->OKButton(), Qt::LeftButton);
     QTRY_VERIFY(!alive);
     QCOMPARE(read("EnableMustRemember"), u"1"_qs);
-    QCOMPARE(read("ShowInterval"), u"50"_qs);
-    QCOMPARE(read("ShowWord"), u"1"_qs);
+    QCOMPARE(read("ShowInterval"), u"30"_qs);
     QCOMPARE(read("ShowExplanation"), u"0"_qs);
-    QCOMPARE(read("ShowPronounce"), u"1"_qs);
     QCOMPARE(read("RepeatTimes"), u"7"_qs);
+    // What the user left as it was is not written.
+    QCOMPARE(read("ShowWord"), u"<none>"_qs);
+    QCOMPARE(read("ShowPronounce"), u"<none>"_qs);
+}
+
+void MustRememberFormTest::aClickFocusesTheNumberBoxes() {
+    MustRememberSettingForm dialog(f_->app, nullptr);
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (TextBoxXP* box : {dialog.IntervalText(), dialog.RepeatText()}) {
+        dialog.EnableCheck()->setFocus();
+        if (box == dialog.RepeatText())
+            dialog.RulePage()->SetValue(true);
+        QTest::mouseClick(Edit(box), Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(Edit(box)->hasFocus());
+        Edit(box)->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), u"12"_qs);
+        QCOMPARE(box->Text(), u"12"_qs);
+    }
 }
 
 void MustRememberFormTest::closingWithTheFeatureOnAsksForTheTest_data() {

@@ -36,16 +36,16 @@ protected:
 
 TEST_F(ProgressSlotsTest, AFreshSlotReadsTheDefaultList) {
     for (int n = 0; n < ProgressSlotCount; ++n)
-        EXPECT_EQ(ProgressSlotCaption(app, n), u"cet-4.wsl[1]");
+        EXPECT_EQ(ProgressSlotCaption(app, n), QStringLiteral("进度 &%1: cet-4.wsl[1]").arg(n));
 }
 
 TEST_F(ProgressSlotsTest, SavingStoresListAndPositionAndGivesTheCaption) {
     app.currentWordIndex = 120;
-    EXPECT_EQ(SaveProgressSlot(app, 1), u"cet-4.wsl[120]");
+    EXPECT_EQ(SaveProgressSlot(app, 1), u"进度 &1: cet-4.wsl[120]");
     EXPECT_EQ(Get("RememberSetting", "SaveLoad1"), u"120");
     EXPECT_EQ(Get("RememberSetting", "SaveDictionaryFile1"), u"cet-4.wsl");
-    EXPECT_EQ(ProgressSlotCaption(app, 1), u"cet-4.wsl[120]");
-    EXPECT_EQ(ProgressSlotCaption(app, 0), u"cet-4.wsl[1]");
+    EXPECT_EQ(ProgressSlotCaption(app, 1), u"进度 &1: cet-4.wsl[120]");
+    EXPECT_EQ(ProgressSlotCaption(app, 0), u"进度 &0: cet-4.wsl[1]");
 }
 
 struct LoadCase {

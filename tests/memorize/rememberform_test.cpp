@@ -12,7 +12,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 using namespace lexarion;
@@ -30,6 +32,8 @@ struct FakeOwner : RememberFormOwner {
     void SetPlayChecked(bool on) override { checked = on; }
     void ShowMemorizationMenu(QPoint) override { ++menusShown; }
     void ResetSpeakingStarted() override { speakingStarted = false; }
+    QList<Command> commands;
+    void RunMenuCommand(Command command) override { commands.append(command); }
 };
 
 struct Fixture : UserFixture {
@@ -96,7 +100,128 @@ private slots:
     void autoPlayStartsPlayingAndTheTimerShowsTheFirstWord();
     void altF4ClosesAndStoresPositionAndRectangle();
     void theDisplaySettingsReachTheOpenWindow();
+    void withoutAStoredRectangleTheWindowOpensCentredAtHalfTheScreen();
+    void aRectangleTheWindowSystemImposesIsNotStored();
+    void theWindowsOwnKeysGiveTheMenuCommands();
+    void addingAWordTwiceSaysSoBriefly();
+    void aNewBackColourShowsAtOnceInPlaceOfThePicture();
 };
+
+void RememberFormTest::aNewBackColourShowsAtOnceInPlaceOfThePicture() {
+    Fixture f;
+    f.Windowed();
+    RememberForm form(f.app, f.owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QString path = f.folder.File("back.png");
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(path, "PNG"));
+    QVERIFY(form.LoadBackPicture(path));
+    form.SetBackPicture(int(BackPictureStyle::Tile));
+    QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::green));
+    // As the display settings' Apply hands them over: the colour, then no picture.
+    form.SetBackColor(QColor(Qt::red));
+    form.RemoveBackPicture();
+    QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::red));
+}
+
+void RememberFormTest::withoutAStoredRectangleTheWindowOpensCentredAtHalfTheScreen() {
+    // Never the 67 x 33 pixels that empty values would give: what is missing of the rectangle
+    // is half the screen, centred.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize half = area.size() / 2;
+    const auto centred = [&](QSize size) {
+        return QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
+                            area.y() + (area.height() - size.height()) / 2),
+                     size);
+    };
+    const struct {
+        const char* stored;
+        QRect expected;
+    } cases[] = {
+        {"", centred(half)},
+        {"WinLeft=1500\r\nWinTop=3000\r\n", QRect(QPoint(100, 200), half)},
+        {"WinWidth=6000\r\nWinHeight=4500\r\n", centred(QSize(400, 300))},
+        {"WinLeft=1500\r\nWinWidth=6000\r\nWinHeight=4500\r\n", centred(QSize(400, 300))},
+    };
+    QCOMPARE(RememberForm::DefaultWindowRect(area), centred(half));
+    for (const auto& c : cases) {
+        Fixture f;
+        f.folder.Write("users/Alice/config.ini",
+                       QByteArray("[General]\r\nShowAsGroup=0\r\n[RememberSetting]\r\n") +
+                           c.stored);
+        RememberForm form(f.app, f.owner);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.SetFullScreen(false);
+        QTRY_COMPARE(form.geometry(), c.expected);
+    }
+}
+
+void RememberFormTest::aRectangleTheWindowSystemImposesIsNotStored() {
+    Fixture f;
+    f.Windowed();
+    RememberForm form(f.app, f.owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The window system places and sizes the window itself (a tiling window manager): the
+    // stored rectangle stays the user's.
+    form.windowHandle()->setGeometry(QRect(0, 0, 700, 500));
+    QTRY_COMPARE(form.geometry(), QRect(0, 0, 700, 500));
+    QCOMPARE(f.Get("WinLeft"), QStringLiteral("1500"));
+    QCOMPARE(f.Get("WinTop"), QStringLiteral("3000"));
+    QCOMPARE(f.Get("WinWidth"), QStringLiteral("6000"));
+    QCOMPARE(f.Get("WinHeight"), QStringLiteral("4500"));
+    form.close();
+    QCOMPARE(f.Get("WinWidth"), QStringLiteral("6000"));
+}
+
+void RememberFormTest::theWindowsOwnKeysGiveTheMenuCommands() {
+    Fixture f;
+    RememberForm form(f.app, f.owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Command command;
+    } cases[] = {
+        {Qt::Key_Space, {}, Command::PlayPause},
+        {Qt::Key_Left, {}, Command::PreviousWord},
+        {Qt::Key_Up, {}, Command::PreviousWord},
+        {Qt::Key_Right, {}, Command::NextWord},
+        {Qt::Key_Down, {}, Command::NextWord},
+        {Qt::Key_Escape, {}, Command::CloseRememberForm},
+        // With a modifier the keys are not the window's.
+        {Qt::Key_Space, Qt::ControlModifier, Command::None},
+        {Qt::Key_Right, Qt::AltModifier, Command::None},
+        {Qt::Key_A, {}, Command::None},
+    };
+    for (const auto& c : cases) {
+        f.owner.commands.clear();
+        QTest::keyClick(&form, c.key, c.modifiers);
+        const QList<Command> expected =
+            c.command == Command::None ? QList<Command>{} : QList<Command>{c.command};
+        QCOMPARE(f.owner.commands, expected);
+    }
+}
+
+void RememberFormTest::addingAWordTwiceSaysSoBriefly() {
+    Fixture f;
+    RememberForm form(f.app, f.owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.NextWord();
+    form.AddToMyDict();
+    QVERIFY(form.Notice()->isVisible());
+    QCOMPARE(form.Notice()->text(), AddedToMyDictNotice.toString());
+    form.AddToMyDict();
+    QCOMPARE(form.Notice()->text(), AlreadyInMyDictNotice.toString());
+    QCOMPARE(f.folder.Read("users/Alice/MyDict.wsl").count('\n'), 1);
+    // No box to close: the line goes by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Notice()->isVisible(), RememberForm::NoticeMs + 2000);
+}
 
 void RememberFormTest::aFreshUserGetsAFullScreenWindowInTheDefaultLook() {
     Fixture f;
@@ -108,9 +233,13 @@ void RememberFormTest::aFreshUserGetsAFullScreenWindowInTheDefaultLook() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     for (int i = 0; i < BorderPieceCount; ++i)
         QVERIFY(!form.Border(BorderPiece(i))->isVisible());
+    // An upright sans-serif face in which "l" and "1" differ; the pronunciation smaller than
+    // the word.
     QCOMPARE(form.WordFont().pointSize(), 72);
-    QVERIFY(form.WordFont().bold() && form.WordFont().italic());
+    QVERIFY(form.WordFont().bold() && !form.WordFont().italic());
+    QCOMPARE(form.WordFont().family(), QStringLiteral("WenQuanYi Micro Hei"));
     QCOMPARE(form.ExplanationFont().pointSizeF(), 36.0);
+    QVERIFY(!form.ExplanationFont().italic());
     QCOMPARE(form.WordColor(), QColor(Qt::white));
     QCOMPARE(form.ExplanationColor(), QColor(Qt::white));
     QCOMPARE(form.BackColor(), SystemColor(1));
@@ -118,6 +247,9 @@ void RememberFormTest::aFreshUserGetsAFullScreenWindowInTheDefaultLook() {
     QVERIFY(!f.owner.checked);
     QVERIFY(!form.Playback().Timer1().isActive());
     QCOMPARE(form.Playback().Word.text, QStringLiteral("Lexarion"));
+    // How to go on, where a new user looks.
+    QCOMPARE(form.Playback().Explanation.text, WordWindowHint.toString());
+    QVERIFY(form.Label(WordLabelKind::Explanation)->isVisible());
     const QImage shot = form.grab().toImage();
     QCOMPARE(shot.pixelColor(3, 3), SystemColor(1));
 }

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <deque>
@@ -177,9 +178,10 @@ private slots:
 
         const QStringList none(8, QStringLiteral("无"));
         // A fresh user sees the colours the word window draws: white words on the desktop.
-        QTest::addRow("fresh user") << QStringList{} << 0 << "11100111011"
+        // Spelling is off, as the word window does it.
+        QTest::addRow("fresh user") << QStringList{} << 0 << "11100101011"
                                     << "#ffffff #ffffff #004e98"
-                                    << "宋体 72" << 0 << 3 << none;
+                                    << "WenQuanYi Micro Hei 72" << 0 << 3 << none;
         QStringList keys = none;
         keys[0] = QStringLiteral("Ctrl + F1");
         keys[2] = QStringLiteral("Shift + A");
@@ -198,15 +200,15 @@ private slots:
                            "HotKey3=0",          "HotKey4=x",
                            "AutoPlay=1",         "WordInterval=45",
                            "FullScreen=0",       "SplitDisplay=0"}
-            << 2 << "01011011100"
+            << 2 << "01011001100"
             << "#ff0000 #00ff00 #0000ff"
             << "DejaVu Sans 20" << 2 << 45 << keys;
         QTest::addRow("values out of range")
             << QStringList{"Direction=3", "BackPictureStyle=-1", "WordInterval=2.5",
                            "BackColor=&H80000005&"}
-            << -1 << "11100111011"
+            << -1 << "11100101011"
             << "#ffffff #ffffff #ffffff"
-            << "宋体 72" << -1 << 2 << none;
+            << "WenQuanYi Micro Hei 72" << -1 << 2 << none;
     }
     void load() {
         QFETCH(QStringList, settings);
@@ -246,39 +248,24 @@ private slots:
         QCOMPARE(form_->ExplanationFontButton()->Caption(), QStringLiteral("DejaVu Serif 10.5"));
         QVERIFY(form_->ExplanationFontButton()->Fonts().bold());
         QVERIFY(!form_->ExplanationFontButton()->Fonts().italic());
-        QVERIFY(form_->WordFontButton()->Fonts().italic());
+        QVERIFY(!form_->WordFontButton()->Fonts().italic());
     }
 
-    // A fresh user pressing Apply keeps white words and the desktop colour.
-    void applyUntouchedKeepsTheWordWindowsColours() {
+    // A fresh user pressing Apply keeps white words and the desktop colour, and nothing is
+    // written: in particular spelling letter by letter is not switched on behind the user's back.
+    void applyUntouchedWritesNothingAndKeepsTheWordWindowsLook() {
         StoreSettings(*user_, {});
+        const QByteArray before = user_->folder.Read("users/Alice/config.ini");
         Open();
         host_.calls.clear();
         form_->Apply();
-        QCOMPARE(Stored(*user_, "WordForeColor"), QStringLiteral("16777215"));
-        QCOMPARE(Stored(*user_, "ExplanationForeColor"), QStringLiteral("16777215"));
-        QCOMPARE(ColorFromStored(Stored(*user_, "BackColor")), QColor(0x004e98));
+        QCOMPARE(user_->folder.Read("users/Alice/config.ini"), before);
         QCOMPARE(
             host_.calls,
-            QStringList({"Repaint", "CheckDirectionItems 0", "SetWordFont 宋体 72",
-                         "SetWordColor #ffffff", "SetExplanationFont 宋体 36",
-                         "SetExplanationColor #ffffff", "RemoveBackPicture", "SetBackColor #004e98",
-                         "PrintWord", "SetWordInterval 3000", "SetFullScreen 1", "RefreshLayout"}));
-        const QStringList written{"Direction=0",        "ShowWord=1",
-                                  "ShowExplanation=1",  "ShowPronounce=1",
-                                  "DelayExplanation=0", "AutoPlay=0",
-                                  "WordInterval=3",     "WordFontName=宋体",
-                                  "WordFontSize=72",    "WordFontBold=1",
-                                  "WordFontItalic=1",   "ExplanationFontSize=36",
-                                  "BackPicture=0",      "BackPicturePath=default.bmp",
-                                  "EnableSpeak=1",      "SpeakLetter=1",
-                                  "HotKeyEnabled=1",    "HotKey0=0",
-                                  "HotKey7=0",          "SplitDisplay=1"};
-        for (const QString& pair : written) {
-            const QString key = pair.section(u'=', 0, 0);
-            QCOMPARE(ReadSetting(user_->app, Section, key, QStringLiteral("<missing>")),
-                     pair.section(u'=', 1));
-        }
+            QStringList({"Repaint", "CheckDirectionItems 0", "SetWordFont WenQuanYi Micro Hei 72",
+                         "SetWordColor #ffffff", "SetExplanationFont WenQuanYi Micro Hei 36",
+                         "SetExplanationColor #ffffff", "SetBackColor #004e98", "RemoveBackPicture",
+                         "PrintWord", "SetWordInterval 3000", "RefreshLayout"}));
         QVERIFY(form_->OKButton()->Enabled());
         QVERIFY(form_->CancelButton()->Enabled());
     }
@@ -326,17 +313,25 @@ private slots:
         QTest::addColumn<int>("style");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("storedStyle");
+        // The colour always reaches the window at once; the picture goes over it when it can be
+        // shown.
         QTest::addRow("picture, tile")
-            << true << true << 0 << QStringList{"LoadBackPicture back.bmp", "SetBackPicture 0"}
+            << true << true << 0
+            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 0"}
             << "0";
         QTest::addRow("picture, stretch")
-            << true << true << 2 << QStringList{"LoadBackPicture back.bmp", "SetBackPicture 2"}
+            << true << true << 2
+            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 2"}
             << "2";
         QTest::addRow("picture, no style")
-            << true << true << -1 << QStringList{"LoadBackPicture back.bmp"} << "7";
-        QTest::addRow("missing picture") << true << false << 1 << QStringList{} << "7";
+            << true << true << -1
+            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "RemoveBackPicture"}
+            << "7";
+        QTest::addRow("missing picture")
+            << true << false << 1 << QStringList{"SetBackColor #ff0000", "RemoveBackPicture"}
+            << "7";
         QTest::addRow("no picture")
-            << false << true << 1 << QStringList{"RemoveBackPicture", "SetBackColor #ff0000"}
+            << false << true << 1 << QStringList{"SetBackColor #ff0000", "RemoveBackPicture"}
             << "7";
     }
     void backgroundPicture() {
@@ -386,7 +381,13 @@ private slots:
         // ...a chosen one replaces it.
         QTest::mouseClick(form_->BackColorSwatch(), Qt::LeftButton);
         QCOMPARE(form_->BackColorSwatch()->PicturePath(), QStringLiteral("0"));
+        QVERIFY(!form_->BackPictureCheck()->Value());
+        host_.calls.clear();
         form_->Apply();
+        // The open window takes the colour at once, not at its next opening.
+        QVERIFY(host_.calls.contains(QStringLiteral("SetBackColor #090807")));
+        QVERIFY(host_.calls.contains(QStringLiteral("RemoveBackPicture")));
+        QCOMPARE(Stored(*user_, "BackPicture"), QStringLiteral("0"));
         QCOMPARE(Stored(*user_, "WordForeColor"), QString::number(1 + 2 * 256 + 3 * 65536));
         QCOMPARE(Stored(*user_, "BackColor"), QString::number(9 + 8 * 256 + 7 * 65536));
         QCOMPARE(Stored(*user_, "BackPicturePath"), QStringLiteral("0"));
@@ -405,14 +406,15 @@ private slots:
         choosers->fonts = {chosen, std::nullopt};
         choosers->pictures = {QString(), QStringLiteral("/tmp/new.jpg")};
         QTest::mouseClick(form_->WordFontButton(), Qt::LeftButton);
-        QCOMPARE(choosers->offeredFonts.value(0).family(), QStringLiteral("宋体"));
+        QCOMPARE(choosers->offeredFonts.value(0).family(), QStringLiteral("WenQuanYi Micro Hei"));
         QCOMPARE(form_->WordFontButton()->Caption(), QStringLiteral("DejaVu Sans 20"));
         QVERIFY(!form_->WordFontButton()->Fonts().bold());
         QVERIFY(form_->WordFontButton()->Fonts().italic());
         // Face, size, bold and italic only.
         QVERIFY(!form_->WordColorSwatch()->SwatchFont().underline());
         QTest::mouseClick(form_->ExplanationFontButton(), Qt::LeftButton);
-        QCOMPARE(form_->ExplanationFontButton()->Caption(), QStringLiteral("宋体 36"));
+        QCOMPARE(form_->ExplanationFontButton()->Caption(),
+                 QStringLiteral("WenQuanYi Micro Hei 36"));
 
         QTest::mouseClick(form_->PictureButton(), Qt::LeftButton);
         QCOMPARE(choosers->offeredFolders.value(0), user_->folder.Path() + u'/');
@@ -452,6 +454,23 @@ private slots:
     }
 
     // Every page in both skins, each control inside its page, none overlapping another.
+    // A click puts the keys into a capture box on its page, not into the control that had them.
+    void aClickFocusesTheCaptureBoxes() {
+        StoreSettings(*user_, {});
+        Open();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+        form_->Page(2)->SetValue(true);
+        for (int slot : {0, 5}) {
+            form_->HotKeyEnabledCheck()->setFocus();
+            QLineEdit* edit = form_->HotKeyBox(slot)->Box()->ControlXP();
+            QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+            QTRY_VERIFY(edit->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
+            QCOMPARE(form_->HotKeyBox(slot)->Box()->Text(), QStringLiteral("Ctrl + F2"));
+        }
+    }
+
     void pagesInBothSkins_data() {
         QTest::addColumn<QString>("skin");
         QTest::addRow("WindowsXP") << "WindowsXP";

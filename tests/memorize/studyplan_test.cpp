@@ -87,12 +87,15 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
         {23, "1", "10", "0", {21, 23}},
         {23, "1", "10", "-5", {21, 23}},
         {23, "1", "10", "abc", {21, 23}},
-        // A size larger than the list gives groups of one word.
-        {30, "1", "50", "2", {2, 2}},
+        // A size larger than the list makes one group of the whole list, never groups of one.
+        {30, "1", "50", "1", {1, 30}},
+        {30, "1", "50", "2", {1, 30}},
         {30, "1", "30", "1", {1, 30}},
-        {30, "1", "0", "3", {3, 3}},
-        {30, "1", "-4", "3", {3, 3}},
-        {30, "1", "abc", "3", {3, 3}},
+        // A size that is no size takes the default of 50.
+        {120, "1", "0", "2", {51, 100}},
+        {120, "1", "-4", "2", {51, 100}},
+        {120, "1", "abc", "2", {51, 100}},
+        {30, "1", "abc", "3", {1, 30}},
         // Grouping off: the whole list, whatever the group settings.
         {30, "0", "10", "2", {1, 30}},
         {30, "0", "abc", "abc", {1, 30}},
@@ -101,9 +104,11 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
         // "as a number, truncated": 0.9 is off, 1.9 is on.
         {30, "0.9", "10", "2", {1, 30}},
         {30, "1.9", "10", "2", {11, 20}},
-        // Missing keys take the defaults: grouping on, groups of one, group 1.
-        {30, nullptr, nullptr, nullptr, {1, 1}},
-        {30, nullptr, "10", nullptr, {1, 10}},
+        // Missing keys take the defaults: grouping off, so a new user studies the whole list;
+        // once it is on, groups of 50 from group 1.
+        {30, nullptr, nullptr, nullptr, {1, 30}},
+        {30, nullptr, "10", nullptr, {1, 30}},
+        {120, "1", nullptr, nullptr, {1, 50}},
         // Rounding halves to the even neighbour; the leading number of a text counts.
         {10, "1", "2.5", "2", {3, 4}},
         {10, "1", "3.5", "2", {5, 8}},
@@ -112,9 +117,10 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
         {30, "1", "10 words", "2nd", {11, 20}},
         {40, "1", "&H10", "2", {17, 32}},
         // Huge or infinite values are out of range, not overflowing.
-        {30, "1", "1e300", "2", {2, 2}},
-        {30, "1", "-1e300", "2", {2, 2}},
-        {30, "1", "1e999", "1e999", {30, 30}},
+        {30, "1", "1e300", "2", {1, 30}},
+        {30, "1", "-1e300", "2", {1, 30}},
+        {120, "1", "-1e300", "2", {51, 100}},
+        {30, "1", "1e999", "1e999", {1, 30}},
         {30, "1", "10", "1e300", {21, 30}},
         {30, "1", "10", "-1e300", {21, 30}},
         // An empty list.
@@ -150,6 +156,7 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
 
 TEST_F(StudyPlanTest, GroupRangeReadsTheSettingsAtEveryCall) {
     LoadWords(30);
+    Set(General, u"ShowAsGroup"_qs, "1");
     Set(General, u"GroupSize"_qs, "10");
     Set(General, u"Group"_qs, "1");
     EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 10}));
@@ -159,11 +166,11 @@ TEST_F(StudyPlanTest, GroupRangeReadsTheSettingsAtEveryCall) {
 
 TEST_F(StudyPlanTest, GroupRangeOfAMissingOrDamagedSettingsFileUsesTheDefaults) {
     LoadWords(5);
-    EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 1}));
+    EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 5}));
     folder.Write(u"users/learner/config.ini"_qs,
                  QByteArray::fromHex("00fffe5b47656e6572616c005d0d0a47726f757053697a65") +
                      QByteArray(4096, '\x81'));
-    EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 1}));
+    EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 5}));
 
     AppState nobody(folder.Path());
     nobody.currentUser = u"nobody"_qs;
@@ -193,8 +200,9 @@ TEST_F(StudyPlanTest, GroupCommandsAndMenuItemsFollowTheSameRule) {
         {0, "10", "2", "1", nullptr},
         // Whole numbers are rounded half to even.
         {23, "10", "2.5", "1", "3"},
-        // Missing keys: size 1, group 1.
-        {5, nullptr, nullptr, nullptr, "2"},
+        // Missing keys: size 50, group 1.
+        {120, nullptr, nullptr, nullptr, "2"},
+        {5, nullptr, nullptr, nullptr, nullptr},
         // Values that are not whole numbers of at least 1 make both commands do nothing.
         {23, "10", "0", nullptr, nullptr},
         {23, "10", "-3", nullptr, nullptr},
@@ -246,7 +254,7 @@ TEST_F(StudyPlanTest, GroupMenuItemsAreDisabledUnlessGroupingIsExactlyOne) {
         const char* showAsGroup;
         bool enabled;
     };
-    // The menu reads a missing "ShowAsGroup" as off and wants the value 1 itself.
+    // A missing "ShowAsGroup" is off; the menu wants the value 1 itself.
     const Case cases[] = {{nullptr, false}, {"0", false}, {"1", true},   {"1.0", true},
                           {"1.5", false},   {"2", false}, {"abc", false}};
     LoadWords(120);
@@ -271,7 +279,7 @@ TEST_F(StudyPlanTest, GroupCommandsWithoutAUserFolderChangeNothing) {
     AdvancePlan(nobody);
     OpenPlanForWordWindow(nobody);
     EXPECT_FALSE(folder.Exists(u"users/nobody"_qs));
-    EXPECT_EQ(GetGroupRange(nobody), (GroupRange{1, 1}));
+    EXPECT_EQ(GetGroupRange(nobody), (GroupRange{1, 5}));
 }
 
 struct OpeningCase {

@@ -38,8 +38,8 @@ TEST(SkinParameters, ClampColor) {
 
 TEST(SkinParameters, FolderPathOfTheActiveSkin) {
     Fixture f;
-    // Nothing stored: the default skin, whose stored name ends with a backslash.
-    EXPECT_EQ(ActiveSkinName(f.app), "WindowsXP\\");
+    // Nothing stored: the default skin.
+    EXPECT_EQ(ActiveSkinName(f.app), "WindowsXP");
     EXPECT_EQ(ActiveSkinFolderPath(f.app), f.folder.Path() + "/Skins/WindowsXP/");
 
     f.folder.Write("users/Alice/config.ini", "[General]\r\nSkinFolder=Jade\r\n");

@@ -77,50 +77,75 @@ TEST(GeneralSettingsGroups, GroupCountRoundsUp) {
 TEST(GeneralSettingsSave, TheSameListWritesTheSlidersWithoutAsking) {
     Fixture f;
     f.folder.Write("users/Alice/config.ini", "[General]\r\nDictionaryFile=CET-4.wsl\r\n");
-    GeneralSettings chosen;
+    const GeneralSettings shown = ReadGeneralSettings(f.app);
+    GeneralSettings chosen = shown;
     chosen.dictionaryFile = "cet-4.wsl";
     chosen.group = 3;
-    chosen.groupSize = 50;
+    chosen.groupSize = 40;
     bool asked = false;
     EXPECT_FALSE(SaveGeneralSettings(
-        f.app, chosen, [&] { return asked = true; }, nullptr));
+        f.app, shown, chosen, [&] { return asked = true; }, nullptr));
     EXPECT_FALSE(asked);
     const GeneralSettings stored = ReadGeneralSettings(f.app);
     EXPECT_EQ(stored.group, 3);
-    EXPECT_EQ(stored.groupSize, 50);
+    EXPECT_EQ(stored.groupSize, 40);
 }
 
-TEST(GeneralSettingsSave, AnotherListIsLoadedOnlyOnYes) {
+TEST(GeneralSettingsSave, AnotherListIsLoadedOnlyOnYesAndKeepsTheGroupSize) {
     for (const bool yes : {false, true}) {
-        Fixture f;
-        f.folder.Write("users/Alice/config.ini", "[General]\r\nDictionaryFile=cet-4.wsl\r\n");
-        f.folder.Write("Dicts/toefl.wsl", Words(7));
-        GeneralSettings chosen;
-        chosen.dictionaryFile = "toefl.wsl";
-        chosen.group = 2;
-        chosen.groupSize = 40;
-        chosen.speakSpeed = 200;
-        chosen.speakMode = 2;
-        chosen.showAsGroup = true;
-        chosen.lastPlanGroup = 4;
-        chosen.runPlan = true;
-        lexarion::testing::RecordingSpeech speech;
-        speech.speaking = true;
-        EXPECT_EQ(SaveGeneralSettings(
-                      f.app, chosen, [yes] { return yes; }, &speech),
-                  yes);
-        const GeneralSettings stored = ReadGeneralSettings(f.app);
-        EXPECT_EQ(stored.dictionaryFile, yes ? "toefl.wsl" : "cet-4.wsl");
-        EXPECT_EQ(stored.group, yes ? 1 : 2);
-        EXPECT_EQ(stored.groupSize, yes ? 1 : 40);
-        EXPECT_EQ(f.app.wordList.Count(), yes ? 7 : 0);
-        EXPECT_EQ(stored.speakSpeed, 200);
-        EXPECT_EQ(stored.speakMode, 2);
-        EXPECT_TRUE(stored.showAsGroup);
-        EXPECT_EQ(stored.lastPlanGroup, 4);
-        EXPECT_TRUE(stored.runPlan);
-        EXPECT_EQ(speech.calls, QStringList{"Stop"});
-        EXPECT_EQ(speech.speed, 200);
-        EXPECT_EQ(speech.mode, 2);
+        for (const bool sizeChanged : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "yes " << yes << ", size changed " << sizeChanged);
+            Fixture f;
+            f.folder.Write("users/Alice/config.ini",
+                           "[General]\r\nDictionaryFile=cet-4.wsl\r\nGroupSize=30\r\n"
+                           "Group=4\r\n");
+            f.folder.Write("Dicts/toefl.wsl", Words(700));
+            const GeneralSettings shown = ReadGeneralSettings(f.app);
+            GeneralSettings chosen = shown;
+            chosen.dictionaryFile = "toefl.wsl";
+            chosen.group = 2;
+            chosen.groupSize = sizeChanged ? 40 : 30;
+            chosen.speakSpeed = 200;
+            chosen.speakMode = 2;
+            chosen.showAsGroup = true;
+            chosen.lastPlanGroup = 4;
+            chosen.runPlan = true;
+            lexarion::testing::RecordingSpeech speech;
+            speech.speaking = true;
+            EXPECT_EQ(SaveGeneralSettings(
+                          f.app, shown, chosen, [yes] { return yes; }, &speech),
+                      yes);
+            const GeneralSettings stored = ReadGeneralSettings(f.app);
+            EXPECT_EQ(stored.dictionaryFile, yes ? "toefl.wsl" : "cet-4.wsl");
+            EXPECT_EQ(stored.group, yes ? 1 : 2);
+            // Never reset to groups of one word: the user's size stays.
+            EXPECT_EQ(stored.groupSize, sizeChanged ? 40 : 30);
+            EXPECT_EQ(f.app.wordList.Count(), yes ? 700 : 0);
+            EXPECT_EQ(stored.speakSpeed, 200);
+            EXPECT_EQ(stored.speakMode, 2);
+            EXPECT_TRUE(stored.showAsGroup);
+            EXPECT_EQ(stored.lastPlanGroup, 4);
+            EXPECT_TRUE(stored.runPlan);
+            EXPECT_EQ(speech.calls, QStringList{"Stop"});
+            EXPECT_EQ(speech.speed, 200);
+            EXPECT_EQ(speech.mode, 2);
+        }
     }
+}
+
+TEST(GeneralSettingsSave, OnlyWhatTheUserChangedIsWritten) {
+    Fixture f;
+    // A new user: no settings file. OK with nothing changed writes nothing.
+    const GeneralSettings shown = ReadGeneralSettings(f.app);
+    EXPECT_FALSE(shown.showAsGroup);
+    EXPECT_EQ(shown.groupSize, 50);
+    EXPECT_FALSE(SaveGeneralSettings(
+        f.app, shown, shown, [] { return true; }, nullptr));
+    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+
+    GeneralSettings chosen = shown;
+    chosen.showAsGroup = true;
+    SaveGeneralSettings(
+        f.app, shown, chosen, [] { return true; }, nullptr);
+    EXPECT_EQ(f.Settings(), "[General]\r\nShowAsGroup=1\r\n");
 }

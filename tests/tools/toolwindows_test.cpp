@@ -8,7 +8,9 @@
 #include "skin/ui/formcontrols.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/listboxxp.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/sliderxp.h"
+#include "skin/ui/tablepagexp.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/updownxp.h"
 #include "skin/ui/windowhooks.h"
@@ -20,6 +22,7 @@
 #include "tools/ui/settingform.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -93,6 +96,8 @@ private slots:
     void settingsOkAsksBeforeLoadingAnotherList_data();
     void settingsOkAsksBeforeLoadingAnotherList();
     void settingsCancelWritesNothing();
+    void settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing();
+    void groupSizeIsSetByKeysByTypingAndByTheUpDown();
     void newSkinReachesEveryOpenSkinnedWindow();
 };
 
@@ -302,7 +307,8 @@ void ToolWindowsTest::settingsLoadShowsTheStoredValues() {
 
     form.GroupSizeSlider()->SetValue(20);
     QCOMPARE(form.GroupSlider()->Max(), 6);
-    QCOMPARE(form.GroupSizeLabel()->text(), u"20"_qs);
+    QCOMPARE(form.GroupSizeText()->Text(), u"20"_qs);
+    QCOMPARE(form.GroupSizeUpDown()->Value(), 20);
 
     // 复位 asks first; No keeps the progress.
     QStringList asked;
@@ -346,10 +352,13 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     QCOMPARE(titles, QStringList{LoadNewListTitle.toString()});
     const QString settings = f.File("users/Alice/config.ini");
     QVERIFY(settings.contains(yes ? "DictionaryFile=toefl.wsl" : "DictionaryFile=cet-4.wsl"));
-    QVERIFY(settings.contains(yes ? "GroupSize=1\r\n" : "GroupSize=40\r\n"));
+    // The group size chosen stays with another list: never groups of one word.
+    QVERIFY(settings.contains("GroupSize=40\r\n"));
     QVERIFY(settings.contains(yes ? "Group=1\r\n" : "Group=3\r\n"));
     QCOMPARE(f.app.wordList.Count(), yes ? 30 : 120);
-    QVERIFY(settings.contains("SpeakSpeed=510"));
+    // The stored speed beyond the slider's range was not changed by the user: it stays, and
+    // speech is handed the slider's value.
+    QVERIFY(settings.contains("SpeakSpeed=600"));
     QCOMPARE(f.speech.speed, 510);
     QCOMPARE(f.speech.mode, 2);
 }
@@ -363,6 +372,77 @@ void ToolWindowsTest::settingsCancelWritesNothing() {
     Click(form->CancelButton());
     QTRY_VERIFY(!form);
     QCOMPARE(f.folder.Read("users/Alice/config.ini"), before);
+}
+
+void ToolWindowsTest::settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing() {
+    SettingsFixture f;
+    QFile::remove(f.folder.File("users/Alice/config.ini"));
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->SetQuestion([](const QString&, const QString&, bool) { return true; });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // Grouping off, as the word window studies the whole list; groups of 50 when turned on.
+    QVERIFY(!form->GroupCheck()->Value());
+    QCOMPARE(form->GroupSizeSlider()->Value(), 50);
+    QCOMPARE(form->GroupSizeText()->Text(), u"50"_qs);
+    QCOMPARE(form->SpeedSlider()->Value(), 170);
+    QVERIFY(!form->RunPlanCheck()->Value());
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(!f.folder.Exists("users/Alice/config.ini"));
+}
+
+void ToolWindowsTest::groupSizeIsSetByKeysByTypingAndByTheUpDown() {
+    SettingsFixture f;
+    f.app.wordList = {};
+    for (int i = 0; i < 3848; ++i)
+        f.app.wordList.Append(QStringLiteral("word%1#x").arg(i));
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->Page(3)->SetValue(true);
+    SliderXP* slider = form->GroupSizeSlider();
+    QCOMPARE(slider->Value(), 50);
+    // A click on the thumb gives the slider the keys; arrows step by one, Page by a tenth.
+    QTest::mouseClick(slider->Thumb(), Qt::LeftButton, {}, QPoint(3, 12));
+    QTRY_VERIFY(slider->hasFocus());
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(slider->Value(), 51);
+    QTest::keyClick(slider, Qt::Key_Up);
+    QCOMPARE(slider->Value(), 52);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QCOMPARE(slider->Value(), 51);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QCOMPARE(slider->Value(), 51 + 3847 / 10);
+    QCOMPARE(form->GroupSizeText()->Text(), QString::number(51 + 3847 / 10));
+    // A drag of three pixels moves the value by about three pixels' worth, not to an end.
+    const int before = slider->Value();
+    const QPoint grip = slider->Thumb()->rect().center();
+    QTest::mousePress(slider->Thumb(), Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(3, 0)),
+                     slider->Thumb()->mapToGlobal(QPointF(grip + QPoint(3, 0))), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(slider->Thumb(), &move);
+    QTest::mouseRelease(slider->Thumb(), Qt::LeftButton, {}, grip + QPoint(3, 0));
+    const int perPixel = 3847 / slider->width() + 1;
+    QVERIFY2(slider->Value() > before && slider->Value() <= before + 4 * perPixel,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(slider->Value())));
+    // The value typed into the box.
+    QLineEdit* box = form->GroupSizeText()->ControlXP();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, u"48"_qs);
+    QCOMPARE(slider->Value(), 48);
+    QCOMPARE(form->GroupSizeUpDown()->Value(), 48);
+    // The up-down beside it.
+    form->GroupSizeUpDown()->SetValue(49);
+    QCOMPARE(slider->Value(), 49);
+    QCOMPARE(form->GroupSizeText()->Text(), u"49"_qs);
+    QCOMPARE(form->GroupSlider()->Max(), (3848 + 48) / 49);
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(f.File("users/Alice/config.ini").contains("GroupSize=49\r\n"));
 }
 
 void ToolWindowsTest::newSkinReachesEveryOpenSkinnedWindow() {

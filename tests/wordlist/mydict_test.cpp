@@ -38,21 +38,23 @@ TEST(MyDict, LoadedTestFollowsTheSettingInAnyCase) {
     EXPECT_FALSE(IsMyDictLoaded(f.app));
 }
 
-TEST(MyDict, AddingAppendsTheCurrentLineUntrimmedEachTime) {
+TEST(MyDict, AddingAppendsTheCurrentLineUntrimmedOnce) {
     Fixture f;
     ASSERT_TRUE(f.Load("Dicts/cet-4.wsl"));
-    AddToMyDict(f.app); // index 0: nothing to add yet
+    EXPECT_EQ(AddToMyDict(f.app), MyDictAddition::NotAdded); // index 0: nothing to add yet
     EXPECT_FALSE(f.folder.Exists("users/Alice/MyDict.wsl"));
 
     f.app.currentWordIndex = 2;
-    AddToMyDict(f.app);
-    AddToMyDict(f.app); // no duplicate check
-    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"),
-              Gb("  ability #n. 能力\r\n  ability #n. 能力\r\n"));
+    EXPECT_EQ(AddToMyDict(f.app), MyDictAddition::Added);
+    EXPECT_EQ(AddToMyDict(f.app), MyDictAddition::AlreadyThere);
+    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl"), Gb("  ability #n. 能力\r\n"));
+    // The same word in another letter case, with another explanation, is there too.
+    f.folder.Write("users/Alice/MyDict.wsl", Gb("ABILITY#才能\r\n"));
+    EXPECT_EQ(AddToMyDict(f.app), MyDictAddition::AlreadyThere);
 
     f.app.currentWordIndex = 4; // beyond the list
-    AddToMyDict(f.app);
-    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl").count('\n'), 2);
+    EXPECT_EQ(AddToMyDict(f.app), MyDictAddition::NotAdded);
+    EXPECT_EQ(f.folder.Read("users/Alice/MyDict.wsl").count('\n'), 1);
     EXPECT_TRUE(f.recorder.shown.empty());
 }
 

@@ -11,6 +11,8 @@
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/sliderxp.h"
 #include "skin/ui/tablepagexp.h"
+#include "skin/ui/textboxxp.h"
+#include "skin/ui/updownxp.h"
 #include "skin/ui/windowhooks.h"
 #include "tools/generalsettings.h"
 
@@ -46,6 +48,46 @@ ListBoxXP* MakeList(QWidget* parent, const QString& name, QRect place) {
     list->setObjectName(name);
     list->setGeometry(place);
     return list;
+}
+
+// A number shown three ways that stay together: the slider, a box to type it into and an
+// up-down beside the box.
+struct NumberControls {
+    SliderXP* slider;
+    TextBoxXP* box;
+    UpDownXP* upDown;
+};
+
+NumberControls MakeNumberControls(QWidget* parent, const QString& name, int top) {
+    NumberControls c{MakeSlider(parent, name + QStringLiteral("Slider"), {16, top, 260, 26}),
+                     new TextBoxXP(parent), new UpDownXP(parent)};
+    c.box->setObjectName(name + QStringLiteral("Text"));
+    c.box->setGeometry(286, top + 2, 60, 22);
+    c.upDown->setObjectName(name + QStringLiteral("UpDown"));
+    c.upDown->setGeometry(347, top + 4, 15, 18);
+    QObject::connect(c.slider, &SliderXP::Change, c.box, [c] {
+        const QString text = QString::number(c.slider->Value());
+        if (c.box->Text() != text)
+            c.box->SetText(text);
+        c.upDown->SetMin(c.slider->Min());
+        c.upDown->SetMax(c.slider->Max());
+        c.upDown->SetValue(c.slider->Value());
+    });
+    QObject::connect(c.upDown, &UpDownXP::Change, c.slider,
+                     [c] { c.slider->SetValue(c.upDown->Value()); });
+    // A typed number moves the slider at once; text that is no number waits for more typing.
+    QObject::connect(c.box, &TextBoxXP::Change, c.slider, [c] {
+        bool ok = false;
+        const qint64 value = c.box->Text().trimmed().toLongLong(&ok);
+        if (ok && value != c.slider->Value())
+            c.slider->SetValue(value);
+    });
+    return c;
+}
+
+// Page keys and clicks beside the thumb move a tenth of the range.
+void SetTenthLargeChange(SliderXP* slider) {
+    slider->SetLargeChange(qMax(1, (slider->Max() - slider->Min()) / 10));
 }
 
 // The caption of the selected item, or of the first when none is selected.
@@ -116,13 +158,16 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     groupCheck_->SetCaption(QStringLiteral("开启单词分组功能"));
     groupCheck_->setGeometry(16, 32, 200, 20);
     MakeLabel(groupFrame_, {}, QStringLiteral("每组单词数:"), {16, 70, 120, 20});
-    groupSizeSlider_ =
-        MakeSlider(groupFrame_, QStringLiteral("GroupSizeSlider"), {16, 94, 260, 26});
-    groupSizeLabel_ =
-        MakeLabel(groupFrame_, QStringLiteral("GroupSizeLabel"), {}, {286, 96, 90, 20});
+    const NumberControls groupSize =
+        MakeNumberControls(groupFrame_, QStringLiteral("GroupSize"), 94);
+    groupSizeSlider_ = groupSize.slider;
+    groupSizeText_ = groupSize.box;
+    groupSizeUpDown_ = groupSize.upDown;
     MakeLabel(groupFrame_, {}, QStringLiteral("现在显示组:"), {16, 132, 120, 20});
-    groupSlider_ = MakeSlider(groupFrame_, QStringLiteral("GroupSlider"), {16, 156, 260, 26});
-    groupLabel_ = MakeLabel(groupFrame_, QStringLiteral("GroupLabel"), {}, {286, 158, 90, 20});
+    const NumberControls group = MakeNumberControls(groupFrame_, QStringLiteral("Group"), 156);
+    groupSlider_ = group.slider;
+    groupText_ = group.box;
+    groupUpDown_ = group.upDown;
 
     // 计划
     page = pages_[4];
@@ -164,8 +209,6 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
                                              : QString());
     });
     connect(groupSizeSlider_, &SliderXP::Change, this, &SettingForm::GroupSizeChanged);
-    connect(groupSlider_, &SliderXP::Change, this,
-            [this] { groupLabel_->setText(QString::number(groupSlider_->Value())); });
     connect(pages_[4], &TablePageXP::Click, this, &SettingForm::PlanPageClicked);
     connect(resetButton_, &ButtonXP::Click, this, &SettingForm::Reset);
     connect(okButton_, &ButtonXP::Click, this, &SettingForm::Ok);
@@ -196,9 +239,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     groupFrame_->SetCaption(QStringLiteral("当前词库共有 %1 个单词").arg(words));
     groupCheck_->SetValue(stored.showAsGroup);
     groupSizeSlider_->SetMin(1);
-    groupSizeSlider_->SetLargeChange(10);
     groupSlider_->SetMin(1);
-    groupSlider_->SetLargeChange(10);
     if (words < 1) {
         groupSizeSlider_->SetMax(1);
         groupSizeSlider_->SetValue(1);
@@ -206,6 +247,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
         groupSlider_->SetValue(1);
     } else {
         groupSizeSlider_->SetMax(words);
+        SetTenthLargeChange(groupSizeSlider_);
         groupSizeSlider_->SetValue(stored.groupSize);
         groupSlider_->SetMax(GroupCount(words, groupSizeSlider_->Value()));
         groupSlider_->SetValue(stored.group);
@@ -217,6 +259,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     ShowPlanProgress();
     runPlanCheck_->SetValue(stored.runPlan);
     pages_[0]->SetValue(true);
+    shown_ = Shown();
     skin_->Load(app_);
     // The lists open at their top when the chosen item can be seen from there (their rows are
     // known once the skin has sized them).
@@ -244,9 +287,9 @@ void SettingForm::WordListSelected() {
 }
 
 void SettingForm::GroupSizeChanged() {
-    groupSizeLabel_->setText(QString::number(groupSizeSlider_->Value()));
     // The group slider's value stays where it is until it is next set.
     groupSlider_->SetMax(GroupCount(groupSizeSlider_->Max(), groupSizeSlider_->Value()));
+    SetTenthLargeChange(groupSlider_);
     ShowPlanProgress();
 }
 
@@ -293,26 +336,32 @@ void SettingForm::ApplySkinToOpenWindows() {
 void SettingForm::Ok() {
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
-    GeneralSettings chosen;
-    chosen.skinFolder = ChosenCaption(skinList_);
-    WriteSetting(app_, QStringLiteral("General"), QStringLiteral("SkinFolder"), chosen.skinFolder);
+    const GeneralSettings chosen = Shown();
+    if (chosen.skinFolder != shown_.skinFolder)
+        WriteSetting(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
-    chosen.dictionaryFile = ChosenCaption(dictList_);
-    chosen.group = groupSlider_->Value();
-    chosen.groupSize = groupSizeSlider_->Value();
-    chosen.speakSpeed = speedSlider_->Value();
-    chosen.speakMode = speakModeSlider_->Value();
-    chosen.showAsGroup = groupCheck_->Value();
-    chosen.lastPlanGroup = lastPlanGroup_;
-    chosen.runPlan = runPlanCheck_->Value();
     QPointer<SettingForm> self(this);
     SaveGeneralSettings(
-        app_, chosen,
+        app_, shown_, chosen,
         [this] { return Ask(LoadNewListQuestion.toString(), LoadNewListTitle.toString(), false); },
         app_.speech);
     if (self)
         close();
+}
+
+GeneralSettings SettingForm::Shown() const {
+    GeneralSettings shown;
+    shown.skinFolder = ChosenCaption(skinList_);
+    shown.dictionaryFile = ChosenCaption(dictList_);
+    shown.group = groupSlider_->Value();
+    shown.groupSize = groupSizeSlider_->Value();
+    shown.speakSpeed = speedSlider_->Value();
+    shown.speakMode = speakModeSlider_->Value();
+    shown.showAsGroup = groupCheck_->Value();
+    shown.lastPlanGroup = lastPlanGroup_;
+    shown.runPlan = runPlanCheck_->Value();
+    return shown;
 }
 
 void SettingForm::Unload() {

@@ -3,6 +3,8 @@
 // "Lexarion - [通用设置]": the skin, the word list, speech, grouping and the study plan, on five
 // tab pages. OK writes the values back as independent steps; Cancel writes nothing.
 
+#include "tools/generalsettings.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -18,6 +20,8 @@ class ListBoxXP;
 class SkinnedWindow;
 class SliderXP;
 class TablePageXP;
+class TextBoxXP;
+class UpDownXP;
 class WindowHooks;
 
 class SettingForm : public QDialog {
@@ -45,9 +49,11 @@ public:
     FrameXP* GroupFrame() const { return groupFrame_; }
     CheckBoxXP* GroupCheck() const { return groupCheck_; }
     SliderXP* GroupSizeSlider() const { return groupSizeSlider_; }
-    QLabel* GroupSizeLabel() const { return groupSizeLabel_; }
+    TextBoxXP* GroupSizeText() const { return groupSizeText_; }
+    UpDownXP* GroupSizeUpDown() const { return groupSizeUpDown_; }
     SliderXP* GroupSlider() const { return groupSlider_; }
-    QLabel* GroupLabel() const { return groupLabel_; }
+    TextBoxXP* GroupText() const { return groupText_; }
+    UpDownXP* GroupUpDown() const { return groupUpDown_; }
     QLabel* DictNameLabel() const { return dictNameLabel_; }
     QLabel* GroupSizeLabel2() const { return groupSizeLabel2_; }
     QLabel* LastPlanGroupLabel() const { return lastPlanGroupLabel_; }
@@ -75,6 +81,8 @@ private:
     void ShowPlanProgress();
     void PlanPageClicked();
     bool Ask(const QString& text, const QString& title, bool noDefault);
+    // The values as the controls show them.
+    GeneralSettings Shown() const;
     // Applies the user's skin to every open skinned window.
     void ApplySkinToOpenWindows();
     void Unload();
@@ -96,9 +104,11 @@ private:
     FrameXP* groupFrame_;
     CheckBoxXP* groupCheck_;
     SliderXP* groupSizeSlider_;
-    QLabel* groupSizeLabel_;
+    TextBoxXP* groupSizeText_;
+    UpDownXP* groupSizeUpDown_;
     SliderXP* groupSlider_;
-    QLabel* groupLabel_;
+    TextBoxXP* groupText_;
+    UpDownXP* groupUpDown_;
     QLabel* dictNameLabel_;
     QLabel* groupSizeLabel2_;
     QLabel* lastPlanGroupLabel_;
@@ -107,6 +117,8 @@ private:
     ButtonXP* okButton_;
     ButtonXP* cancelButton_;
     qint32 lastPlanGroup_ = 0;
+    // What the controls showed when the dialog opened: OK writes only what differs from it.
+    GeneralSettings shown_;
     bool unloaded_ = false;
 };
 

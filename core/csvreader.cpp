@@ -1,10 +1,10 @@
-#include "dictbuild/csvreader.h"
+#include "core/csvreader.h"
 
 #include <cstring>
 
-namespace lexarion::dictbuild {
+namespace lexarion {
 
-CsvReader::CsvReader(QByteArrayView data) : data_(data) {
+CsvReader::CsvReader(QByteArrayView data, char separator) : data_(data), separator_(separator) {
     if (data_.size() >= 3 && data_.first(3) == QByteArrayView("\xEF\xBB\xBF"))
         pos_ = 3;
 }
@@ -14,7 +14,8 @@ bool CsvReader::Next(std::vector<QByteArrayView>& fields) {
     unescaped_.clear();
     // Skip empty lines between records.
     while (pos_ < data_.size() && (data_[pos_] == '\n' || data_[pos_] == '\r')) {
-        if (data_[pos_] == '\n')
+        // CR LF, a lone LF and a lone CR each end a line.
+        if (data_[pos_] == '\n' || pos_ + 1 >= data_.size() || data_[pos_ + 1] != '\n')
             ++line_;
         ++pos_;
     }
@@ -31,18 +32,17 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     const char* base = data_.data();
     const qsizetype size = data_.size();
     auto finish = [&](qsizetype at) {
-        // `at` is just after the field: a comma, a line end or the end of the data.
+        // `at` is just after the field: a separator, a line end or the end of the data.
         if (at >= size) {
             pos_ = size;
             endOfRecord = true;
-        } else if (base[at] == ',') {
+        } else if (base[at] == separator_) {
             pos_ = at + 1;
         } else {
             endOfRecord = true;
             if (base[at] == '\r' && at + 1 < size && base[at + 1] == '\n')
                 ++at;
-            if (base[at] == '\n')
-                ++line_;
+            ++line_;
             pos_ = at + 1;
         }
     };
@@ -50,7 +50,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     if (pos_ >= size || base[pos_] != '"') {
         const qsizetype start = pos_;
         qsizetype at = start;
-        while (at < size && base[at] != ',' && base[at] != '\n' && base[at] != '\r')
+        while (at < size && base[at] != separator_ && base[at] != '\n' && base[at] != '\r')
             ++at;
         finish(at);
         return QByteArrayView(base + start, at - start);
@@ -64,7 +64,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
         const void* q = std::memchr(base + at, '"', size_t(size - at));
         const qsizetype quote = q ? static_cast<const char*>(q) - base : size;
         for (qsizetype k = at; k < quote; ++k) {
-            if (base[k] == '\n')
+            if (base[k] == '\n' || (base[k] == '\r' && (k + 1 >= size || base[k + 1] != '\n')))
                 ++line_;
         }
         if (quote >= size) { // unterminated: the field runs to the end of the data
@@ -83,7 +83,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     qsizetype after = at < size ? at + 1 : size;
     // Text after the closing quote (malformed input) is kept as part of the field.
     qsizetype tail = after;
-    while (tail < size && base[tail] != ',' && base[tail] != '\n' && base[tail] != '\r')
+    while (tail < size && base[tail] != separator_ && base[tail] != '\n' && base[tail] != '\r')
         ++tail;
     if (doubled || tail > after) {
         QByteArray text;
@@ -101,4 +101,32 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     return field;
 }
 
-} // namespace lexarion::dictbuild
+void AppendCsvRecord(QByteArray& out, const std::vector<QByteArrayView>& fields, char separator) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        const QByteArrayView field = fields[i];
+        bool quote = field.startsWith('#') || field.startsWith('\xEF') ||
+                     (i == 0 && field.isEmpty() && fields.size() == 1);
+        for (char c : field) {
+            if (c == separator || c == '"' || c == '\n' || c == '\r') {
+                quote = true;
+                break;
+            }
+        }
+        if (!quote) {
+            out += field;
+            continue;
+        }
+        out += '"';
+        for (char c : field) {
+            out += c;
+            if (c == '"')
+                out += '"';
+        }
+        out += '"';
+    }
+    out += "\r\n";
+}
+
+} // namespace lexarion
