@@ -36,6 +36,7 @@ const QList<TrayMenuItem>& MainMenuItems() {
         Item("TipsMenu", "每日英语(&T)...", Command::TipOfDay),
         Item("RemindMenu", "提醒功能设置(&R)...", Command::RemindSettings),
         Item("GeneralSettingMenu", "通用设置(&S)...", Command::GeneralSettings),
+        Item("StatisticsMenu", "学习统计(&L)...", Command::Statistics),
         Separator("BlankMenu2"),
         Item("HelpMenu", "帮助(&H)...", Command::Help),
         Item("AboutMenu", "关于本软件(&A)...", Command::About),

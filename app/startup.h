@@ -63,6 +63,7 @@ enum class ShellWindow {
     SettingForm,
     HelpForm,
     MustRememberSettingForm,
+    StatsForm,
 };
 
 // What the shutdown sequence does with windows.

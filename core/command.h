@@ -17,6 +17,7 @@ enum class Command {
     TipOfDay,
     RemindSettings,
     GeneralSettings,
+    Statistics,
     Help,
     About,
     HomePage,

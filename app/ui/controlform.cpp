@@ -7,6 +7,7 @@
 #include "platform/textfile.h"
 #include "skin/skinparameters.h"
 #include "skin/ui/formcontrols.h"
+#include "skin/ui/placecontrol.h"
 #include "skin/ui/skinnedwindow.h"
 
 #include <QCloseEvent>
@@ -137,12 +138,23 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     versionLabel_->installEventFilter(this);
     // the label keeps its own colour when the skin is applied
     SetControlTag(versionLabel_, QStringLiteral("VersionLabel"));
+    // The statistics have no picture button of their own: a skinned button under the right
+    // column, centred on it once the skin has given the button its size.
+    statsButton_ = PlaceButton(backImage_, "StatsButton", QStringLiteral("学习统计"), {});
+    connect(statsButton_, &ButtonXP::Click, this, [this] {
+        if (runCommand_)
+            runCommand_(Command::Statistics);
+    });
 
     buttons_.Reset();
     // The background picture lies at the frame's client origin; the window is as large as the
     // picture with the frame round it.
     skin_ = new SkinnedWindow(this, backImage_, {.maxButton = false, .minButton = true}, hooks);
     connect(skin_, &SkinnedWindow::SkinApplied, this, &ControlForm::LoadPictures);
+    connect(skin_, &SkinnedWindow::SkinApplied, this, [this] {
+        const QRect column = ConsoleButtonRect(ConsoleButtonCount - 1);
+        statsButton_->move(column.center().x() - statsButton_->width() / 2, column.bottom() + 24);
+    });
     skin_->Load(app_);
     QPalette palette = versionLabel_->palette();
     palette.setColor(QPalette::WindowText, QColor(0x50, 0x48, 0x30));

@@ -22,6 +22,7 @@
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
+#include "memorize/ui/statsform.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
 #include "skin/ui/skinnedwindow.h"
@@ -118,6 +119,12 @@ void Shell::DefineWindows() {
             auto* form = new FindWordForm(app_, &hooks_);
             return form->Load() ? form : nullptr;
         },
+        .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
+        .guarded = false,
+    };
+    entries_[ShellWindow::StatsForm] = {
+        // A window of its own, summing the user's study log as it opens.
+        .make = [this](QWidget*) -> QWidget* { return new StatsForm(app_, &hooks_); },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
         .guarded = false,
     };
@@ -547,6 +554,12 @@ void Shell::Run(Command command, CommandOrigin origin) {
         break;
     case Command::FindWord:
         Open(ShellWindow::FindWordForm, origin);
+        break;
+    case Command::Statistics:
+        // An open window sums the log again: it may have grown since.
+        if (auto* stats = qobject_cast<StatsForm*>(Window(ShellWindow::StatsForm)))
+            stats->Reload();
+        Open(ShellWindow::StatsForm, origin);
         break;
     case Command::HomePage:
         OpenHomePage();

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "memorize/speech.h"
 #include "memorize/studymemory.h"
+#include "memorize/ui/statsform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/placecontrol.h"
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QShortcut>
 
 namespace lexarion {
@@ -83,6 +85,15 @@ ReviewForm::ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hoo
         auto* key = new QShortcut(QKeySequence(Qt::Key_1 + i), this);
         connect(key, &QShortcut::activated, this, [this, rating] { Grade(rating); });
     }
+    statsButton_ = PlaceButton(group_, "StatsButton", QStringLiteral("学习统计"), {0, ButtonTop});
+    statsButton_->move((GroupWidth - statsButton_->width()) / 2, ButtonTop);
+    connect(statsButton_, &ButtonXP::Click, this, [this, hooks] {
+        // The shell opens its one statistics window; a review window on its own opens one.
+        if (isSignalConnected(QMetaMethod::fromSignal(&ReviewForm::StatisticsRequested)))
+            emit StatisticsRequested();
+        else
+            ShowStatsForm(app_, hooks, nullptr, statsForm_);
+    });
     connect(new QShortcut(QKeySequence(Qt::Key_Space), this), &QShortcut::activated, this,
             &ReviewForm::ShowAnswer);
     connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
@@ -106,6 +117,7 @@ void ReviewForm::ShowCard(bool speak) {
         intervalLabels_[size_t(i)]->setVisible(!finished);
     }
     pronounceLabel_->setVisible(!finished);
+    statsButton_->setVisible(finished);
     if (finished) {
         wordLabel_->setText(session_.Reviewed() ? QStringLiteral("复习完成")
                                                 : ReviewNothingDue.toString());

@@ -21,6 +21,7 @@ class ButtonXP;
 class FrameXP;
 class MemoryModel;
 class SkinnedWindow;
+class StatsForm;
 class WindowHooks;
 
 inline constexpr QStringView ReviewTitle = u"复习";
@@ -42,10 +43,17 @@ public:
     QLabel* ProgressLabel() const { return progressLabel_; }
     QLabel* IntervalLabel(int rating) const { return intervalLabels_[size_t(rating - 1)]; }
     ButtonXP* GradeButton(int rating) const { return gradeButtons_[size_t(rating - 1)]; }
+    // "学习统计", shown at the end of the session.
+    ButtonXP* StatsButton() const { return statsButton_; }
 
     void ShowAnswer();
     void Grade(fsrs::Rating rating);
     void Undo();
+
+signals:
+    // The learner asked for the statistics at the end of the session; without a receiver the
+    // window opens its own statistics window.
+    void StatisticsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +71,8 @@ private:
     QLabel* explanationLabel_;
     std::array<ButtonXP*, 4> gradeButtons_{};
     std::array<QLabel*, 4> intervalLabels_{};
+    ButtonXP* statsButton_;
+    QPointer<StatsForm> statsForm_;
 };
 
 // Opens the review window over the user's study memory, or brings an open one forward. Nothing

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "memorize/studymemory.h"
 #include "memorize/ui/reviewform.h"
+#include "memorize/ui/statsform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/formxp.h"
 #include "support/recordingspeech.h"
@@ -175,6 +176,20 @@ void ReviewFormTest::gradesByKeyWithUndoAndRelearning() {
     QCOMPARE(form->WordLabel()->text(), u"复习完成"_qs);
     QCOMPARE(form->ExplanationLabel()->text(), u"本次复习了 3 个单词,用时 0 分 28 秒"_qs);
     QVERIFY(!form->GradeButton(1)->isVisible());
+    QVERIFY(form->StatsButton()->isVisible());
+    QTest::mouseClick(form->StatsButton(), Qt::LeftButton);
+    QPointer<StatsForm> stats = form->findChild<StatsForm*>();
+    QVERIFY(!stats);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* opened = qobject_cast<StatsForm*>(window))
+            stats = opened;
+    QVERIFY(stats);
+    // The grades reported so far; the last is held back for Ctrl+Z.
+    QCOMPARE(stats->Stats().todayFigures.reviews, 3);
+    delete stats;
+    QSignalSpy asked(form, &ReviewForm::StatisticsRequested);
+    QTest::mouseClick(form->StatsButton(), Qt::LeftButton);
+    QCOMPARE(asked.count(), 1);
 
     // The last grade reaches the log when the window closes.
     QCOMPARE(ReadStudyLog(memory_->LogPath()).entries.size(), size_t(6));
