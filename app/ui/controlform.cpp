@@ -138,8 +138,9 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     versionLabel_->installEventFilter(this);
     // the label keeps its own colour when the skin is applied
     SetControlTag(versionLabel_, QStringLiteral("VersionLabel"));
-    // The statistics have no picture button of their own: a skinned button under the right
-    // column, centred on it once the skin has given the button its size.
+    // The statistics have no picture button of their own: a skinned button in the middle of the
+    // bottom line, between the version and the keyboard hint, placed once the skin has given the
+    // button its size.
     statsButton_ = PlaceButton(backImage_, "StatsButton", QStringLiteral("学习统计"), {});
     connect(statsButton_, &ButtonXP::Click, this, [this] {
         if (runCommand_)
@@ -152,8 +153,8 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     skin_ = new SkinnedWindow(this, backImage_, {.maxButton = false, .minButton = true}, hooks);
     connect(skin_, &SkinnedWindow::SkinApplied, this, &ControlForm::LoadPictures);
     connect(skin_, &SkinnedWindow::SkinApplied, this, [this] {
-        const QRect column = ConsoleButtonRect(ConsoleButtonCount - 1);
-        statsButton_->move(column.center().x() - statsButton_->width() / 2, column.bottom() + 24);
+        statsButton_->move((ConsoleBackWidth - statsButton_->width()) / 2,
+                           ConsoleVersionRect().center().y() - statsButton_->height() / 2);
     });
     skin_->Load(app_);
     QPalette palette = versionLabel_->palette();

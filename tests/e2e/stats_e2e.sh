@@ -5,7 +5,7 @@ source "$(dirname "$0")/harness.sh"
 
 # The strongest shade of the calendar and the colour of the "良好" columns: the WindowsXP
 # skin's focus border colour (15820564).
-ACCENT='#1466F1'
+ACCENT='#1467F1'
 
 # The 32-bit FNV-1a hash of an ASCII text, as the log's check field has it.
 fnv1a() {
@@ -47,12 +47,12 @@ count_colour() {
     convert "$shot" -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# The console's "学习统计" button, centred under the right column of picture buttons (the
-# WindowsXP frame's client starts at 4, 30).
+# The console's "学习统计" button, in the middle of its bottom line (the WindowsXP frame's client
+# starts at 4, 30).
 open_from_console() {
     local console=$1
     e2e_focus "$console"
-    e2e_click "$console" 470 394
+    e2e_click "$console" 279 410
     e2e_wait_window "学习统计" 10
 }
 
