@@ -63,6 +63,7 @@ enum class ShellWindow {
     SettingForm,
     HelpForm,
     MustRememberSettingForm,
+    ReviewForm,
 };
 
 // What the shutdown sequence does with windows.

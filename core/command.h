@@ -12,6 +12,7 @@ enum class Command {
     // The tray menu and the console.
     ShowConsole,
     OpenRememberForm,
+    OpenReviewForm,
     MustRememberSettings,
     FindWord,
     TipOfDay,
@@ -39,6 +40,8 @@ enum class Command {
     SaveProgress2,
     AddToMyDict,
     DeleteFromMyDict,
+    KnowWord,
+    DontKnowWord,
     OrderForward,
     OrderReverse,
     OrderRandom,

@@ -137,6 +137,13 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     versionLabel_->installEventFilter(this);
     // the label keeps its own colour when the skin is applied
     SetControlTag(versionLabel_, QStringLiteral("VersionLabel"));
+    dueLabel_ = new QLabel(backImage_);
+    dueLabel_->setObjectName(QStringLiteral("DueLabel"));
+    dueLabel_->setGeometry(ConsoleDueRect());
+    dueLabel_->setCursor(Qt::PointingHandCursor);
+    dueLabel_->setToolTip(QStringLiteral("点击进入\"复习\""));
+    dueLabel_->installEventFilter(this);
+    SetControlTag(dueLabel_, QStringLiteral("DueLabel"));
 
     buttons_.Reset();
     // The background picture lies at the frame's client origin; the window is as large as the
@@ -147,6 +154,7 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     QPalette palette = versionLabel_->palette();
     palette.setColor(QPalette::WindowText, QColor(0x50, 0x48, 0x30));
     versionLabel_->setPalette(palette);
+    dueLabel_->setPalette(palette);
     backImage_->setFocus();
 }
 
@@ -175,6 +183,10 @@ void ControlForm::Run(int index) {
         runCommand_(ConsoleButtonCommand(index));
 }
 
+void ControlForm::SetDueText(const QString& text) {
+    dueLabel_->setText(text);
+}
+
 void ControlForm::ShowNormal() {
     // The normal state first: a window mapped while still minimised is handed to the window
     // manager as an icon, which would hide it to the tray again at once.
@@ -191,6 +203,11 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
                 return i;
         return -1;
     }();
+    if (watched == dueLabel_ && event->type() == QEvent::MouseButtonRelease) {
+        if (runCommand_ && !dueLabel_->text().isEmpty())
+            runCommand_(Command::OpenReviewForm);
+        return true;
+    }
     if (watched == versionLabel_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const MouseButton button = mouse->button() == Qt::LeftButton    ? MouseButton::Left

@@ -34,6 +34,9 @@ public:
     QWidget* BackImage() const { return backImage_; }
     QWidget* ButtonImage(int index) const { return buttonImages_[size_t(index)]; }
     QLabel* VersionLabel() const { return versionLabel_; }
+    // "今日待复习 N 个单词", or nothing while no memory model is there.
+    QLabel* DueLabel() const { return dueLabel_; }
+    void SetDueText(const QString& text);
 
     // Brings the console back from the tray or the task bar.
     void ShowNormal();
@@ -61,6 +64,7 @@ private:
     QWidget* backImage_;
     std::array<QWidget*, ConsoleButtonCount> buttonImages_{};
     QLabel* versionLabel_;
+    QLabel* dueLabel_;
     SkinnedWindow* skin_;
     bool closing_ = false;
 };
