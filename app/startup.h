@@ -64,6 +64,7 @@ enum class ShellWindow {
     HelpForm,
     MustRememberSettingForm,
     StatsForm,
+    ReviewForm,
 };
 
 // What the shutdown sequence does with windows.

@@ -1,9 +1,10 @@
 // Timings of the memory model at the sizes a learner of years reaches: a study log of 100,000
-// lines replayed into memory states (the work of every log-in), and the choice of the next word
+// lines read and replayed into memory states as a log-in does, and the choice of the next word
 // to review among 50,000 words of the review set.
 
 #include "memorize/memorymodel.h"
 #include "memorize/studylog.h"
+#include "memorize/studymemory.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -52,12 +53,10 @@ void ReplayLog(benchmark::State& state) {
     file.open(QIODevice::WriteOnly);
     file.write(MakeLog(LogLines, 5000));
     file.close();
+    const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
-        const StudyLogContents contents = ReadStudyLog(path);
-        MemoryModel model;
-        for (const StudyLogEntry& entry : contents.entries)
-            model.Apply(entry);
-        benchmark::DoNotOptimize(model.Size());
+        const StudyMemory memory(path, QString(), MemorySettings(), now);
+        benchmark::DoNotOptimize(memory.Model().Size());
     }
     state.counters["lines"] = LogLines;
 }

@@ -12,6 +12,7 @@ enum class Command {
     // The tray menu and the console.
     ShowConsole,
     OpenRememberForm,
+    OpenReviewForm,
     MustRememberSettings,
     FindWord,
     TipOfDay,
@@ -40,6 +41,8 @@ enum class Command {
     SaveProgress2,
     AddToMyDict,
     DeleteFromMyDict,
+    KnowWord,
+    DontKnowWord,
     OrderForward,
     OrderReverse,
     OrderRandom,

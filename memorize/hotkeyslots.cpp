@@ -25,6 +25,9 @@ const std::array<SlotInfo, HotKeySlotCount> Slots{{
     {HotKeyCommand::NextWord, "下一个"},
     {HotKeyCommand::PreviousGroup, "上一组"},
     {HotKeyCommand::NextGroup, "下一组"},
+    {HotKeyCommand::KnowWord, "认识"},
+    {HotKeyCommand::DontKnowWord, "不认识"},
+    {HotKeyCommand::OpenReview, "复习"},
 }};
 
 constexpr int ModifierShift = 256;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The eight hot-key slots of the word window: the combination each stores in section
-// "RememberSetting" ("HotKey0" to "HotKey7", key code + 256 × modifier mask, see
+// The hot-key slots of the word window: the combination each stores in section
+// "RememberSetting" ("HotKey0" to "HotKey10", key code + 256 × modifier mask, see
 // platform/virtualkey.h), their registration with the system while the word window is open,
 // and the command a pressed hot key runs. The key names shown by the hot-key capture box.
 
@@ -16,7 +16,7 @@ namespace lexarion {
 class AppState;
 class HotKeys;
 
-inline constexpr int HotKeySlotCount = 8;
+inline constexpr int HotKeySlotCount = 11;
 
 // The word window's commands a hot key can give, in slot order.
 enum class HotKeyCommand {
@@ -28,6 +28,10 @@ enum class HotKeyCommand {
     NextWord,
     PreviousGroup,
     NextGroup,
+    // The learner grades the word on the window: "认识" (Good) and "不认识" (Again).
+    KnowWord,
+    DontKnowWord,
+    OpenReview,
 };
 
 HotKeyCommand SlotCommand(int slot);
@@ -54,7 +58,7 @@ QString KeyName(int keyCode);
 // a + " + " + b; b alone when a is empty; "无" when both are.
 QString JoinKeyNames(const QString& a, const QString& b);
 
-// The registration state of the eight slots for one window.
+// The registration state of the slots for one window.
 class HotKeySlots {
 public:
     HotKeySlots(const AppState& app, HotKeys& system, QObject* window);

@@ -8,15 +8,10 @@ namespace lexarion {
 namespace {
 
 constexpr qint64 MillisecondsPerDay = 86'400'000;
-constexpr qint64 UnixEpochJulianDay = 2'440'588;
 // Typing events of one word this close together belong to one showing of the test window.
 constexpr qint64 TrialGapMilliseconds = 5 * 60 * 1000;
 // Typed right this fast after the window appeared: the word is known at sight.
 constexpr qint64 EasyAnswerMilliseconds = 2000;
-
-qint64 FloorDiv(qint64 a, qint64 b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
 
 bool IsTyping(StudyEventKind kind) {
     return kind == StudyEventKind::TypedRight || kind == StudyEventKind::TypedWrong ||
@@ -24,16 +19,6 @@ bool IsTyping(StudyEventKind kind) {
 }
 
 } // namespace
-
-int StudyDay(qint64 utcMilliseconds, int offsetSeconds, int dayStartHour) {
-    const qint64 local =
-        utcMilliseconds + qint64(offsetSeconds) * 1000 - qint64(dayStartHour) * 3'600'000;
-    return int(UnixEpochJulianDay + FloorDiv(local, MillisecondsPerDay));
-}
-
-int StudyDay(const QDateTime& time, int dayStartHour) {
-    return StudyDay(time.toMSecsSinceEpoch(), time.offsetFromUtc(), dayStartHour);
-}
 
 MemoryModel::MemoryModel(MemorySettings settings) : settings_(std::move(settings)) {}
 
@@ -55,31 +40,40 @@ const WordMemory* MemoryModel::Find(QStringView word) const {
     return found == index_.cend() ? nullptr : &words_[size_t(*found)];
 }
 
-WordMemory& MemoryModel::Entry(const QString& key, const StudyLogEntry& entry) {
+std::optional<int> MemoryModel::Lookup(const QString& word) const {
+    // Most events spell a word as before: no case folding for those.
+    if (const auto spelled = spellings_.constFind(word); spelled != spellings_.cend())
+        return *spelled;
+    if (const auto found = index_.constFind(Key(word)); found != index_.cend())
+        return *found;
+    return std::nullopt;
+}
+
+int MemoryModel::Insert(const QString& word) {
+    const QString key = Key(word);
+    if (key.isEmpty())
+        return -1;
     auto found = index_.constFind(key);
     if (found == index_.cend()) {
         found = index_.insert(key, int(words_.size()));
         words_.emplace_back();
     }
-    WordMemory& memory = words_[size_t(*found)];
-    // Spelled as last seen.
-    memory.word = entry.word.trimmed();
-    memory.list = entry.list;
-    return memory;
+    spellings_.insert(word, *found);
+    return *found;
 }
 
 int MemoryModel::ReviewRating(const StudyLogEntry& entry) const {
-    return ReviewRating(entry, Key(entry.word));
+    return ReviewRating(entry, Lookup(entry.word));
 }
 
-int MemoryModel::ReviewRating(const StudyLogEntry& entry, const QString& key) const {
+int MemoryModel::ReviewRating(const StudyLogEntry& entry, std::optional<int> index) const {
     switch (entry.kind) {
     case StudyEventKind::Graded:
         return entry.rating >= 1 && entry.rating <= 4 ? entry.rating : 0;
     case StudyEventKind::TypedRight:
     case StudyEventKind::TypedWrong:
     case StudyEventKind::GaveUp: {
-        const bool sameTrial = trial_.key == key &&
+        const bool sameTrial = index && trial_.index == *index &&
                                entry.utcMilliseconds - trial_.lastUtc <= TrialGapMilliseconds &&
                                entry.utcMilliseconds >= trial_.lastUtc;
         if (sameTrial)
@@ -96,33 +90,35 @@ int MemoryModel::ReviewRating(const StudyLogEntry& entry, const QString& key) co
 }
 
 void MemoryModel::Apply(const StudyLogEntry& entry) {
-    const QString key = Key(entry.word);
-    if (key.isEmpty())
+    const std::optional<int> found = Lookup(entry.word);
+    const int rating = ReviewRating(entry, found);
+    if (entry.kind == StudyEventKind::DeletedFromBook) {
+        if (found) {
+            words_[size_t(*found)].inBook = false;
+            words_[size_t(*found)].removed = true;
+        }
         return;
-    const int rating = ReviewRating(entry, key);
+    }
+    const bool adds = entry.kind == StudyEventKind::AddedToBook;
+    if (!adds && rating == 0 && !IsTyping(entry.kind))
+        return;
+    const int index = found ? *found : Insert(entry.word);
+    if (index < 0)
+        return;
     if (IsTyping(entry.kind))
-        trial_ = {key, entry.utcMilliseconds};
-    switch (entry.kind) {
-    case StudyEventKind::AddedToBook: {
-        WordMemory& memory = Entry(key, entry);
+        trial_ = {index, entry.utcMilliseconds};
+    WordMemory& memory = words_[size_t(index)];
+    // Spelled as last seen.
+    memory.word = entry.word.trimmed();
+    memory.list = entry.list;
+    if (adds) {
         if (!memory.inBook)
             memory.bookOrder = ++bookCounter_;
         memory.inBook = true;
         memory.removed = false;
-        return;
+    } else if (rating != 0) {
+        Review(memory, fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
     }
-    case StudyEventKind::DeletedFromBook:
-        if (const auto found = index_.constFind(key); found != index_.cend()) {
-            WordMemory& memory = words_[size_t(*found)];
-            memory.inBook = false;
-            memory.removed = true;
-        }
-        return;
-    default:
-        break;
-    }
-    if (rating != 0)
-        Review(Entry(key, entry), fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
 }
 
 void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {
@@ -160,9 +156,9 @@ void MemoryModel::AddBookWords(const QStringList& words) {
     for (const QString& word : words) {
         if (Key(word).isEmpty() || index_.contains(Key(word)))
             continue;
-        StudyLogEntry entry;
-        entry.word = word;
-        WordMemory& memory = Entry(Key(word), entry);
+        const int index = Insert(word);
+        WordMemory& memory = words_[size_t(index)];
+        memory.word = word.trimmed();
         memory.inBook = true;
         memory.bookOrder = ++bookCounter_;
     }

@@ -37,12 +37,6 @@ struct MemorySettings {
     int newWordsPerDay = 20;
 };
 
-// The study day of a moment given as UTC milliseconds and the offset of the local clock: the
-// Julian day number of the local date, one less before the day-start hour.
-int StudyDay(qint64 utcMilliseconds, int offsetSeconds, int dayStartHour);
-// The same for a date and time in its own time zone.
-int StudyDay(const QDateTime& time, int dayStartHour);
-
 struct WordMemory {
     // As its list spells it, last seen.
     QString word;
@@ -107,11 +101,14 @@ public:
 
 private:
     struct TypingTrial {
-        QString key;
+        int index = -1;
         qint64 lastUtc = 0;
     };
-    WordMemory& Entry(const QString& key, const StudyLogEntry& entry);
-    int ReviewRating(const StudyLogEntry& entry, const QString& key) const;
+    // The word's place, by its spelling or its key; none for a word not met yet.
+    std::optional<int> Lookup(const QString& word) const;
+    // The word's place, made when new; -1 for a word that is blank.
+    int Insert(const QString& word);
+    int ReviewRating(const StudyLogEntry& entry, std::optional<int> index) const;
     void Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds);
     bool IsDue(const WordMemory& memory, int today) const;
     bool IsNew(const WordMemory& memory) const;
@@ -120,6 +117,8 @@ private:
     MemorySettings settings_;
     std::vector<WordMemory> words_;
     QHash<QString, int> index_;
+    // Every spelling met, to its word's place.
+    QHash<QString, int> spellings_;
     TypingTrial trial_;
     qint64 bookCounter_ = 0;
 };

@@ -148,6 +148,16 @@ bool ParseCheck(QByteArrayView text, quint32& value) {
 
 } // namespace
 
+int StudyDay(qint64 utcMilliseconds, int offsetSeconds, int dayStartHour) {
+    const qint64 local =
+        utcMilliseconds + qint64(offsetSeconds) * 1000 - qint64(dayStartHour) * 3'600'000;
+    return int(UnixEpochJulianDay + FloorDiv(local, MillisecondsPerDay));
+}
+
+int StudyDay(const QDateTime& time, int dayStartHour) {
+    return StudyDay(time.toMSecsSinceEpoch(), time.offsetFromUtc(), dayStartHour);
+}
+
 QDateTime StudyLogEntry::Time() const {
     return QDateTime::fromMSecsSinceEpoch(utcMilliseconds, Qt::OffsetFromUTC, offsetSeconds);
 }
@@ -238,9 +248,9 @@ std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
     return ParseLine(line, lists);
 }
 
-StudyLogContents ParseStudyLog(QByteArrayView bytes) {
-    StudyLogContents contents;
-    contents.entries.reserve(size_t(bytes.count('\n')));
+int ForEachStudyLogEntry(QByteArrayView bytes,
+                         const std::function<void(const StudyLogEntry&)>& onEntry) {
+    int skipped = 0;
     ListNames lists;
     bool first = true;
     ForEachLine(bytes, [&](QByteArrayView line) {
@@ -249,11 +259,19 @@ StudyLogContents ParseStudyLog(QByteArrayView bytes) {
             return;
         }
         first = false;
-        if (std::optional<StudyLogEntry> entry = ParseLine(line, lists))
-            contents.entries.push_back(std::move(*entry));
+        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists))
+            onEntry(*entry);
         else
-            ++contents.skippedLines;
+            ++skipped;
     });
+    return skipped;
+}
+
+StudyLogContents ParseStudyLog(QByteArrayView bytes) {
+    StudyLogContents contents;
+    contents.entries.reserve(size_t(bytes.count('\n')));
+    contents.skippedLines = ForEachStudyLogEntry(
+        bytes, [&](const StudyLogEntry& entry) { contents.entries.push_back(entry); });
     return contents;
 }
 

@@ -28,6 +28,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,12 @@ struct StudyLogEntry {
     QDateTime Time() const;
 };
 
+// The study day of a moment given as UTC milliseconds and the offset of the local clock: the
+// Julian day number of the local date, one less before the day-start hour.
+int StudyDay(qint64 utcMilliseconds, int offsetSeconds, int dayStartHour);
+// The same for a date and time in its own time zone.
+int StudyDay(const QDateTime& time, int dayStartHour);
+
 // The entry an event becomes (its time as the program's clock gave it).
 StudyLogEntry EntryOf(const StudyEvent& event);
 
@@ -65,6 +72,10 @@ struct StudyLogContents {
     int skippedLines = 0;
 };
 StudyLogContents ParseStudyLog(QByteArrayView bytes);
+// Calls `onEntry` with each event of the log `bytes`, in order, without keeping them; returns
+// the number of lines skipped.
+int ForEachStudyLogEntry(QByteArrayView bytes,
+                         const std::function<void(const StudyLogEntry&)>& onEntry);
 // An empty log when the file is missing or cannot be read.
 StudyLogContents ReadStudyLog(const QString& path);
 

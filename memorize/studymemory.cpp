@@ -6,6 +6,7 @@
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace lexarion {
@@ -14,10 +15,9 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
                          const QDateTime& now)
     : logPath_(std::move(logPath)), model_(settings) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
-    StudyLogContents contents = ReadStudyLog(logPath_);
-    skippedLines_ = contents.skippedLines;
-    for (const StudyLogEntry& entry : contents.entries)
-        model_.Apply(entry);
+    if (const std::optional<FileContents> log = FileContents::Open(logPath_))
+        skippedLines_ = ForEachStudyLogEntry(
+            log->Bytes(), [this](const StudyLogEntry& entry) { model_.Apply(entry); });
     model_.AddBookWords(WordListHeadwords(bookPath));
 }
 
@@ -25,6 +25,12 @@ void StudyMemory::Report(const StudyEvent& event) {
     const StudyLogEntry entry = EntryOf(event);
     lastAppendSucceeded_ = AppendToStudyLog(logPath_, entry);
     model_.Apply(entry);
+    for (const auto& listener : listeners_)
+        listener();
+}
+
+void StudyMemory::SetSettings(const MemorySettings& settings) {
+    model_.SetSettings(settings);
     for (const auto& listener : listeners_)
         listener();
 }
@@ -46,6 +52,22 @@ MemorySettings ReadMemorySettings(const AppState& app) {
 
 StudyMemory* StudyMemoryOf(const AppState& app) {
     return dynamic_cast<StudyMemory*>(app.studyEvents);
+}
+
+void GradeWordOnWindow(const AppState& app, fsrs::Rating rating) {
+    if (!app.wordList.IsValidPosition(app.currentWordIndex))
+        return;
+    StudyEvent event;
+    event.kind = StudyEventKind::Graded;
+    event.word = EntryWord(app.wordList.Item(app.currentWordIndex), QString());
+    event.list = QFileInfo(app.loadedWordListPath).fileName();
+    event.rating = int(rating);
+    ReportStudyEvent(app, event);
+}
+
+QString DueText(const MemoryModel& model, const QDateTime& now) {
+    return QStringLiteral("今日待复习 %1 个单词")
+        .arg(model.DueCount(now) + model.NewWordsLeftToday(now));
 }
 
 QStringList WordListHeadwords(const QString& path) {

@@ -24,7 +24,8 @@ public:
     void Report(const StudyEvent& event) override;
 
     const MemoryModel& Model() const { return model_; }
-    void SetSettings(const MemorySettings& settings) { model_.SetSettings(settings); }
+    // New settings; the listeners hear of it as of an event.
+    void SetSettings(const MemorySettings& settings);
     const QString& LogPath() const { return logPath_; }
     // Where an unreadable log was set aside at start, empty when none was.
     const QString& SetAsidePath() const { return setAside_; }
@@ -50,6 +51,14 @@ MemorySettings ReadMemorySettings(const AppState& app);
 
 // The study memory listening on `app`, or none (no user logged in, or a test's own recorder).
 StudyMemory* StudyMemoryOf(const AppState& app);
+
+// Reports the learner's grade of the word the word window shows (the loaded list's word at the
+// reading position); nothing when there is none.
+void GradeWordOnWindow(const AppState& app, fsrs::Rating rating);
+
+// What today holds, for the console and the tray: "今日待复习 N 个单词" (the due words and the
+// new words still to start today).
+QString DueText(const MemoryModel& model, const QDateTime& now);
 
 // The headwords of a word list file's entries.
 QStringList WordListHeadwords(const QString& path);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@ class IconForm;
 class LoginForm;
 class RememberForm;
 class SpeechEngine;
+class StudyMemory;
 class TipOnDayForm;
 class TrayIcon;
 class UrlOpener;
@@ -121,6 +123,10 @@ private:
     void Help();
     // Timer2 of the owner window: the first due reminder opens the pop-up, or brings it forward.
     void CheckReminders();
+    // The logged-in user's study log replayed, listening to the study events from now on.
+    void LoadStudyMemory();
+    // The console and the tray tip say what is due today.
+    void ShowDueCount();
 
     AppState& app_;
     ShellServices services_;
@@ -128,6 +134,8 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
+    std::unique_ptr<StudyMemory> studyMemory_;
+    QTimer* dueTimer_ = nullptr;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;

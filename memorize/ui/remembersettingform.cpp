@@ -279,8 +279,8 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
     hotKeyEnabledCheck_ = PlaceCaptioned(new CheckBoxXP(keys), QStringLiteral("HotKeyEnabledCheck"),
                                          QStringLiteral("开启热键功能"), QRect(16, 28, 200, 22));
     for (int j = 0; j < HotKeySlotCount; ++j) {
-        const int left = j < 4 ? 16 : 212;
-        const int top = 70 + (j % 4) * 48;
+        const int left = j < 6 ? 16 : 212;
+        const int top = 62 + (j % 6) * 34;
         Caption(keys, SlotLabel(j), QRect(left, top, 76, 24));
         auto* box = new ScanKeyBox(keys);
         box->setObjectName(QStringLiteral("ScanKeyBox%1").arg(j));

@@ -43,7 +43,7 @@ TEST(Menus, CarryEveryItemInOrderWithTheSubmenus) {
     QStringList main;
     for (const TrayMenuItem& item : MainMenuItems())
         main << item.caption;
-    EXPECT_EQ(main, (QStringList{"Lexarion控制台(&C)...", "-", "单词记忆(&W)...",
+    EXPECT_EQ(main, (QStringList{"Lexarion控制台(&C)...", "-", "单词记忆(&W)...", "复习(&V)...",
                                  "不得不记单词设置(&M)...", "单词速查(&F)...", "每日英语(&T)...",
                                  "提醒功能设置(&R)...", "通用设置(&S)...", "学习统计(&L)...", "-",
                                  "帮助(&H)...", "关于本软件(&A)...", "访问软件主页(&H)...", "-",

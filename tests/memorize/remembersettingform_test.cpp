@@ -176,7 +176,7 @@ private slots:
         QTest::addColumn<int>("interval");
         QTest::addColumn<QStringList>("hotKeys");
 
-        const QStringList none(8, QStringLiteral("无"));
+        const QStringList none(HotKeySlotCount, QStringLiteral("无"));
         // A fresh user sees the colours the word window draws: white words on the desktop.
         // Spelling is off, as the word window does it.
         QTest::addRow("fresh user") << QStringList{} << 0 << "11100101011"
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(form_->IntervalSlider()->Value(), interval);
         QCOMPARE(form_->IntervalLabel()->text(), QString::number(interval));
         QStringList shown;
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < HotKeySlotCount; ++j)
             shown << form_->HotKeyBox(j)->Box()->Text();
         QCOMPARE(shown, hotKeys);
         // Opening closes the tray menu and takes the hot keys off; nothing else happens.
