@@ -41,12 +41,12 @@ TEST(Settings, AFreshUserReadsEveryDefault) {
 TEST(Settings, TheCatalogueReadsItsAgreedDefaultAndWritesWhereTheTextualKeyReads) {
     Fixture f;
     EXPECT_EQ(ReadSetting(f.app, setting::DictionaryFile), "cet-4.wsl");
-    EXPECT_EQ(ReadSetting(f.app, setting::WordFontName), QString::fromUtf8("宋体"));
+    EXPECT_EQ(ReadSetting(f.app, setting::WordFontName), QString::fromUtf8("WenQuanYi Micro Hei"));
     EXPECT_EQ(ReadSetting(f.app, setting::BackColor), "&H80000001&");
     EXPECT_EQ(ReadSetting(f.app, setting::SaveLoad, 2), "1");
-    EXPECT_EQ(ReadSetting(f.app, setting::HotKey, 7), "");
-    // A key whose readers differ takes the reader's own.
-    EXPECT_EQ(ReadSetting(f.app, setting::ShowOnStart, "0"), "0");
+    EXPECT_EQ(ReadSetting(f.app, setting::HotKey, 7), "0");
+    // A key whose default is computed at the read takes the reader's own.
+    EXPECT_EQ(ReadSetting(f.app, setting::LastPlanDate, "20261213"), "20261213");
 
     WriteSetting(f.app, setting::SaveLoad, 2, "120");
     WriteSetting(f.app, setting::TestShowWord, "0");

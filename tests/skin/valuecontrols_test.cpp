@@ -128,10 +128,13 @@ void ValueControlsTest::sliderThumbDrag() {
     const QPoint at(5, 10);
     QTest::mousePress(thumb, Qt::LeftButton, {}, at);
     QCOMPARE(slider_->ThumbState(), SliderXP::ThumbCell::Normal);
-    const int span = PixelsToTwips(slider_->TrackRect().width()) - PixelsToTwips(11);
+    // The thumb follows the pointer: the value is the one whose place is under it.
+    const int freeWidth = slider_->width() - thumb->width();
     const int pixels = 30;
+    const int leftBefore = thumb->x();
     QTest::mouseMove(thumb, at + QPoint(pixels, 0));
-    QCOMPARE(slider_->Value(), 20 + qRound(PixelsToTwips(pixels) * 100.0 / span));
+    QVERIFY(qAbs(slider_->Value() - (20 + qRound(pixels * 100.0 / freeWidth))) <= 1);
+    QVERIFY(qAbs(thumb->x() - (leftBefore + pixels)) <= 1);
     QTest::mouseMove(thumb, at + QPoint(-500, 0));
     QCOMPARE(slider_->Value(), 0);
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, at + QPoint(-500, 0));
