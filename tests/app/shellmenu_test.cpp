@@ -49,13 +49,14 @@ TEST(Menus, CarryEveryItemInOrderWithTheSubmenus) {
                                  "帮助(&H)...", "关于本软件(&A)...", "访问软件主页(&H)...", "-",
                                  "退出(&E)"}));
     const QList<TrayMenuItem>& remember = RememberFormMainMenuItems();
-    ASSERT_EQ(remember.size(), 24);
+    ASSERT_EQ(remember.size(), 26);
     EXPECT_EQ(remember[9].caption, QString::fromUtf8("读入进度(&L)"));
     ASSERT_EQ(remember[9].children.size(), 5);
     EXPECT_EQ(remember[9].children[4].caption, QString::fromUtf8("上一次的进度"));
     EXPECT_EQ(remember[10].children.size(), 3);
-    EXPECT_EQ(remember[15].name, u"RememberFormDirectionMenu");
-    EXPECT_EQ(remember[15].children[2].caption, QString::fromUtf8("随机(&R)"));
+    EXPECT_EQ(remember[14].caption, QString::fromUtf8("认识(&K)"));
+    EXPECT_EQ(remember[17].name, u"RememberFormDirectionMenu");
+    EXPECT_EQ(remember[17].children[2].caption, QString::fromUtf8("随机(&R)"));
     EXPECT_EQ(remember.back().caption, QString::fromUtf8("关闭(&E)"));
 }
 

@@ -47,12 +47,12 @@ count_colour() {
     convert "$shot" -fill black +opaque "$colour" -fill white -opaque "$colour" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-# The console's "学习统计" button, in the middle of its bottom line (the WindowsXP frame's client
+# The console's "学习统计" button, under its six large buttons (the WindowsXP frame's client
 # starts at 4, 30).
 open_from_console() {
     local console=$1
     e2e_focus "$console"
-    e2e_click "$console" 279 410
+    e2e_click "$console" 208 351
     e2e_wait_window "学习统计" 10
 }
 
