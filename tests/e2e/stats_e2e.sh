@@ -56,8 +56,9 @@ open_from_console() {
     e2e_wait_window "学习统计" 10
 }
 
-# The seeded log from the console: the calendar and the columns are drawn in the skin's
-# colour; the streak and today's figures are those of the seeded days.
+# The seeded log from the console: the calendar (today's cell in the strongest shade) and the
+# columns are drawn in the skin's colour; Esc closes the window and it opens again. The figures
+# themselves are read from the same window offscreen (statsform_test).
 case_console_seeded() {
     e2e_begin
     seed_log Sam
