@@ -389,10 +389,15 @@ void SettingForm::Ok() {
         WriteSetting(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
-    WriteSetting(app_, setting::DesiredRetention,
-                 QString::number(retentionSlider_->Value() / 100.0, 'f', 2));
-    WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
-    WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
+    // Only what the user changed is written.
+    const MemorySettings memory = ReadMemorySettings(app_);
+    const QString retention = QString::number(retentionSlider_->Value() / 100.0, 'f', 2);
+    if (retention != QString::number(memory.parameters.desiredRetention, 'f', 2))
+        WriteSetting(app_, setting::DesiredRetention, retention);
+    if (newWordsSlider_->Value() != memory.newWordsPerDay)
+        WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
+    if (dayStartSlider_->Value() != memory.dayStartHour)
+        WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
     if (StudyMemory* memory = StudyMemoryOf(app_))
         memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
