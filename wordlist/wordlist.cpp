@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/wordposition.h"
 #include "platform/textfile.h"
 #include "wordlist/mydict.h"
 
@@ -34,7 +35,10 @@ bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex)
 }
 
 bool LoadWordList(AppState& app, const QString& path) {
-    const bool ok = LoadWordList(path, app.wordList, app.currentWordIndex);
+    qint32 position = app.currentWordIndex;
+    const bool ok = LoadWordList(path, app.wordList, position);
+    if (ok)
+        MoveCurrentWord(app, WordMove::ListLoad, position);
     app.loadedWordListPath = ok ? QFileInfo(path).absoluteFilePath() : QString();
     if (ok)
         RememberMyDictAsRead(app);
