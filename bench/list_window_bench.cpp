@@ -5,6 +5,7 @@
 // the window painted, so what is timed is what the learner waits for.
 
 #include "bench/listentries.h"
+#include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/textboxxp.h"
@@ -32,16 +33,10 @@ constexpr int Entries = 50'000;
 const QString ShippedFolder = QStringLiteral(LEXARION_PROGRAM_FOLDER);
 const QString ListName = QStringLiteral("big.wsl");
 
-struct BenchFolder {
-    QTemporaryDir dir;
-    BenchFolder() {
-        QDir root(dir.path());
-        root.mkpath(QStringLiteral("users/Bench"));
-        root.mkpath(QStringLiteral("Dicts"));
+struct BenchFolder : BenchProgramFolder {
+    BenchFolder() : BenchProgramFolder(ShippedFolder) {
         WriteListFile(MakeEntries(Entries, 20261216),
                       dir.filePath(QStringLiteral("Dicts/") + ListName));
-        QFile::link(ShippedFolder + QStringLiteral("/Skins"),
-                    dir.filePath(QStringLiteral("Skins")));
     }
 };
 
@@ -51,11 +46,7 @@ BenchFolder& Folder() {
 }
 
 AppState& App() {
-    static AppState app = [] {
-        AppState made(Folder().dir.path());
-        made.currentUser = QStringLiteral("Bench");
-        return made;
-    }();
+    static AppState app = MakeBenchApp(Folder().dir.path());
     return app;
 }
 
@@ -200,11 +191,5 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    delete Form();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -186,6 +186,7 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
     label(QStringLiteral("词库:"), {12, 8, 200, 20});
     lists_ = new ListBoxXP(client);
     lists_->setObjectName(QStringLiteral("Lists"));
+    lists_->setAccessibleName(QStringLiteral("词库"));
     lists_->setGeometry(12, 30, 200, 330);
     label(QStringLiteral("名字:"), {12, 368, 40, 22});
     nameBox_ = textBox(QStringLiteral("NameBox"), {52, 368, 160, 22});
