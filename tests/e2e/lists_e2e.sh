@@ -38,7 +38,8 @@ case_import_then_manage() {
     mkdir -p "$E2E_TMP/home"
     printf '\xEF\xBB\xBF单词,释义,音标\r\nabandon,"v. 放弃, 抛弃",[əˈbændən]\r\n,空的词,\r\nacid,酸,\r\nbook,书,\r\n' \
         >"$E2E_TMP/home/fruit.csv"
-    e2e_start
+    # The file dialog opens in the home folder, where the spreadsheet is.
+    HOME="$E2E_TMP/home" e2e_start
     e2e_log_in Ned >/dev/null
     ICON=$(e2e_wait_tray_icon)
 
@@ -46,8 +47,17 @@ case_import_then_manage() {
     from_tray_menu i "$import" >/dev/null
     press_later "$import" "浏览..."
     dialog=$(e2e_wait_window "选择要导入的文件" 10)
-    e2e_type "$dialog" "$E2E_TMP/home/fruit.csv"
-    e2e_key "$dialog" Return
+    # On a busy machine the name box's completer can take the first Return, or the dialog the
+    # first keys before it has the focus: the name is typed again until the dialog accepts it.
+    for _ in 1 2 3; do
+        e2e_replace_text "$dialog" fruit.csv
+        sleep 0.3
+        e2e_key "$dialog" Return
+        for _ in $(seq 30); do
+            e2e_no_window "选择要导入的文件" && break 2
+            sleep 0.1
+        done
+    done
     wait_for_no_window "选择要导入的文件"
     # Read and previewed, nothing written yet.
     for _ in $(seq 40); do
