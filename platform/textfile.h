@@ -24,6 +24,7 @@ enum class FileKind {
     Reminders,  // remind.txt
     WordList,   // a word list in Dicts/, the new-word book, a list to import
     Picture,    // a skin's bitmap
+    StudyLog,   // the user's study log, mapped rather than read (a year of study is a few MB)
     Dictionary, // the lookup files, mapped rather than read (their offsets are 32-bit)
     BuildInput, // a source of the shipped data, read by the build's tools only
 };
@@ -39,6 +40,8 @@ constexpr qint64 MaxFileBytes(FileKind kind) {
         return qint64(512) << 20;
     case FileKind::Picture:
         return qint64(64) << 20;
+    case FileKind::StudyLog:
+        return qint64(1) << 30;
     case FileKind::Dictionary:
         return (qint64(4) << 30) - 1;
     case FileKind::BuildInput:
@@ -143,6 +146,12 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // name + ".saving", in the same folder. A process killed in that moment leaves it behind; the
 // next save of the same file takes it over.
 QString SaveTempPath(const QString& path);
+
+// Appends `bytes` to the end of the file at `path`, creating it, in one write that is on the disk
+// before this returns: a kill in the middle can tear only this record, never what came before.
+// When the file does not end with a line feed (the last record was torn), one is written
+// first, so the torn piece stays a line of its own. False when any step fails.
+bool AppendRecordDurably(const QString& path, const QByteArray& bytes);
 
 // Creates an empty file unless something already exists at `path`; false when it cannot.
 bool CreateEmptyFile(const QString& path);
