@@ -30,8 +30,8 @@ enum class FileKind {
 };
 constexpr qint64 MaxFileBytes(FileKind kind) {
     switch (kind) {
-    case FileKind::Settings:
-        return qint64(1) << 20;
+    case FileKind::Settings: // a line of a megabyte still reads
+        return qint64(4) << 20;
     case FileKind::Tip:
         return qint64(64) << 10;
     case FileKind::Reminders:
