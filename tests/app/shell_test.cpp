@@ -387,15 +387,19 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     QCOMPARE(f.shell.Icon()->Item(Command::DontKnowWord)->text(), QStringLiteral("不认识(&N)"));
     f.shell.Run(Command::DontKnowWord, CommandOrigin::Menu);
     f.shell.Run(Command::KnowWord, CommandOrigin::HotKey);
-    const StudyLogContents written = ReadStudyLog(f.folder.File("users/Bob/studylog.txt"));
-    QCOMPARE(written.entries.size(), size_t(6));
-    QCOMPARE(written.entries[2].word, QStringLiteral("ability"));
-    QCOMPARE(written.entries[2].rating, 3);
-    QCOMPARE(written.entries[3].rating, 4);
-    QCOMPARE(written.entries[4].word, shown);
-    QCOMPARE(written.entries[4].list, QStringLiteral("cet-4.wsl"));
-    QCOMPARE(written.entries[4].rating, 1);
-    QCOMPARE(written.entries[5].rating, 3);
+    // The grades, among the other events the word window reports (the word shown).
+    std::vector<StudyLogEntry> graded;
+    for (const StudyLogEntry& entry : ReadStudyLog(f.folder.File("users/Bob/studylog.txt")).entries)
+        if (entry.kind == StudyEventKind::Graded)
+            graded.push_back(entry);
+    QCOMPARE(graded.size(), size_t(6));
+    QCOMPARE(graded[2].word, QStringLiteral("ability"));
+    QCOMPARE(graded[2].rating, 3);
+    QCOMPARE(graded[3].rating, 4);
+    QCOMPARE(graded[4].word, shown);
+    QCOMPARE(graded[4].list, QStringLiteral("cet-4.wsl"));
+    QCOMPARE(graded[4].rating, 1);
+    QCOMPARE(graded[5].rating, 3);
 
     f.shell.Terminate();
     QTRY_COMPARE(f.finished.count(), 1);
