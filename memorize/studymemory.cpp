@@ -15,7 +15,7 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
                          const QDateTime& now)
     : logPath_(std::move(logPath)), model_(settings) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
-    if (const std::optional<FileContents> log = FileContents::Open(logPath_))
+    if (const std::optional<FileContents> log = FileContents::Open(logPath_, FileKind::StudyLog))
         skippedLines_ = ForEachStudyLogEntry(
             log->Bytes(), [this](const StudyLogEntry& entry) { model_.Apply(entry); });
     model_.AddBookWords(WordListHeadwords(bookPath));
@@ -72,7 +72,7 @@ QString DueText(const MemoryModel& model, const QDateTime& now) {
 
 QStringList WordListHeadwords(const QString& path) {
     QStringList words;
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
     if (!bytes)
         return words;
     for (const QString& line : DecodeLines(*bytes).lines) {
