@@ -66,16 +66,23 @@ shots_at() {
     import -window "$test" "$name-test.png"
     e2e_type "$test" abandon
     e2e_key "$test" Return
+    sleep 0.3
+    e2e_key "$test" Escape
     sleep 0.5
     import -window "$console" "$name-console.png"
     e2e_key "$console" space
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1.5
     import -window "$word" "$name-word.png"
-    e2e_key "$word" Menu
+    # The menu at the pointer; its item 设置(&S)... at (40, 292) of the menu, in points.
+    local menu at
+    e2e_click "$word" 300 200 3
+    menu=$(e2e_wait_window "主菜单2" 5)
     sleep 0.5
     e2e_shot "$name-word-menu.png"
-    xdotool key s
+    at=$(awk -v s="$scale" 'BEGIN { printf "%d %d", 40 * s, 292 * s }')
+    # shellcheck disable=SC2086
+    e2e_click "$menu" $at
     settings=$(e2e_wait_window "Lexarion - [单词记忆设置]" 5)
     sleep 0.7
     import -window "$settings" "$name-settings.png"
