@@ -67,6 +67,8 @@ enum class ShellWindow {
     MustRememberSettingForm,
     ImportForm,
     ListManagerForm,
+    StatsForm,
+    ReviewForm,
 };
 
 // What the shutdown sequence does with windows.

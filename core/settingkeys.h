@@ -49,6 +49,11 @@ inline constexpr SettingKey LastPlanDate{General, u"LastPlanDate", {}, true};
 inline constexpr SettingKey SkinFolder{General, u"SkinFolder", u"WindowsXP"};
 inline constexpr SettingKey SpeakMode{General, u"SpeakMode", u"1"};
 inline constexpr SettingKey SpeakSpeed{General, u"SpeakSpeed", u"170"};
+// The memory model: the chance of recall the reviews aim at (0.70 to 0.97), how many new words
+// of the new-word book a day may start, and the hour of the local clock a study day begins at.
+inline constexpr SettingKey DesiredRetention{General, u"DesiredRetention", u"0.90"};
+inline constexpr SettingKey NewWordsPerDay{General, u"NewWordsPerDay", u"20"};
+inline constexpr SettingKey DayStartHour{General, u"DayStartHour", u"4"};
 
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr SettingKey Direction{RememberSetting, u"Direction", u"0"};
@@ -106,6 +111,8 @@ inline constexpr SettingKey TestShowPronounce{MustRememberSetting, u"ShowPronoun
 // Minutes.
 inline constexpr SettingKey ShowInterval{MustRememberSetting, u"ShowInterval", u"3"};
 inline constexpr SettingKey RepeatTimes{MustRememberSetting, u"RepeatTimes", u"3"};
+// "1": the test takes the due word most at risk of being forgotten before the group's next.
+inline constexpr SettingKey ByMemoryCurve{MustRememberSetting, u"ByMemoryCurve", u"0"};
 
 // The user's settings file, "TipOnDaySetting".
 inline constexpr SettingKey ShowOnStart{TipOnDaySetting, u"ShowOnStart", u"0"};

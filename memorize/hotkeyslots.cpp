@@ -12,11 +12,11 @@ namespace lexarion {
 namespace {
 
 struct SlotInfo {
-    HotKeyCommand command;
+    std::optional<HotKeyCommand> command; // none for the selection lookup's slot
     const char* label;
 };
 
-const std::array<SlotInfo, HotKeySlotCount> Slots{{
+const std::array<SlotInfo, StoredHotKeyCount> Slots{{
     {HotKeyCommand::StartPlay, "播放/暂停"},
     {HotKeyCommand::ReadAgain, "再朗读一次"},
     {HotKeyCommand::AddToMyDict, "加入生词本"},
@@ -25,6 +25,10 @@ const std::array<SlotInfo, HotKeySlotCount> Slots{{
     {HotKeyCommand::NextWord, "下一个"},
     {HotKeyCommand::PreviousGroup, "上一组"},
     {HotKeyCommand::NextGroup, "下一组"},
+    {std::nullopt, "查选中的词"},
+    {HotKeyCommand::KnowWord, "认识"},
+    {HotKeyCommand::DontKnowWord, "不认识"},
+    {HotKeyCommand::OpenReview, "复习"},
 }};
 
 constexpr int ModifierShift = 256;
@@ -32,12 +36,11 @@ constexpr int ModifierShift = 256;
 } // namespace
 
 HotKeyCommand SlotCommand(int slot) {
-    return Slots[slot].command;
+    Q_ASSERT(IsWordWindowSlot(slot));
+    return *Slots[slot].command;
 }
 
 QString SlotLabel(int slot) {
-    if (slot == SelectionLookupSlot)
-        return QStringLiteral("查选中的词");
     return QString::fromUtf8(Slots[slot].label);
 }
 
@@ -126,7 +129,9 @@ void HotKeySlots::RegisterAll() {
     refused_.fill(false);
     if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
         return;
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
+        if (!IsWordWindowSlot(j))
+            continue;
         const std::optional<KeyCombination> combination =
             ParseStoredHotKey(ReadText(app_, setting::HotKey, j));
         if (!combination)
@@ -152,7 +157,7 @@ QString HotKeySlots::Limitation() const {
         parts << QStringLiteral("在 Wayland 桌面上，热键只在 Lexarion 或其他 X11 程序的窗口"
                                 "有键盘焦点时起作用。");
     QStringList refused;
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
         if (!refused_[j])
             continue;
         // Only a stored combination can have been refused.
@@ -185,7 +190,7 @@ QString HotKeySlots::Limitation() const {
 QString HotKeySlots::NoticeValue() const {
     bool anyStored = false;
     int refusedMask = 0;
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
         anyStored = anyStored || slots_[j].registered || refused_[j];
         if (refused_[j])
             refusedMask |= 1 << j;
@@ -217,7 +222,7 @@ void HotKeySlots::UnregisterAll() {
 
 std::optional<HotKeyCommand> HotKeySlots::CommandOf(int id) const {
     const int byte = id & 0xFF;
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
         if (slots_[j].id == byte && byte != 0)
             return SlotCommand(j);
     }

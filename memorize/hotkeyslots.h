@@ -1,7 +1,7 @@
 #pragma once
 
-// The eight hot-key slots of the word window: the combination each stores in section
-// "RememberSetting" ("HotKey0" to "HotKey7", key code + 256 × modifier mask, see
+// The hot-key slots of the word window: the combination each stores in section
+// "RememberSetting" ("HotKey0" to "HotKey11", key code + 256 × modifier mask, see
 // platform/virtualkey.h), their registration with the system while the word window is open,
 // and the command a pressed hot key runs. The key names shown by the hot-key capture box.
 
@@ -17,14 +17,18 @@ namespace lexarion {
 
 class AppState;
 
-inline constexpr int HotKeySlotCount = 8;
-// After the word window's slots, the selection lookup's ("HotKey8"): stored like them, but
-// registered by the program for its whole run (tools/ui/lookuppopup.h), not by the word window.
-inline constexpr int SelectionLookupSlot = HotKeySlotCount;
-// Every slot the display settings' hot-key page shows and stores.
-inline constexpr int StoredHotKeyCount = HotKeySlotCount + 1;
+// Every slot the display settings' hot-key page shows and stores ("HotKey0" to "HotKey11").
+inline constexpr int StoredHotKeyCount = 12;
+// The selection lookup's slot ("HotKey8"): stored like the others, but registered by the
+// program for its whole run (tools/ui/lookuppopup.h), not by the word window.
+inline constexpr int SelectionLookupSlot = 8;
+// Whether the word window registers `slot`: every stored slot but the selection lookup's.
+constexpr bool IsWordWindowSlot(int slot) {
+    return slot != SelectionLookupSlot;
+}
 
-// The word window's commands a hot key can give, in slot order.
+// The word window's commands a hot key can give, in slot order (the selection lookup's slot
+// comes between NextGroup and KnowWord).
 enum class HotKeyCommand {
     StartPlay,
     ReadAgain,
@@ -34,8 +38,13 @@ enum class HotKeyCommand {
     NextWord,
     PreviousGroup,
     NextGroup,
+    // The learner grades the word on the window: "认识" (Good) and "不认识" (Again).
+    KnowWord,
+    DontKnowWord,
+    OpenReview,
 };
 
+// The command of one of the word window's slots (IsWordWindowSlot).
 HotKeyCommand SlotCommand(int slot);
 // The slot's label in the display settings dialog ("播放/暂停" ... "查选中的词"), for every
 // stored slot.
@@ -61,7 +70,7 @@ QString KeyName(int keyCode);
 // a + " + " + b; b alone when a is empty; "无" when both are.
 QString JoinKeyNames(const QString& a, const QString& b);
 
-// The registration state of the eight slots for one window.
+// The registration state of the slots for one window.
 class HotKeySlots {
 public:
     HotKeySlots(const AppState& app, HotKeys& system, QObject* window);
@@ -99,8 +108,8 @@ private:
     const AppState& app_;
     HotKeys& system_;
     QObject* window_;
-    std::array<Slot, HotKeySlotCount> slots_{};
-    std::array<bool, HotKeySlotCount> refused_{};
+    std::array<Slot, StoredHotKeyCount> slots_{};
+    std::array<bool, StoredHotKeyCount> refused_{};
 
     // The limitation as the settings remember it; empty when there is nothing to tell.
     QString NoticeValue() const;

@@ -4,11 +4,13 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/studyevents.h"
+#include "memorize/studymemory.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
 #include "wordlist/mydict.h"
 #include "wordlist/wordentry.h"
 
+#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -57,11 +59,42 @@ void MustRememberTest::Load() {
     AdvancePlan(app_);
 }
 
+namespace {
+
+// With "按记忆曲线选词" on: the position in the loaded list of the due word most at risk of being
+// forgotten. Only words of the loaded list are taken, since the test's "不懂" puts the loaded
+// entry into the book; a due word of another list waits for the review window.
+std::optional<qint64> MostAtRiskPosition(const AppState& app) {
+    const StudyMemory* memory = StudyMemoryOf(app);
+    if (!memory || ReadSetting(app, setting::ByMemoryCurve) != u"1"_qs)
+        return std::nullopt;
+    const MemoryModel& model = memory->Model();
+    const QDateTime now = app.Now();
+    if (model.DueCount(now) == 0)
+        return std::nullopt;
+    QHash<QString, qint64> positions;
+    // A word the list holds twice is taken at its first place.
+    for (qint64 i = app.wordList.Count(); i >= 1; --i)
+        positions.insert(MemoryModel::Key(EntryWord(app.wordList.Item(i), QString())), i);
+    for (const int index : model.ReviewQueue(now)) {
+        if (!model.At(index).reviewed)
+            break; // the new words follow the due ones
+        if (const auto found = positions.constFind(MemoryModel::Key(model.At(index).word));
+            found != positions.cend())
+            return *found;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void MustRememberTest::NextTestWord() {
     const GroupRange range = GetGroupRange(app_);
     qint64 position = qint64(app_.currentWordIndex) + 1;
     if (position < range.first || position > range.last)
         position = range.first;
+    if (const std::optional<qint64> due = MostAtRiskPosition(app_))
+        position = *due;
     app_.currentWordIndex = qint32(position);
     const QString entry = app_.wordList.Item(position);
 

@@ -55,7 +55,9 @@ public:
 
     // The window's load: the plan's opening step, the first word, a plan step.
     void Load();
-    // The next word of the current group, always in list order, wrapping to the group's first.
+    // The next word of the current group, always in list order, wrapping to the group's first;
+    // with "按记忆曲线选词" on, the due word of the loaded list most at risk of being forgotten,
+    // while there is one.
     void NextTestWord();
     // The next word followed by a plan step, as Enter and "继续" do after a correct entry.
     void Continue();

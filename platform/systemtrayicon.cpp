@@ -28,6 +28,11 @@ bool SystemTrayIcon::Add(const QIcon& icon, const QString& tip, Notify notify) {
     return true;
 }
 
+void SystemTrayIcon::SetTip(const QString& tip) {
+    if (icon_)
+        icon_->setToolTip(tip);
+}
+
 void SystemTrayIcon::Remove() {
     if (icon_) {
         icon_->hide();

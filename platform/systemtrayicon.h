@@ -17,6 +17,7 @@ public:
     ~SystemTrayIcon() override;
     bool Add(const QIcon& icon, const QString& tip, Notify notify) override;
     void Remove() override;
+    void SetTip(const QString& tip) override;
 
 private:
     std::unique_ptr<QSystemTrayIcon> icon_;

@@ -168,6 +168,20 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
+bool AppendRecordDurably(const QString& path, const QByteArray& bytes) {
+    Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (file.Get() < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(file.Get(), &last, 1, info.st_size - 1) != 1)
+        return false;
+    return WriteAll(file.Get(), last == '\n' ? bytes : '\n' + bytes);
+}
+
 QString SaveTempPath(const QString& path) {
     const QFileInfo info(path);
     return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving");

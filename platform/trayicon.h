@@ -20,6 +20,8 @@ public:
     // Shows the icon; false when no notification area is there to take it.
     virtual bool Add(const QIcon& icon, const QString& tip, Notify notify) = 0;
     virtual void Remove() = 0;
+    // The text shown while the pointer rests on the icon.
+    virtual void SetTip(const QString& tip) = 0;
 };
 
 } // namespace lexarion

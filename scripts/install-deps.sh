@@ -9,7 +9,7 @@ packages=(
     libxcb1-dev libxcb-keysyms1-dev
     libzip-dev libzstd-dev libsqlite3-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev tzdata
     clang libclang-rt-14-dev
     xvfb xdotool xclip x11-utils imagemagick openbox trayer
     weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus python3-dbus

@@ -24,4 +24,9 @@ inline QRect ConsoleVersionRect() {
     return QRect(34, 370, 80, 20);
 }
 
+// The words due for review today, right of the version; a click opens the review.
+inline QRect ConsoleDueRect() {
+    return QRect(124, 370, 250, 20);
+}
+
 } // namespace lexarion

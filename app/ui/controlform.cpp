@@ -8,6 +8,7 @@
 #include "skin/ui/accessibleskin.h"
 #include "skin/ui/formcontrols.h"
 #include "skin/ui/picturebox.h"
+#include "skin/ui/placecontrol.h"
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/skinpicture.h"
 
@@ -167,16 +168,35 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     versionLabel_->installEventFilter(this);
     // the label keeps its own colour when the skin is applied
     SetControlTag(versionLabel_, QStringLiteral("VersionLabel"));
+    // The statistics have no picture button of their own: a skinned button under the six large
+    // buttons, inside their panel, placed once the skin has given the button its size.
+    statsButton_ = PlaceButton(backImage_, "StatsButton", QStringLiteral("学习统计"), {});
+    connect(statsButton_, &ButtonXP::Click, this, [this] {
+        if (runCommand_)
+            runCommand_(Command::Statistics);
+    });
+    dueLabel_ = new QLabel(backImage_);
+    dueLabel_->setObjectName(QStringLiteral("DueLabel"));
+    dueLabel_->setGeometry(ConsoleDueRect());
+    dueLabel_->setCursor(Qt::PointingHandCursor);
+    dueLabel_->setToolTip(QStringLiteral("点击进入\"复习\""));
+    dueLabel_->installEventFilter(this);
+    SetControlTag(dueLabel_, QStringLiteral("DueLabel"));
 
     buttons_.Reset();
     // The background picture lies at the frame's client origin; the window is as large as the
     // picture with the frame round it.
     skin_ = new SkinnedWindow(this, backImage_, {.maxButton = false, .minButton = true}, hooks);
     connect(skin_, &SkinnedWindow::SkinApplied, this, &ControlForm::LoadPictures);
+    connect(skin_, &SkinnedWindow::SkinApplied, this, [this] {
+        const QRect panel = ConsoleButtonRect(0).united(ConsoleButtonRect(5));
+        statsButton_->move(panel.center().x() - statsButton_->width() / 2, panel.bottom() + 9);
+    });
     skin_->Load(app_);
     QPalette palette = versionLabel_->palette();
     palette.setColor(QPalette::WindowText, QColor(0x50, 0x48, 0x30));
     versionLabel_->setPalette(palette);
+    dueLabel_->setPalette(palette);
     backImage_->setFocus();
 }
 
@@ -205,6 +225,10 @@ void ControlForm::Run(int index) {
         runCommand_(ConsoleButtonCommand(index));
 }
 
+void ControlForm::SetDueText(const QString& text) {
+    dueLabel_->setText(text);
+}
+
 void ControlForm::ShowNormal() {
     // The normal state first: a window mapped while still minimised is handed to the window
     // manager as an icon, which would hide it to the tray again at once.
@@ -221,6 +245,11 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
                 return i;
         return -1;
     }();
+    if (watched == dueLabel_ && event->type() == QEvent::MouseButtonRelease) {
+        if (runCommand_ && !dueLabel_->text().isEmpty())
+            runCommand_(Command::OpenReviewForm);
+        return true;
+    }
     if (watched == versionLabel_ && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const MouseButton button = mouse->button() == Qt::LeftButton    ? MouseButton::Left

@@ -14,6 +14,7 @@ class QLabel;
 namespace lexarion {
 
 class AppState;
+class ButtonXP;
 class SkinnedWindow;
 class WindowHooks;
 
@@ -34,6 +35,10 @@ public:
     QWidget* BackImage() const { return backImage_; }
     QWidget* ButtonImage(int index) const { return buttonImages_[size_t(index)]; }
     QLabel* VersionLabel() const { return versionLabel_; }
+    ButtonXP* StatsButton() const { return statsButton_; }
+    // "今日待复习 N 个单词", or nothing while no memory model is there.
+    QLabel* DueLabel() const { return dueLabel_; }
+    void SetDueText(const QString& text);
 
     // Brings the console back from the tray or the task bar.
     void ShowNormal();
@@ -61,6 +66,8 @@ private:
     QWidget* backImage_;
     std::array<QWidget*, ConsoleButtonCount> buttonImages_{};
     QLabel* versionLabel_;
+    ButtonXP* statsButton_;
+    QLabel* dueLabel_;
     SkinnedWindow* skin_;
     bool closing_ = false;
 };

@@ -23,9 +23,9 @@ IconForm::IconForm(AppState& app, std::unique_ptr<TrayIcon> tray,
     mainMenu_ = BuildMenu(this, QStringLiteral("主菜单"), MainMenuItems());
     rememberMenu_ = BuildMenu(this, QStringLiteral("主菜单2"), RememberFormMainMenuItems());
     if (tray_)
-        trayIconShown_ = tray_->Add(
-            windowIcon(), QStringLiteral("Lexarion"),
-            [this](int message, QPoint position) { TrayNotification(message, position); });
+        trayIconShown_ = tray_->Add(windowIcon(), trayTip_, [this](int message, QPoint position) {
+            TrayNotification(message, position);
+        });
     Item(Command::PlayPause)->setChecked(false);
     InstallXPMenu(this);
     mustRememberMinutes = 1;
@@ -91,6 +91,12 @@ QMenu* IconForm::BuildMenu(QWidget* parent, const QString& title,
         if (QAction* action = commandItems_.value(checkable))
             action->setCheckable(true);
     return menu;
+}
+
+void IconForm::SetTrayTip(const QString& tip) {
+    trayTip_ = tip;
+    if (trayIconShown_ && tray_)
+        tray_->SetTip(tip);
 }
 
 void IconForm::TrayNotification(int message, QPoint globalPosition) {

@@ -34,6 +34,9 @@ public:
     ~IconForm() override;
 
     bool TrayIconShown() const { return trayIconShown_; }
+    // "Lexarion", and below it what the memory model has due today.
+    void SetTrayTip(const QString& tip);
+    const QString& TrayTip() const { return trayTip_; }
     SpeechEngine* TextToSpeech1() const { return speech_.get(); }
     bool RememberFormSpeakingStarted = false;
     int mustRememberMinutes = 1;
@@ -82,6 +85,7 @@ private:
 
     AppState& app_;
     std::unique_ptr<TrayIcon> tray_;
+    QString trayTip_ = QStringLiteral("Lexarion");
     std::unique_ptr<SpeechEngine> speech_;
     std::function<void(Command)> command_;
     std::function<bool()> consoleVisible_;

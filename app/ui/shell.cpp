@@ -18,10 +18,13 @@
 #include "memorize/mustremember.h"
 #include "memorize/progressslots.h"
 #include "memorize/speech.h"
+#include "memorize/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
+#include "memorize/ui/reviewform.h"
+#include "memorize/ui/statsform.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
 #include "skin/ui/skinnedwindow.h"
@@ -34,6 +37,7 @@
 #include "tools/ui/remindform.h"
 #include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
+#include "wordlist/mydict.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,6 +84,8 @@ Shell::~Shell() {
     if (app_.Presenter() == &presenter_)
         app_.SetMessagePresenter(nullptr);
     delete lookupPopup_;
+    if (studyMemory_ && app_.studyEvents == studyMemory_.get())
+        app_.studyEvents = nullptr;
     delete icon_;
     // Windows of their own, owned by nobody.
     for (auto& [id, window] : windows_)
@@ -108,6 +114,8 @@ void Shell::DefineWindows() {
         .make = [this](QWidget*) -> QWidget* {
             auto* form = new RememberForm(app_, *icon_, hotKeys_.get(), &hooks_);
             icon_->SetRememberForm(form);
+            connect(form, &RememberForm::ReviewRequested, this,
+                    [this] { Run(Command::OpenReviewForm, CommandOrigin::HotKey); });
             return form;
         },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
@@ -138,6 +146,12 @@ void Shell::DefineWindows() {
             form->SetFilesCache(&lookupFiles_);
             return form->Load() ? form : nullptr;
         },
+        .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
+        .guarded = false,
+    };
+    entries_[ShellWindow::StatsForm] = {
+        // A window of its own, summing the user's study log as it opens.
+        .make = [this](QWidget*) -> QWidget* { return new StatsForm(app_, &hooks_); },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
         .guarded = false,
     };
@@ -189,6 +203,21 @@ void Shell::DefineWindows() {
     entries_[ShellWindow::MustRememberForm] = {
         .make = [this](QWidget* owner) { return new MustRememberForm(app_, &hooks_, owner); },
         .owner = iconOwner,
+        .guarded = false,
+    };
+    entries_[ShellWindow::ReviewForm] = {
+        // A window of its own over the user's study memory; none while no user's memory listens.
+        .make = [this](QWidget* owner) -> QWidget* {
+            StudyMemory* memory = StudyMemoryOf(app_);
+            if (!memory)
+                return nullptr;
+            auto* form = new ReviewForm(app_, memory->Model(), &hooks_, owner);
+            // The session's end opens the one statistics window of the shell.
+            connect(form, &ReviewForm::StatisticsRequested, this,
+                    [this] { Run(Command::Statistics, CommandOrigin::Menu); });
+            return form;
+        },
+        .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
         .guarded = false,
     };
     entries_[ShellWindow::MustRememberSettingForm] = {
@@ -328,6 +357,7 @@ void Shell::LoadIconForm() {
         [this] { return console_ && console_->isVisible() && !console_->isMinimized(); });
     icon_->Timer2().setInterval(ReminderCheckIntervalMs);
     connect(&icon_->Timer2(), &QTimer::timeout, this, &Shell::CheckReminders);
+    LoadStudyMemory();
     connect(icon_, &IconForm::MustRememberDue, this, [this] {
         DialogGuard guard(app_);
         ShowMustRemember();
@@ -426,6 +456,36 @@ void Shell::ShowConsole() {
     else
         console_->activateWindow();
     TellNoTray();
+    ShowDueCount();
+}
+
+void Shell::LoadStudyMemory() {
+    // A reporter put there before (a test's recorder) keeps listening alone.
+    if (app_.studyEvents)
+        return;
+    studyMemory_ =
+        std::make_unique<StudyMemory>(UserFilePath(app_, QStringView(StudyLogFileName).toString()),
+                                      MyDictPath(app_), ReadMemorySettings(app_), app_.Now());
+    app_.studyEvents = studyMemory_.get();
+    studyMemory_->AddListener([this] { ShowDueCount(); });
+    // The day turns, and the settings may have changed: look again every minute.
+    dueTimer_ = new QTimer(this);
+    dueTimer_->setInterval(60'000);
+    connect(dueTimer_, &QTimer::timeout, this,
+            [this] { studyMemory_->SetSettings(ReadMemorySettings(app_)); });
+    dueTimer_->start();
+    ShowDueCount();
+}
+
+void Shell::ShowDueCount() {
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    if (!memory)
+        return;
+    const QString text = DueText(memory->Model(), app_.Now());
+    if (console_)
+        console_->SetDueText(text);
+    if (icon_)
+        icon_->SetTrayTip(QStringLiteral("Lexarion\n") + text);
 }
 
 void Shell::CloseSplash() {
@@ -624,6 +684,14 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
         if (form)
             form->DeleteFromMyDict();
         break;
+    case Command::KnowWord:
+        if (form)
+            form->KnowWord();
+        break;
+    case Command::DontKnowWord:
+        if (form)
+            form->DontKnowWord();
+        break;
     case Command::FullScreen: {
         // A chosen menu item has flipped its own check mark to the new state; otherwise the
         // command toggles the window's mode.
@@ -668,6 +736,15 @@ void Shell::Run(Command command, CommandOrigin origin) {
         break;
     case Command::FindWord:
         Open(ShellWindow::FindWordForm, origin);
+        break;
+    case Command::Statistics:
+        // An open window sums the log again: it may have grown since.
+        if (auto* stats = qobject_cast<StatsForm*>(Window(ShellWindow::StatsForm)))
+            stats->Reload();
+        Open(ShellWindow::StatsForm, origin);
+        break;
+    case Command::OpenReviewForm:
+        Open(ShellWindow::ReviewForm, origin);
         break;
     case Command::HomePage:
         OpenHomePage();

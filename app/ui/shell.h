@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ class LookupPopup;
 class RememberForm;
 class SelectionLookupKey;
 class SpeechEngine;
+class StudyMemory;
 class TipOnDayForm;
 class TrayIcon;
 class UrlOpener;
@@ -141,6 +143,10 @@ private:
     void CheckReminders();
     // The selection lookup's hot key: the pop-up with the entry of the selected text.
     void LookUpSelection();
+    // The logged-in user's study log replayed, listening to the study events from now on.
+    void LoadStudyMemory();
+    // The console and the tray tip say what is due today.
+    void ShowDueCount();
 
     AppState& app_;
     ShellServices services_;
@@ -153,6 +159,8 @@ private:
     // Registered with hotKeys_, so released before it.
     std::unique_ptr<SelectionLookupKey> selectionKey_;
     QPointer<LookupPopup> lookupPopup_;
+    std::unique_ptr<StudyMemory> studyMemory_;
+    QTimer* dueTimer_ = nullptr;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;

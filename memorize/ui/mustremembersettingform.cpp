@@ -58,11 +58,13 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
                             QStringLiteral("启动不得不记单词功能"), QRect(20, 44, 240, 24));
     PlaceLabel(generalPage_, "", QStringLiteral("显示间隔(分钟)"), QRect(20, 80, 110, 22));
     intervalText_ = AddNumberBox(generalPage_, "ShowIntervalText", QRect(134, 79, 60, 22));
+    memoryCurveCheck_ = AddCheck(generalPage_, "ByMemoryCurveCheck",
+                                 QStringLiteral("按记忆曲线选词"), QRect(20, 108, 240, 22));
     auto* explanation =
         PlaceLabel(generalPage_, "",
                    QStringLiteral("启动不得不记单词这项功能后,每隔几分钟程序就会弹出一个窗口,"
                                   "只有你正确输入指定的单词后才可以关闭窗口,故称为不得不记单词."),
-                   QRect(20, 118, 340, 70));
+                   QRect(20, 138, 340, 56));
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -94,6 +96,7 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
                               std::pair{showPronounceCheck_, &setting::TestShowPronounce}})
         check->SetValue(ReadSwitch(app_, *key));
     repeatText_->SetText(ReadText(app_, setting::RepeatTimes));
+    memoryCurveCheck_->SetValue(ReadText(app_, setting::ByMemoryCurve) == u"1");
 
     connect(intervalText_, &TextBoxXP::Change, this, [this] { Normalise(intervalText_); });
     connect(repeatText_, &TextBoxXP::Change, this, [this] { Normalise(repeatText_); });
@@ -133,6 +136,7 @@ void MustRememberSettingForm::WriteSettings() {
         .Changed(setting::TestShowWord, SwitchText(showWordCheck_->Value()))
         .Changed(setting::TestShowExplanation, SwitchText(showExplanationCheck_->Value()))
         .Changed(setting::TestShowPronounce, SwitchText(showPronounceCheck_->Value()))
+        .Changed(setting::ByMemoryCurve, SwitchText(memoryCurveCheck_->Value()))
         .Changed(setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1))
         .Changed(setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1))
         .Write();

@@ -30,6 +30,8 @@ public:
     CheckBoxXP* ShowWordCheck() const { return showWordCheck_; }
     CheckBoxXP* ShowExplanationCheck() const { return showExplanationCheck_; }
     CheckBoxXP* ShowPronounceCheck() const { return showPronounceCheck_; }
+    // "按记忆曲线选词": the test takes the due word most at risk first.
+    CheckBoxXP* MemoryCurveCheck() const { return memoryCurveCheck_; }
     TextBoxXP* RepeatText() const { return repeatText_; }
     ButtonXP* OKButton() const { return okButton_; }
     ButtonXP* CancelButton() const { return cancelButton_; }
@@ -54,6 +56,7 @@ private:
     CheckBoxXP* showWordCheck_;
     CheckBoxXP* showExplanationCheck_;
     CheckBoxXP* showPronounceCheck_;
+    CheckBoxXP* memoryCurveCheck_;
     TextBoxXP* repeatText_;
     ButtonXP* okButton_;
     ButtonXP* cancelButton_;

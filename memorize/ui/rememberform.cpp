@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "memorize/progressslots.h"
 #include "memorize/speech.h"
+#include "memorize/studymemory.h"
 #include "memorize/studyplan.h"
 #include "memorize/ui/wordstyle.h"
 #include "platform/hotkeys.h"
@@ -394,6 +395,15 @@ void RememberForm::DoHotKeyFunctions(int id) {
     case HotKeyCommand::NextGroup:
         NextGroup();
         break;
+    case HotKeyCommand::KnowWord:
+        KnowWord();
+        break;
+    case HotKeyCommand::DontKnowWord:
+        DontKnowWord();
+        break;
+    case HotKeyCommand::OpenReview:
+        emit ReviewRequested();
+        break;
     }
 }
 
@@ -430,6 +440,12 @@ void RememberForm::ShowNotice(const QString& text) {
 }
 void RememberForm::DeleteFromMyDict() {
     lexarion::DeleteFromMyDict(app_);
+}
+void RememberForm::KnowWord() {
+    GradeWordOnWindow(app_, fsrs::Rating::Good);
+}
+void RememberForm::DontKnowWord() {
+    GradeWordOnWindow(app_, fsrs::Rating::Again);
 }
 void RememberForm::PreWord() {
     sequencer_->PreWord();

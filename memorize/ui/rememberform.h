@@ -87,6 +87,9 @@ public:
     void NextWord();
     void PreviousGroup();
     void NextGroup();
+    // "认识" and "不认识": the learner's grade of the word on the window, for the memory model.
+    void KnowWord();
+    void DontKnowWord();
 
     // The hot keys: the stored combinations registered for this window, released again, and
     // the command of a pressed hot key's id run. Nothing registers once the window is closing.
@@ -155,6 +158,8 @@ public:
 signals:
     // The close request has run; the window goes away next.
     void Closing();
+    // The hot key of the review window was pressed.
+    void ReviewRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

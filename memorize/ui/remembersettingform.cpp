@@ -310,10 +310,10 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
                        QRect(12, 34, 412, 272));
     hotKeyEnabledCheck_ = PlaceCaptioned(new CheckBoxXP(keys), QStringLiteral("HotKeyEnabledCheck"),
                                          QStringLiteral("开启热键功能"), QRect(16, 28, 200, 22));
-    // Two columns of four, and the selection lookup's slot below them.
+    // Two columns of six, in slot order, above the note on the hot keys' limits.
     for (int j = 0; j < StoredHotKeyCount; ++j) {
-        const int left = j < 4 || j == SelectionLookupSlot ? 16 : 212;
-        const int top = 62 + (j == SelectionLookupSlot ? 4 : j % 4) * 38;
+        const int left = j < 6 ? 16 : 212;
+        const int top = 62 + (j % 6) * 29;
         Caption(keys, SlotLabel(j), QRect(left, top, 76, 24));
         auto* box = new ScanKeyBox(keys);
         box->setObjectName(QStringLiteral("ScanKeyBox%1").arg(j));

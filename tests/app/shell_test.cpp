@@ -10,8 +10,11 @@
 #include "app/ui/tipondayform.h"
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memorize/studylog.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
+#include "memorize/ui/rememberform.h"
+#include "memorize/ui/reviewform.h"
 #include "platform/trayicon.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/textboxxp.h"
@@ -19,6 +22,7 @@
 #include "support/recordingspeech.h"
 #include "support/userfixture.h"
 #include "tools/ui/findwordform.h"
+#include "wordlist/wordentry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -94,6 +98,7 @@ private slots:
     void theMinuteTimerCountsTowardsTheTest();
     void theMustRememberTestFromStartUpToShutdown();
     void aTestWaitsWhileAnotherProgramIsFullScreen();
+    void theReviewFromTheConsoleTheTrayAndTheWordWindow();
 };
 
 void ShellTest::endingWithTheAboutBoxOpenClosesItAndShutsDown() {
@@ -333,6 +338,71 @@ void ShellTest::theMustRememberTestFromStartUpToShutdown() {
     QVERIFY(!TestOf(f.shell));
     QCOMPARE(f.app.currentWordIndex, position);
     QVERIFY(messages.shown.empty());
+}
+
+// Bob's study log makes two words due: the console and the tray tip say so, the console's line
+// and the tray menu open the review, its grades reach the log and the count; the word window's
+// "认识" / "不认识" grade the word it shows.
+void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
+    ShellFixture f;
+    QByteArray log = "# Lexarion study log 1\n";
+    for (const auto& [word, rating] : {std::pair{"abandon", 3}, std::pair{"ability", 1}}) {
+        StudyLogEntry entry;
+        entry.kind = StudyEventKind::Graded;
+        entry.word = QString::fromLatin1(word);
+        entry.list = QStringLiteral("cet-4.wsl");
+        entry.rating = rating;
+        entry.utcMilliseconds =
+            QDateTime(QDate(2020, 1, 6), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
+        log += FormatStudyLogLine(entry);
+    }
+    f.folder.Write("users/Bob/studylog.txt", log);
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 2 个单词"));
+    QCOMPARE(f.shell.Icon()->TrayTip(), QStringLiteral("Lexarion\n今日待复习 2 个单词"));
+    QCOMPARE(f.shell.Icon()->Item(Command::OpenReviewForm)->text(), QStringLiteral("复习(&V)..."));
+
+    QTest::mouseClick(f.shell.Console()->DueLabel(), Qt::LeftButton);
+    QPointer<ReviewForm> review =
+        qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm));
+    QVERIFY(review && review->isVisible());
+    QCOMPARE(review->WordLabel()->text(), QStringLiteral("ability"));
+    review->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(review.data()));
+    QTest::keyClick(review.data(), Qt::Key_3);
+    QTest::keyClick(review.data(), Qt::Key_4);
+    review->close();
+    QTRY_VERIFY(!review);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 0 个单词"));
+    // The tray menu's item opens a new one.
+    f.shell.Icon()->Item(Command::OpenReviewForm)->trigger();
+    QVERIFY(qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm)));
+
+    f.shell.Run(Command::OpenRememberForm, CommandOrigin::Menu);
+    QTRY_VERIFY(f.shell.WordWindow());
+    f.shell.Run(Command::NextWord, CommandOrigin::Menu);
+    QTRY_VERIFY(f.app.wordList.IsValidPosition(f.app.currentWordIndex));
+    const QString shown = EntryWord(f.app.wordList.Item(f.app.currentWordIndex), QString());
+    QCOMPARE(f.shell.Icon()->Item(Command::DontKnowWord)->text(), QStringLiteral("不认识(&N)"));
+    f.shell.Run(Command::DontKnowWord, CommandOrigin::Menu);
+    f.shell.Run(Command::KnowWord, CommandOrigin::HotKey);
+    // The grades, among the other events the word window reports (the word shown).
+    std::vector<StudyLogEntry> graded;
+    for (const StudyLogEntry& entry : ReadStudyLog(f.folder.File("users/Bob/studylog.txt")).entries)
+        if (entry.kind == StudyEventKind::Graded)
+            graded.push_back(entry);
+    QCOMPARE(graded.size(), size_t(6));
+    QCOMPARE(graded[2].word, QStringLiteral("ability"));
+    QCOMPARE(graded[2].rating, 3);
+    QCOMPARE(graded[3].rating, 4);
+    QCOMPARE(graded[4].word, shown);
+    QCOMPARE(graded[4].list, QStringLiteral("cet-4.wsl"));
+    QCOMPARE(graded[4].rating, 1);
+    QCOMPARE(graded[5].rating, 3);
+
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
 }
 
 QTEST_MAIN(ShellTest)

@@ -46,19 +46,20 @@ TEST(Menus, CarryEveryItemInOrderWithTheSubmenus) {
     QStringList main;
     for (const TrayMenuItem& item : MainMenuItems())
         main << item.caption;
-    EXPECT_EQ(main, (QStringList{"Lexarion控制台(&C)...", "-", "单词记忆(&W)...",
+    EXPECT_EQ(main, (QStringList{"Lexarion控制台(&C)...", "-", "单词记忆(&W)...", "复习(&V)...",
                                  "不得不记单词设置(&M)...", "单词速查(&F)...", "每日英语(&T)...",
                                  "提醒功能设置(&R)...", "通用设置(&S)...", "导入词库(&I)...",
-                                 "词库管理(&L)...", "-", "帮助(&H)...", "关于本软件(&A)...",
-                                 "访问软件主页(&H)...", "-", "退出(&E)"}));
+                                 "词库管理(&L)...", "学习统计(&J)...", "-", "帮助(&H)...",
+                                 "关于本软件(&A)...", "访问软件主页(&H)...", "-", "退出(&E)"}));
     const QList<TrayMenuItem>& remember = RememberFormMainMenuItems();
-    ASSERT_EQ(remember.size(), 24);
+    ASSERT_EQ(remember.size(), 26);
     EXPECT_EQ(remember[9].caption, QString::fromUtf8("读入进度(&L)"));
     ASSERT_EQ(remember[9].children.size(), 5);
     EXPECT_EQ(remember[9].children[4].caption, QString::fromUtf8("上一次的进度"));
     EXPECT_EQ(remember[10].children.size(), 3);
-    EXPECT_EQ(remember[15].name, u"RememberFormDirectionMenu");
-    EXPECT_EQ(remember[15].children[2].caption, QString::fromUtf8("随机(&R)"));
+    EXPECT_EQ(remember[14].caption, QString::fromUtf8("认识(&K)"));
+    EXPECT_EQ(remember[17].name, u"RememberFormDirectionMenu");
+    EXPECT_EQ(remember[17].children[2].caption, QString::fromUtf8("随机(&R)"));
     EXPECT_EQ(remember.back().caption, QString::fromUtf8("关闭(&E)"));
 }
 

@@ -120,7 +120,7 @@ HotKey0=624"
     [ "$(count_colour "$word" "#FF0000")" -lt 50 ] || e2e_fail "red before any setting"
     e2e_click "$word" 300 200 3
     menu=$(e2e_wait_window "主菜单2" 5)
-    e2e_click "$menu" 40 292 # 设置(&S)...
+    e2e_click "$menu" 40 333 # 设置(&S)...
     dialog=$(e2e_wait_window "Lexarion - [单词记忆设置]" 5)
     # Beside the word window, which stays in sight.
     xdotool windowmove "$dialog" 560 350

@@ -68,8 +68,14 @@ TEST(HotKeySlotTable, LabelsKeysAndCommands) {
     EXPECT_EQ(SlotLabel(0), "播放/暂停");
     EXPECT_EQ(SlotLabel(3), "删除生词");
     EXPECT_EQ(SlotLabel(7), "下一组");
+    EXPECT_EQ(SlotLabel(SelectionLookupSlot), "查选中的词");
+    EXPECT_EQ(SlotLabel(9), "认识");
+    EXPECT_EQ(SlotLabel(11), "复习");
     EXPECT_EQ(SlotCommand(0), HotKeyCommand::StartPlay);
     EXPECT_EQ(SlotCommand(6), HotKeyCommand::PreviousGroup);
+    EXPECT_EQ(SlotCommand(9), HotKeyCommand::KnowWord);
+    EXPECT_EQ(SlotCommand(10), HotKeyCommand::DontKnowWord);
+    EXPECT_EQ(SlotCommand(11), HotKeyCommand::OpenReview);
 }
 
 class HotKeySlotsTest : public ::testing::Test {
@@ -106,6 +112,22 @@ TEST_F(HotKeySlotsTest, RegistersEachStoredCombinationWithSlotPlusOne) {
     EXPECT_EQ(slots_.CommandOf(4), std::nullopt);
     // The id is taken as a byte.
     EXPECT_EQ(slots_.CommandOf(256 + 3), HotKeyCommand::AddToMyDict);
+}
+
+// The selection lookup's key is the program's, registered for its whole run elsewhere: the word
+// window leaves it alone, and the grades and the review after it are the window's.
+TEST_F(HotKeySlotsTest, TheWordWindowLeavesTheSelectionLookupsSlot) {
+    Store("HotKey8", "632");
+    Store("HotKey9", "625");
+    Store("HotKey11", "627");
+    slots_.RegisterAll();
+    const std::vector<std::tuple<QObject*, int, int, int>> expected{{&window_, 10, 2, 113},
+                                                                    {&window_, 12, 2, 115}};
+    EXPECT_EQ(system_.registered, expected);
+    EXPECT_FALSE(slots_.Registered(SelectionLookupSlot));
+    EXPECT_EQ(slots_.CommandOf(SelectionLookupSlot + 1), std::nullopt);
+    EXPECT_EQ(slots_.CommandOf(10), HotKeyCommand::KnowWord);
+    EXPECT_EQ(slots_.CommandOf(12), HotKeyCommand::OpenReview);
 }
 
 TEST_F(HotKeySlotsTest, EnabledOnlyWhenExactlyOne) {

@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "memorize/mustremember.h"
 #include "support/recordingstudyevents.h"
+#include "memorize/studymemory.h"
 #include "support/userfixture.h"
 
 #include <algorithm>
@@ -139,6 +140,52 @@ TEST_F(MustRememberFixture, WordsFollowTheGroupInOrderWhateverTheDirection) {
     }
     EXPECT_EQ(words, (std::vector<QString>{u"Apple"_qs, u"banana"_qs, u"cherry"_qs, u"Apple"_qs}));
     EXPECT_EQ(app.currentWordIndex, 1);
+}
+
+// "按记忆曲线选词": the due word of the loaded list most at risk comes first (a due word of
+// another list is left to the review window); with none due, or the setting off, the group's
+// next word as before.
+TEST_F(MustRememberFixture, ByTheMemoryCurveTheMostForgottenDueWordComesFirst) {
+    const QDateTime now(QDate(2026, 6, 10), QTime(10, 0), Qt::UTC);
+    QByteArray log = "# Lexarion study log 1\n";
+    const auto line = [](const char* word, int rating, int day) {
+        StudyLogEntry entry;
+        entry.kind = StudyEventKind::Graded;
+        entry.word = QString::fromLatin1(word);
+        entry.rating = rating;
+        entry.utcMilliseconds =
+            QDateTime(QDate(2026, 6, day), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
+        return FormatStudyLogLine(entry);
+    };
+    log += line("durian", 1, 1); // most at risk, but not in the loaded list
+    log += line("CHERRY", 1, 2);
+    log += line("banana", 3, 2);
+    log += line("apple", 4, 9); // not due
+    folder.Write("users/Alice/studylog.txt", log);
+    app.SetClock([&] { return now; });
+    StudyMemory memory(folder.File("users/Alice/studylog.txt"), QString(), MemorySettings(), now);
+    app.studyEvents = &memory;
+
+    const auto words = [&] {
+        MustRememberTest test(app);
+        test.Load();
+        std::vector<QString> shown{test.Word()};
+        test.Continue();
+        shown.push_back(test.Word());
+        return shown;
+    };
+    app.currentWordIndex = 0;
+    EXPECT_EQ(words(), (std::vector<QString>{u"Apple"_qs, u"banana"_qs}));
+    Set("MustRememberSetting", "ByMemoryCurve", "1");
+    app.currentWordIndex = 0;
+    EXPECT_EQ(words(), (std::vector<QString>{u"cherry"_qs, u"cherry"_qs}));
+    // Typed, the word is no longer due; the next one is.
+    ReportStudyEvent(app, {StudyEventKind::Graded, "cherry", "", {}, 3, -1});
+    EXPECT_EQ(words(), (std::vector<QString>{u"banana"_qs, u"banana"_qs}));
+    ReportStudyEvent(app, {StudyEventKind::Graded, "banana", "", {}, 3, -1});
+    app.currentWordIndex = 0;
+    EXPECT_EQ(words(), (std::vector<QString>{u"Apple"_qs, u"banana"_qs}));
+    app.studyEvents = nullptr;
 }
 
 TEST_F(MustRememberFixture, ShowsWhatTheSettingsSayAndAMissingPronunciationAsSlashes) {

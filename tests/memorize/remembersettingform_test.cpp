@@ -178,7 +178,7 @@ private slots:
         QTest::addColumn<int>("interval");
         QTest::addColumn<QStringList>("hotKeys");
 
-        const QStringList none(8, QStringLiteral("无"));
+        const QStringList none(StoredHotKeyCount, QStringLiteral("无"));
         // A fresh user sees the colours the word window draws: white words on the desktop.
         // Spelling is off, as the word window does it.
         QTest::addRow("fresh user") << QStringList{} << 0 << "11100101011"
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(form_->IntervalSlider()->Value(), interval);
         QCOMPARE(form_->IntervalLabel()->text(), QString::number(interval));
         QStringList shown;
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < StoredHotKeyCount; ++j)
             shown << form_->HotKeyBox(j)->Box()->Text();
         QCOMPARE(shown, hotKeys);
         // Opening closes the tray menu and takes the hot keys off; nothing else happens.
@@ -306,17 +306,24 @@ private slots:
         QVERIFY(!host_.calls.contains("RegAllHotKey"));
     }
 
-    // The ninth slot, below the others: the selection lookup's, stored as HotKey8.
+    // The selection lookup's slot, stored as HotKey8 among the word window's.
     void selectionLookupSlotIsShownAndStored() {
         StoreSettings(*user_, {"HotKey8=632"});
         Open();
         ScanKeyBox* box = form_->HotKeyBox(SelectionLookupSlot);
         QCOMPARE(box->Box()->Text(), QStringLiteral("Ctrl + F9"));
         QCOMPARE(SlotLabel(SelectionLookupSlot), QStringLiteral("查选中的词"));
-        QVERIFY(box->geometry().top() > form_->HotKeyBox(3)->geometry().bottom());
-        // Above the note on what keeps hot keys from working, when there is one.
-        if (const QLabel* note = form_->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel")))
-            QVERIFY(box->geometry().bottom() < note->geometry().top());
+        // Every box has a place of its own, above the note on what keeps hot keys from
+        // working, when there is one.
+        const QLabel* note = form_->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel"));
+        for (int j = 0; j < StoredHotKeyCount; ++j) {
+            const QRect place = form_->HotKeyBox(j)->geometry();
+            for (int k = j + 1; k < StoredHotKeyCount; ++k)
+                QVERIFY2(!place.intersects(form_->HotKeyBox(k)->geometry()),
+                         qPrintable(QStringLiteral("%1 %2").arg(j).arg(k)));
+            if (note)
+                QVERIFY(place.bottom() < note->geometry().top());
+        }
         box->SetScanShift(4);
         box->SetScanKeyCode(76);
         form_->Apply();

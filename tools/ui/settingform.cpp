@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/dialogguard.h"
 #include "core/settings.h"
+#include "memorize/studymemory.h"
 #include "platform/speechengine.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
@@ -23,12 +24,17 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <cmath>
 
 namespace lexarion {
 
 namespace {
 
 constexpr QRect PageRect(10, 10, 420, 282);
+// The range of the desired retention, in hundredths, and of the daily new words the slider offers.
+constexpr int MinRetentionPercent = 70;
+constexpr int MaxRetentionPercent = 97;
+constexpr int MaxNewWordsPerDay = 200;
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect place) {
     auto* label = new QLabel(text, parent);
@@ -108,8 +114,8 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     client->resize(440, 340);
     skin_ = new SkinnedWindow(this, client, {}, hooks);
 
-    const char* captions[] = {"界面", "词库", "声音", "分组", "计划"};
-    for (int i = 0; i < 5; ++i) {
+    const char* captions[] = {"界面", "词库", "声音", "分组", "计划", "复习"};
+    for (int i = 0; i < 6; ++i) {
         pages_[i] = new TablePageXP(client);
         pages_[i]->setObjectName(QStringLiteral("TablePageXP%1").arg(i + 1));
         pages_[i]->setGeometry(PageRect);
@@ -198,6 +204,27 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     resetButton_->SetCaption(QStringLiteral("复位"));
     resetButton_->move(220, 180);
 
+    // 复习
+    page = pages_[5];
+    auto* memoryFrame = new FrameXP(page);
+    memoryFrame->setObjectName(QStringLiteral("MemoryFrame"));
+    memoryFrame->SetCaption(QStringLiteral("记忆曲线"));
+    memoryFrame->setGeometry(16, 32, 388, 236);
+    MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率(复习时还记得的把握):"),
+              {16, 26, 300, 20});
+    retentionSlider_ =
+        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 48, 240, 26});
+    retentionLabel_ =
+        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 50, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数:"), {16, 94, 300, 20});
+    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 116, 240, 26});
+    newWordsLabel_ =
+        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 118, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于:"), {16, 162, 300, 20});
+    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 184, 240, 26});
+    dayStartLabel_ =
+        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 186, 112, 20});
+
     okButton_ = new ButtonXP(client);
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->SetCaption(QStringLiteral("确定"));
@@ -225,8 +252,29 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     connect(okButton_, &ButtonXP::Click, this, &SettingForm::Ok);
     connect(cancelButton_, &ButtonXP::Click, this, &QDialog::close);
 
+    connect(retentionSlider_, &SliderXP::Change, this, [this] {
+        retentionLabel_->setText(QString::number(retentionSlider_->Value() / 100.0, 'f', 2));
+    });
+    connect(newWordsSlider_, &SliderXP::Change, this, [this] {
+        newWordsLabel_->setText(QStringLiteral("%1 个").arg(newWordsSlider_->Value()));
+    });
+    connect(dayStartSlider_, &SliderXP::Change, this, [this] {
+        dayStartLabel_->setText(QStringLiteral("%1:00").arg(dayStartSlider_->Value()));
+    });
+
     // The load.
     setWindowTitle(QStringLiteral("Lexarion - [通用设置]"));
+    const MemorySettings memory = ReadMemorySettings(app_);
+    retentionSlider_->SetMin(MinRetentionPercent);
+    retentionSlider_->SetMax(MaxRetentionPercent);
+    retentionSlider_->SetValue(int(std::lround(memory.parameters.desiredRetention * 100)));
+    newWordsSlider_->SetMin(0);
+    newWordsSlider_->SetMax(MaxNewWordsPerDay);
+    newWordsSlider_->SetLargeChange(10);
+    newWordsSlider_->SetValue(std::min(memory.newWordsPerDay, MaxNewWordsPerDay));
+    dayStartSlider_->SetMin(0);
+    dayStartSlider_->SetMax(23);
+    dayStartSlider_->SetValue(memory.dayStartHour);
     const GeneralSettings stored = ReadGeneralSettings(app_);
     skinList_->ClearListBox();
     for (const QString& name : SkinNames(app_))
@@ -349,6 +397,17 @@ void SettingForm::Ok() {
         WriteText(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
+    // Only what the user changed is written.
+    const MemorySettings memory = ReadMemorySettings(app_);
+    const QString retention = QString::number(retentionSlider_->Value() / 100.0, 'f', 2);
+    if (retention != QString::number(memory.parameters.desiredRetention, 'f', 2))
+        WriteSetting(app_, setting::DesiredRetention, retention);
+    if (newWordsSlider_->Value() != memory.newWordsPerDay)
+        WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
+    if (dayStartSlider_->Value() != memory.dayStartHour)
+        WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
+    if (StudyMemory* memory = StudyMemoryOf(app_))
+        memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
     SaveGeneralSettings(
         app_, shown_, chosen,

@@ -59,6 +59,13 @@ public:
     QLabel* LastPlanGroupLabel() const { return lastPlanGroupLabel_; }
     qint32 LastPlanGroup() const { return lastPlanGroup_; }
     CheckBoxXP* RunPlanCheck() const { return runPlanCheck_; }
+    // 复习: the memory model's desired retention (in hundredths), new words a day, day start.
+    SliderXP* RetentionSlider() const { return retentionSlider_; }
+    QLabel* RetentionLabel() const { return retentionLabel_; }
+    SliderXP* NewWordsSlider() const { return newWordsSlider_; }
+    QLabel* NewWordsLabel() const { return newWordsLabel_; }
+    SliderXP* DayStartSlider() const { return dayStartSlider_; }
+    QLabel* DayStartLabel() const { return dayStartLabel_; }
     ButtonXP* ResetButton() const { return resetButton_; }
     ButtonXP* OKButton() const { return okButton_; }
     ButtonXP* CancelButton() const { return cancelButton_; }
@@ -97,12 +104,18 @@ private:
     WindowHooks* hooks_;
     Question question_;
     SkinnedWindow* skin_;
-    TablePageXP* pages_[5];
+    TablePageXP* pages_[6];
     ListBoxXP* skinList_;
     QLabel* descriptionLabel_;
     QLabel* preViewImage_;
     ListBoxXP* dictList_;
     QLabel* dictionaryLabel_;
+    SliderXP* retentionSlider_;
+    QLabel* retentionLabel_;
+    SliderXP* newWordsSlider_;
+    QLabel* newWordsLabel_;
+    SliderXP* dayStartSlider_;
+    QLabel* dayStartLabel_;
     SliderXP* speakModeSlider_;
     QLabel* speakModeLabel_;
     SliderXP* speedSlider_;

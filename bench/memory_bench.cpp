@@ -1,0 +1,110 @@
+// Timings of the memory model at the sizes a learner of years reaches: a study log of 100,000
+// lines read and replayed into memory states as a log-in does, and the choice of the next word
+// to review among 50,000 words of the review set.
+
+#include "memorize/memorymodel.h"
+#include "memorize/studylog.h"
+#include "memorize/studymemory.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <benchmark/benchmark.h>
+
+using namespace lexarion;
+
+namespace {
+
+constexpr int LogLines = 100'000;
+constexpr int ReviewSetWords = 50'000;
+
+// A log as the program writes it: a few thousand words met again and again over two years,
+// mostly shown and heard, a third of the events reviews.
+QByteArray MakeLog(int lines, int words) {
+    QRandomGenerator rng(20261213);
+    QByteArray log = QByteArray(StudyLogHeader) + '\n';
+    qint64 time =
+        QDateTime(QDate(2025, 1, 1), QTime(8, 0), QTimeZone("Asia/Shanghai")).toMSecsSinceEpoch();
+    const qint64 step = 2LL * 365 * 86'400'000 / lines;
+    const StudyEventKind kinds[] = {StudyEventKind::Shown,      StudyEventKind::Heard,
+                                    StudyEventKind::Graded,     StudyEventKind::TypedRight,
+                                    StudyEventKind::TypedWrong, StudyEventKind::LookedUp,
+                                    StudyEventKind::AddedToBook};
+    for (int i = 0; i < lines; ++i) {
+        StudyLogEntry entry;
+        entry.kind = kinds[rng.bounded(int(std::size(kinds)))];
+        entry.word = QStringLiteral("word%1").arg(rng.bounded(words));
+        entry.list = QStringLiteral("cet-4.wsl");
+        entry.rating = entry.kind == StudyEventKind::Graded ? int(rng.bounded(1, 5)) : 0;
+        entry.answerMilliseconds = rng.bounded(500, 8000);
+        time += rng.bounded(step * 2);
+        entry.utcMilliseconds = time;
+        entry.offsetSeconds = 8 * 3600;
+        log += FormatStudyLogLine(entry);
+    }
+    return log;
+}
+
+void ReplayLog(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("studylog.txt");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(MakeLog(LogLines, 5000));
+    file.close();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        const StudyMemory memory(path, QString(), MemorySettings(), now);
+        benchmark::DoNotOptimize(memory.Model().Size());
+    }
+    state.counters["lines"] = LogLines;
+}
+BENCHMARK(ReplayLog)->Unit(benchmark::kMillisecond);
+
+// 50,000 reviewed words, their last reviews spread over a year, so many are due.
+MemoryModel MakeReviewSet() {
+    QRandomGenerator rng(7);
+    MemoryModel model;
+    const QDateTime start(QDate(2026, 1, 1), QTime(9, 0), QTimeZone("Asia/Shanghai"));
+    for (int i = 0; i < ReviewSetWords; ++i) {
+        StudyLogEntry entry;
+        entry.kind = StudyEventKind::Graded;
+        entry.word = QStringLiteral("word%1").arg(i);
+        entry.rating = int(rng.bounded(1, 5));
+        entry.utcMilliseconds = start.toMSecsSinceEpoch() + rng.bounded(365LL * 86'400'000);
+        entry.offsetSeconds = 8 * 3600;
+        model.Apply(entry);
+    }
+    return model;
+}
+
+void NextReviewWord(benchmark::State& state) {
+    const MemoryModel model = MakeReviewSet();
+    const QDateTime now(QDate(2027, 1, 1), QTime(9, 0), QTimeZone("Asia/Shanghai"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.NextReviewWord(now));
+    state.counters["due"] = model.DueCount(now);
+}
+BENCHMARK(NextReviewWord)->Unit(benchmark::kMicrosecond);
+
+void DueCount(benchmark::State& state) {
+    const MemoryModel model = MakeReviewSet();
+    const QDateTime now(QDate(2027, 1, 1), QTime(9, 0), QTimeZone("Asia/Shanghai"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.DueCount(now));
+}
+BENCHMARK(DueCount)->Unit(benchmark::kMicrosecond);
+
+// The whole of today's review, sorted, as the review window starts it.
+void ReviewQueue(benchmark::State& state) {
+    const MemoryModel model = MakeReviewSet();
+    const QDateTime now(QDate(2027, 1, 1), QTime(9, 0), QTimeZone("Asia/Shanghai"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.ReviewQueue(now).size());
+}
+BENCHMARK(ReviewQueue)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

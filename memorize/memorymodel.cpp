@@ -1,0 +1,270 @@
+#include "memorize/memorymodel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lexarion {
+
+namespace {
+
+constexpr qint64 MillisecondsPerDay = 86'400'000;
+// Typing events of one word this close together belong to one showing of the test window.
+constexpr qint64 TrialGapMilliseconds = 5 * 60 * 1000;
+// Typed right this fast after the window appeared: the word is known at sight.
+constexpr qint64 EasyAnswerMilliseconds = 2000;
+
+bool IsTyping(StudyEventKind kind) {
+    return kind == StudyEventKind::TypedRight || kind == StudyEventKind::TypedWrong ||
+           kind == StudyEventKind::GaveUp;
+}
+
+} // namespace
+
+MemoryModel::MemoryModel(MemorySettings settings) : settings_(std::move(settings)) {}
+
+void MemoryModel::SetSettings(const MemorySettings& settings) {
+    settings_ = settings;
+    for (WordMemory& memory : words_) {
+        if (memory.reviewed)
+            memory.dueDay = memory.lastReviewDay +
+                            fsrs::NextIntervalDays(memory.state.stability, settings_.parameters);
+    }
+}
+
+QString MemoryModel::Key(QStringView word) {
+    return word.trimmed().toString().toCaseFolded();
+}
+
+const WordMemory* MemoryModel::Find(QStringView word) const {
+    const auto found = index_.constFind(Key(word));
+    return found == index_.cend() ? nullptr : &words_[size_t(*found)];
+}
+
+std::optional<int> MemoryModel::Lookup(const QString& word) const {
+    // Most events spell a word as before: no case folding for those.
+    if (const auto spelled = spellings_.constFind(word); spelled != spellings_.cend())
+        return *spelled;
+    if (const auto found = index_.constFind(Key(word)); found != index_.cend())
+        return *found;
+    return std::nullopt;
+}
+
+int MemoryModel::Insert(const QString& word) {
+    const QString key = Key(word);
+    if (key.isEmpty())
+        return -1;
+    auto found = index_.constFind(key);
+    if (found == index_.cend()) {
+        found = index_.insert(key, int(words_.size()));
+        words_.emplace_back();
+    }
+    spellings_.insert(word, *found);
+    return *found;
+}
+
+int MemoryModel::ReviewRating(const StudyLogEntry& entry) const {
+    return ReviewRating(entry, Lookup(entry.word));
+}
+
+int MemoryModel::ReviewRating(const StudyLogEntry& entry, std::optional<int> index) const {
+    switch (entry.kind) {
+    case StudyEventKind::Graded:
+        return entry.rating >= 1 && entry.rating <= 4 ? entry.rating : 0;
+    case StudyEventKind::TypedRight:
+    case StudyEventKind::TypedWrong:
+    case StudyEventKind::GaveUp: {
+        const bool sameTrial = index && trial_.index == *index &&
+                               entry.utcMilliseconds - trial_.lastUtc <= TrialGapMilliseconds &&
+                               entry.utcMilliseconds >= trial_.lastUtc;
+        if (sameTrial)
+            return 0;
+        if (entry.kind != StudyEventKind::TypedRight)
+            return int(fsrs::Rating::Again);
+        const bool quick =
+            entry.answerMilliseconds >= 0 && entry.answerMilliseconds <= EasyAnswerMilliseconds;
+        return int(quick ? fsrs::Rating::Easy : fsrs::Rating::Good);
+    }
+    default:
+        return 0;
+    }
+}
+
+void MemoryModel::Apply(const StudyLogEntry& entry) {
+    const std::optional<int> found = Lookup(entry.word);
+    const int rating = ReviewRating(entry, found);
+    if (entry.kind == StudyEventKind::DeletedFromBook) {
+        if (found) {
+            words_[size_t(*found)].inBook = false;
+            words_[size_t(*found)].removed = true;
+        }
+        return;
+    }
+    const bool adds = entry.kind == StudyEventKind::AddedToBook;
+    if (!adds && rating == 0 && !IsTyping(entry.kind))
+        return;
+    const int index = found ? *found : Insert(entry.word);
+    if (index < 0)
+        return;
+    if (IsTyping(entry.kind))
+        trial_ = {index, entry.utcMilliseconds};
+    WordMemory& memory = words_[size_t(index)];
+    // Spelled as last seen.
+    memory.word = entry.word.trimmed();
+    memory.list = entry.list;
+    if (adds) {
+        if (!memory.inBook)
+            memory.bookOrder = ++bookCounter_;
+        memory.inBook = true;
+        memory.removed = false;
+    } else if (rating != 0) {
+        Review(memory, fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
+    }
+}
+
+void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {
+    const int day = StudyDay(utc, offsetSeconds, settings_.dayStartHour);
+    if (!memory.reviewed) {
+        memory.firstReviewDay = day;
+        memory.learntFromBook = memory.inBook && !memory.removed;
+    } else if (rating == fsrs::Rating::Again) {
+        ++memory.lapses;
+    }
+    memory.state = StateAfter(memory, rating, day);
+    memory.reviewed = true;
+    memory.lastReviewDay = std::max(memory.lastReviewDay, day);
+    memory.lastReviewUtc = std::max(memory.lastReviewUtc, utc);
+    memory.dueDay =
+        memory.lastReviewDay + fsrs::NextIntervalDays(memory.state.stability, settings_.parameters);
+    memory.removed = false;
+    ++memory.reviews;
+}
+
+fsrs::MemoryState MemoryModel::StateAfter(const WordMemory& memory, fsrs::Rating rating,
+                                          int day) const {
+    if (!memory.reviewed)
+        return fsrs::InitialState(rating, settings_.parameters);
+    return fsrs::NextState(memory.state, std::max(0, day - memory.lastReviewDay), rating,
+                           settings_.parameters);
+}
+
+fsrs::MemoryState MemoryModel::StateAfter(const WordMemory& memory, fsrs::Rating rating,
+                                          const QDateTime& now) const {
+    return StateAfter(memory, rating, StudyDay(now, settings_.dayStartHour));
+}
+
+void MemoryModel::AddBookWords(const QStringList& words) {
+    for (const QString& word : words) {
+        if (Key(word).isEmpty() || index_.contains(Key(word)))
+            continue;
+        const int index = Insert(word);
+        WordMemory& memory = words_[size_t(index)];
+        memory.word = word.trimmed();
+        memory.inBook = true;
+        memory.bookOrder = ++bookCounter_;
+    }
+}
+
+bool MemoryModel::IsDue(const WordMemory& memory, int today) const {
+    return memory.reviewed && !memory.removed && memory.dueDay <= today;
+}
+
+bool MemoryModel::IsNew(const WordMemory& memory) const {
+    return !memory.reviewed && memory.inBook && !memory.removed;
+}
+
+double MemoryModel::Retrievability(const WordMemory& memory, const QDateTime& now) const {
+    const double elapsed =
+        double(std::max<qint64>(0, now.toMSecsSinceEpoch() - memory.lastReviewUtc)) /
+        double(MillisecondsPerDay);
+    return fsrs::Retrievability(elapsed, memory.state.stability, settings_.parameters);
+}
+
+int MemoryModel::DueCount(const QDateTime& now) const {
+    const int today = StudyDay(now, settings_.dayStartHour);
+    return int(std::count_if(words_.begin(), words_.end(),
+                             [&](const WordMemory& m) { return IsDue(m, today); }));
+}
+
+int MemoryModel::NewWordsLeftToday(const QDateTime& now) const {
+    const int today = StudyDay(now, settings_.dayStartHour);
+    int started = 0;
+    int waiting = 0;
+    for (const WordMemory& memory : words_) {
+        started += memory.reviewed && memory.learntFromBook && memory.firstReviewDay == today;
+        waiting += IsNew(memory);
+    }
+    return std::clamp(settings_.newWordsPerDay - started, 0, waiting);
+}
+
+std::optional<int> MemoryModel::MostAtRiskDueWord(const QDateTime& now) const {
+    // The chance of recall falls as elapsed time over stability grows, so the word most at
+    // risk has the largest ratio; no power function per word.
+    const int today = StudyDay(now, settings_.dayStartHour);
+    const qint64 nowUtc = now.toMSecsSinceEpoch();
+    std::optional<int> best;
+    double bestRatio = -1.0;
+    for (size_t i = 0; i < words_.size(); ++i) {
+        const WordMemory& memory = words_[i];
+        if (!IsDue(memory, today))
+            continue;
+        const double ratio =
+            double(std::max<qint64>(0, nowUtc - memory.lastReviewUtc)) / memory.state.stability;
+        if (ratio > bestRatio) {
+            bestRatio = ratio;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+std::optional<int> MemoryModel::NextReviewWord(const QDateTime& now) const {
+    if (const std::optional<int> due = MostAtRiskDueWord(now))
+        return due;
+    if (NewWordsLeftToday(now) <= 0)
+        return std::nullopt;
+    std::optional<int> first;
+    for (size_t i = 0; i < words_.size(); ++i) {
+        if (IsNew(words_[i]) && (!first || words_[i].bookOrder < words_[size_t(*first)].bookOrder))
+            first = int(i);
+    }
+    return first;
+}
+
+std::vector<int> MemoryModel::ReviewQueue(const QDateTime& now) const {
+    const int today = StudyDay(now, settings_.dayStartHour);
+    const qint64 nowUtc = now.toMSecsSinceEpoch();
+    std::vector<std::pair<double, int>> due;
+    std::vector<std::pair<qint64, int>> fresh;
+    for (size_t i = 0; i < words_.size(); ++i) {
+        const WordMemory& memory = words_[i];
+        if (IsDue(memory, today))
+            due.emplace_back(-double(std::max<qint64>(0, nowUtc - memory.lastReviewUtc)) /
+                                 memory.state.stability,
+                             int(i));
+        else if (IsNew(memory))
+            fresh.emplace_back(memory.bookOrder, int(i));
+    }
+    std::sort(due.begin(), due.end());
+    std::sort(fresh.begin(), fresh.end());
+    fresh.resize(std::min(fresh.size(), size_t(NewWordsLeftToday(now))));
+    std::vector<int> queue;
+    queue.reserve(due.size() + fresh.size());
+    for (const auto& [ratio, index] : due)
+        queue.push_back(index);
+    for (const auto& [order, index] : fresh)
+        queue.push_back(index);
+    return queue;
+}
+
+QString IntervalText(int days) {
+    if (days <= 0)
+        return QStringLiteral("10分钟");
+    if (days < 30)
+        return QStringLiteral("%1天").arg(days);
+    if (days < 365)
+        return QStringLiteral("%1个月").arg(std::max(1, int(std::lround(days / 30.0))));
+    const double years = std::round(days / 36.5) / 10.0;
+    return QStringLiteral("%1年").arg(years);
+}
+
+} // namespace lexarion

@@ -1,0 +1,94 @@
+#pragma once
+
+// The study log: every study event of the learner, one line each, appended to
+// users/<user>/studylog.txt, so that the memory model, the statistics and a later fit of the
+// model's parameters can read the whole history. The file is only ever appended to.
+//
+// The file is UTF-8; every line ends with LF. The first line is the header
+// "# Lexarion study log 1"; each further line is one event, seven fields separated by tabs:
+//
+//   TIME     the local date and time of the event with its offset from UTC, to the millisecond:
+//            2026-12-13T21:05:09.250+08:00
+//   EVENT    Shown, Heard, TypedRight, TypedWrong, GaveUp, Graded, LookedUp, AddedToBook or
+//            DeletedFromBook
+//   RATING   1 Again, 2 Hard, 3 Good, 4 Easy; 0 for an event without a rating
+//   LIST     the file name of the word list the word came from (may be empty)
+//   WORD     the word as its list spells it
+//   ANSWER   how long the answer took in milliseconds; -1 for none
+//   CHECK    eight lowercase hexadecimal digits: the 32-bit FNV-1a hash of the bytes of the
+//            line before this field, the tab before it included
+//
+// Tabs and line breaks inside LIST and WORD are written as spaces. A line whose check does not
+// match, or that does not parse, is skipped when read: a line torn by a kill while appending is
+// lost alone, and every line before and after it stays.
+
+#include "core/studyevents.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lexarion {
+
+inline constexpr auto StudyLogFileName = u"studylog.txt";
+inline constexpr char StudyLogHeader[] = "# Lexarion study log 1";
+
+// One line of the log, read back.
+struct StudyLogEntry {
+    StudyEventKind kind = StudyEventKind::Shown;
+    int rating = 0;
+    QString list;
+    QString word;
+    qint64 answerMilliseconds = -1;
+    // The moment of the event, and the offset from UTC of the clock that saw it: the local time
+    // is the sum.
+    qint64 utcMilliseconds = 0;
+    int offsetSeconds = 0;
+
+    QDateTime Time() const;
+};
+
+// The study day of a moment given as UTC milliseconds and the offset of the local clock: the
+// Julian day number of the local date, one less before the day-start hour.
+int StudyDay(qint64 utcMilliseconds, int offsetSeconds, int dayStartHour);
+// The same for a date and time in its own time zone.
+int StudyDay(const QDateTime& time, int dayStartHour);
+
+// The entry an event becomes (its time as the program's clock gave it).
+StudyLogEntry EntryOf(const StudyEvent& event);
+
+// The line for `entry`, its LF included.
+QByteArray FormatStudyLogLine(const StudyLogEntry& entry);
+// Nothing for a line that is not a whole, unchanged event line.
+std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line);
+
+struct StudyLogContents {
+    std::vector<StudyLogEntry> entries;
+    // Lines that were neither the header nor an event (torn or damaged).
+    int skippedLines = 0;
+};
+StudyLogContents ParseStudyLog(QByteArrayView bytes);
+// Calls `onEntry` with each event of the log `bytes`, in order, without keeping them; returns
+// the number of lines skipped.
+int ForEachStudyLogEntry(QByteArrayView bytes,
+                         const std::function<void(const StudyLogEntry&)>& onEntry);
+// An empty log when the file is missing or cannot be read.
+StudyLogContents ReadStudyLog(const QString& path);
+
+// True when the file at `path` is missing, empty, or begins with the header: a file the log may
+// append to.
+bool IsStudyLogFile(const QString& path);
+// A file at `path` that is not a study log is renamed to "<name>.unreadable-<yyyyMMdd-HHmmss>"
+// beside it, so its bytes are kept while a new log begins; the new name is returned. Empty when
+// nothing had to be set aside (or the rename failed, in which case nothing is appended to it).
+QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now);
+
+// Appends `entry` to the log at `path`, writing the header first into a new or empty file.
+// False when the file cannot be written or is not a study log.
+bool AppendToStudyLog(const QString& path, const StudyLogEntry& entry);
+
+} // namespace lexarion

@@ -1,0 +1,66 @@
+#pragma once
+
+// The listener for the study events of one user: each event is appended to the user's study
+// log and applied to the memory model, which was replayed from the log when the user logged
+// in. The application object's reporter is this listener while a user is logged in; the review
+// window, the typing test and the console read the model through StudyMemoryOf.
+
+#include "core/studyevents.h"
+#include "memorize/memorymodel.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace lexarion {
+
+class StudyMemory : public StudyEventReporter {
+public:
+    // Replays the log at `logPath` (a file there that is no study log is set aside first) and
+    // adds the words of the book file `bookPath` that the log does not know.
+    StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
+                const QDateTime& now);
+
+    void Report(const StudyEvent& event) override;
+
+    const MemoryModel& Model() const { return model_; }
+    // New settings; the listeners hear of it as of an event.
+    void SetSettings(const MemorySettings& settings);
+    const QString& LogPath() const { return logPath_; }
+    // Where an unreadable log was set aside at start, empty when none was.
+    const QString& SetAsidePath() const { return setAside_; }
+    int SkippedLines() const { return skippedLines_; }
+    // False after an event could not be appended to the log (it still counts in the model).
+    bool LastAppendSucceeded() const { return lastAppendSucceeded_; }
+
+    // Called after every event, for the windows that show the due count.
+    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+
+private:
+    QString logPath_;
+    QString setAside_;
+    MemoryModel model_;
+    int skippedLines_ = 0;
+    bool lastAppendSucceeded_ = true;
+    std::vector<std::function<void()>> listeners_;
+};
+
+// The settings of the memory model as the user's settings file has them, each kept to its
+// range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23).
+MemorySettings ReadMemorySettings(const AppState& app);
+
+// The study memory listening on `app`, or none (no user logged in, or a test's own recorder).
+StudyMemory* StudyMemoryOf(const AppState& app);
+
+// Reports the learner's grade of the word the word window shows (the loaded list's word at the
+// reading position); nothing when there is none.
+void GradeWordOnWindow(const AppState& app, fsrs::Rating rating);
+
+// What today holds, for the console and the tray: "今日待复习 N 个单词" (the due words and the
+// new words still to start today).
+QString DueText(const MemoryModel& model, const QDateTime& now);
+
+// The headwords of a word list file's entries.
+QStringList WordListHeadwords(const QString& path);
+
+} // namespace lexarion

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The review window on a desktop, end to end, over a study log written beforehand.
+# Usage: review_e2e.sh CASE (see the functions below).
+source "$(dirname "$0")/harness.sh"
+
+# The 32-bit FNV-1a hash of "$1", as the study log's check field has it.
+fnv1a() {
+    local hash=2166136261 byte
+    for byte in $(printf '%s' "$1" | od -An -v -tu1); do
+        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
+    done
+    printf '%08x' "$hash"
+}
+
+# One line of the log: TIME RATING WORD, graded in the list cet-4.wsl.
+log_line() {
+    local body
+    body=$(printf '%s\tGraded\t%s\tcet-4.wsl\t%s\t1000\t' "$1" "$2" "$3")
+    printf '%s%s\n' "$body" "$(fnv1a "$body")"
+}
+
+# The Graded lines of the log after the seeded ones: "WORD RATING" each.
+graded_after_seed() {
+    tail -n +4 "$PROGRAM/users/$1/studylog.txt" | awk -F'\t' '$2 == "Graded" { print $5, $3 }'
+}
+
+# Two words learnt long ago are due, a third waits in the new-word book. The console says how
+# many; its line opens "复习"; three words graded with the keys, the last taken back with Ctrl+Z
+# and graded again; Esc closes; the log holds the grades, the taken-back one not.
+case_grade_three() {
+    e2e_begin
+    e2e_desktop
+    e2e_write "config.ini" $'[General]\r\nLastUser=Rae\r\n'
+    e2e_write "users/Rae/config.ini" $'[TipOnDaySetting]\r\nShowOnStart=0\r\n'
+    printf 'absorb#吸收\r\n' > "$PROGRAM/users/Rae/MyDict.wsl"
+    {
+        echo "# Lexarion study log 1"
+        log_line "2020-01-06T09:00:00.000+08:00" 3 abandon
+        log_line "2020-01-06T09:01:00.000+08:00" 1 ability
+    } > "$PROGRAM/users/Rae/studylog.txt"
+    e2e_start
+    local login console review
+    login=$(e2e_wait_window "Lexarion用户登陆")
+    e2e_key "$login" Return
+    console=$(e2e_wait_window "Lexarion - [Rae]" 15)
+    sleep 0.5
+    e2e_shot "$E2E_TMP/console.png"
+    # The due line sits below the buttons, right of the version, in the console's client area.
+    local frame_top
+    frame_top=$(($(xdotool getwindowgeometry "$console" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
+    e2e_click "$console" 200 $((frame_top + 380))
+    review=$(e2e_wait_window "复习" 10)
+    sleep 0.3
+    e2e_shot "$E2E_TMP/review.png"
+    e2e_key "$review" space
+    e2e_key "$review" 3     # ability, the most at risk: Good
+    e2e_key "$review" 1     # abandon: Again
+    e2e_key "$review" 2     # absorb, the new word: Hard ...
+    e2e_key "$review" ctrl+z # ... taken back
+    e2e_key "$review" 4     # absorb: Easy
+    sleep 0.3
+    e2e_shot "$E2E_TMP/review-relearn.png"
+    e2e_key "$review" Escape
+    for _ in $(seq 100); do
+        e2e_no_window "复习" && break
+        sleep 0.05
+    done
+    e2e_no_window "复习" || e2e_fail "the review window is still open"
+    local graded
+    graded=$(graded_after_seed Rae)
+    [ "$graded" = $'ability 3\nabandon 1\nabsorb 4' ] || e2e_fail "the log's grades: $graded"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Rae
+}
+
+"case_$1"

@@ -1,0 +1,153 @@
+#include "memorize/studylog.h"
+#include "support/tempprogramfolder.h"
+
+#include <QDir>
+#include <QTimeZone>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace lexarion {
+namespace {
+
+using testing::TempProgramFolder;
+
+StudyLogEntry Entry(StudyEventKind kind, const QString& word, int rating = 0, qint64 answer = -1) {
+    StudyLogEntry entry;
+    entry.kind = kind;
+    entry.word = word;
+    entry.list = QStringLiteral("cet-4.wsl");
+    entry.rating = rating;
+    entry.answerMilliseconds = answer;
+    entry.utcMilliseconds = 1'797'000'000'123;
+    entry.offsetSeconds = 8 * 3600;
+    return entry;
+}
+
+void ExpectSame(const StudyLogEntry& a, const StudyLogEntry& b) {
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.rating, b.rating);
+    EXPECT_EQ(a.list, b.list);
+    EXPECT_EQ(a.word, b.word);
+    EXPECT_EQ(a.answerMilliseconds, b.answerMilliseconds);
+    EXPECT_EQ(a.utcMilliseconds, b.utcMilliseconds);
+    EXPECT_EQ(a.offsetSeconds, b.offsetSeconds);
+}
+
+TEST(StudyLog, LinesReadBackAsWritten) {
+    StudyLogEntry graded = Entry(StudyEventKind::Graded, QStringLiteral("Apple"), 3, 1520);
+    EXPECT_EQ(FormatStudyLogLine(graded).left(29), "2026-12-11T22:40:00.123+08:00");
+    StudyLogEntry west = Entry(StudyEventKind::TypedRight, QStringLiteral("naïve 单词"));
+    west.offsetSeconds = -(3 * 3600 + 30 * 60);
+    west.utcMilliseconds = -5; // before 1970, a negative remainder
+    StudyLogEntry odd = Entry(StudyEventKind::DeletedFromBook, QStringLiteral("tab\there"));
+    odd.list.clear();
+    for (const StudyLogEntry& entry : {graded, west, odd}) {
+        const QByteArray line = FormatStudyLogLine(entry);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_TRUE(line.endsWith('\n'));
+        EXPECT_EQ(line.count('\n'), 1);
+        const std::optional<StudyLogEntry> back = ParseStudyLogLine(line);
+        ASSERT_TRUE(back);
+        StudyLogEntry expected = entry;
+        expected.word.replace(u'\t', u' ');
+        ExpectSame(*back, expected);
+    }
+    // The time reads back in its own offset.
+    const QDateTime time = ParseStudyLogLine(FormatStudyLogLine(graded))->Time();
+    EXPECT_EQ(time.offsetFromUtc(), 8 * 3600);
+    EXPECT_EQ(time.toString(Qt::ISODateWithMs), "2026-12-11T22:40:00.123+08:00");
+}
+
+// Whatever a kill leaves of a line being written, the reader does not take it for an event:
+// every shorter piece of a line is refused, and so is a line with one byte changed.
+TEST(StudyLog, RefusesEveryTornOrChangedLine) {
+    const QByteArray line =
+        FormatStudyLogLine(Entry(StudyEventKind::Graded, QStringLiteral("abandon"), 4, 12345));
+    for (qsizetype n = 0; n < line.size() - 1; ++n)
+        EXPECT_FALSE(ParseStudyLogLine(line.first(n))) << line.first(n).toStdString();
+    for (qsizetype i = 0; i < line.size() - 1; ++i) {
+        QByteArray changed = line;
+        changed[i] = changed[i] == '1' ? '2' : '1';
+        EXPECT_FALSE(ParseStudyLogLine(changed)) << changed.toStdString();
+    }
+}
+
+TEST(StudyLog, ATornLineIsLostAloneAndTheNextAppendStartsAfterIt) {
+    TempProgramFolder folder;
+    const QString path = folder.File("studylog.txt");
+    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")));
+    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Heard, "two")));
+    const QByteArray torn = FormatStudyLogLine(Entry(StudyEventKind::Graded, "three", 3));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(torn.first(torn.size() / 2));
+    file.close();
+    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Graded, "four", 1)));
+
+    const StudyLogContents contents = ReadStudyLog(path);
+    ASSERT_EQ(contents.entries.size(), 3u);
+    EXPECT_EQ(contents.entries[0].word, "one");
+    EXPECT_EQ(contents.entries[1].word, "two");
+    EXPECT_EQ(contents.entries[2].word, "four");
+    EXPECT_EQ(contents.skippedLines, 1);
+    EXPECT_TRUE(folder.Read("studylog.txt").startsWith("# Lexarion study log 1\n"));
+}
+
+TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
+    TempProgramFolder folder;
+    const QString path = folder.File("studylog.txt");
+    const QByteArray garbage("\x89PNG\r\n\x1a\n not a log at all", 28);
+    folder.Write("studylog.txt", garbage);
+    EXPECT_FALSE(IsStudyLogFile(path));
+    EXPECT_FALSE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")));
+    EXPECT_EQ(folder.Read("studylog.txt"), garbage);
+
+    const QDateTime now(QDate(2026, 12, 13), QTime(9, 5, 7), Qt::UTC);
+    const QString aside = SetAsideUnreadableStudyLog(path, now);
+    EXPECT_EQ(aside, path + ".unreadable-20261213-090507");
+    EXPECT_EQ(folder.Read("studylog.txt.unreadable-20261213-090507"), garbage);
+    EXPECT_FALSE(folder.Exists("studylog.txt"));
+    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")));
+    EXPECT_EQ(ReadStudyLog(path).entries.size(), 1u);
+    // A readable log, or none, stays where it is.
+    EXPECT_TRUE(SetAsideUnreadableStudyLog(path, now).isEmpty());
+    EXPECT_TRUE(SetAsideUnreadableStudyLog(folder.File("missing.txt"), now).isEmpty());
+    // A second garbage file on the same second gets a name of its own.
+    folder.Write("studylog.txt", "garbage again");
+    EXPECT_EQ(SetAsideUnreadableStudyLog(path, now), path + ".unreadable-20261213-090507-2");
+    EXPECT_EQ(folder.Read("studylog.txt.unreadable-20261213-090507"), garbage);
+}
+
+// A process appending as fast as it can is killed; every line it finished reads back, in order,
+// at most the one it was writing is lost, and the log takes new lines after it.
+TEST(StudyLog, SurvivesAKillWhileAppending) {
+    TempProgramFolder folder;
+    const QString path = folder.File("studylog.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0;; ++i)
+            AppendToStudyLog(path, Entry(StudyEventKind::Graded, "w" + QString::number(i), 3));
+    }
+    // Until some lines are there, then a little longer, so the kill falls during the writing.
+    while (ReadStudyLog(path).entries.size() < 20)
+        ::usleep(1000);
+    ::usleep(7000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "after")));
+    const StudyLogContents contents = ReadStudyLog(path);
+    ASSERT_GE(contents.entries.size(), 21u);
+    EXPECT_LE(contents.skippedLines, 1);
+    for (size_t i = 0; i + 1 < contents.entries.size(); ++i)
+        ASSERT_EQ(contents.entries[i].word, "w" + QString::number(i));
+    EXPECT_EQ(contents.entries.back().word, "after");
+}
+
+} // namespace
+} // namespace lexarion
