@@ -174,7 +174,7 @@ QString HotKeySlots::Limitation() const {
     // A desktop that binds the keys itself may have given them other combinations. Released keys
     // keep what the last registration found (the settings page is shown with the keys off).
     QStringList assigned;
-    for (int j = 0; j < HotKeySlotCount; ++j) {
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
         if (slots_[j].id == 0)
             continue;
         if (const QString combination = system_.AssignedCombination(window_, slots_[j].id);

@@ -148,7 +148,7 @@ case_study_windows() {
     e2e_click "$word" 300 200 3
     local menu
     menu=$(e2e_wait_window "主菜单2" 5)
-    e2e_click "$menu" 40 292 # 设置(&S)...
+    e2e_click "$menu" 40 333 # 设置(&S)...
     window=$(e2e_wait_window "Lexarion - [单词记忆设置]" 5)
     check_window "Lexarion - [单词记忆设置]"
     local page

@@ -74,13 +74,13 @@ shots_at() {
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1.5
     import -window "$word" "$name-word.png"
-    # The menu at the pointer; its item 设置(&S)... at (40, 292) of the menu, in points.
+    # The menu at the pointer; its item 设置(&S)... at (40, 333) of the menu, in points.
     local menu at
     e2e_click "$word" 300 200 3
     menu=$(e2e_wait_window "主菜单2" 5)
     sleep 0.5
     e2e_shot "$name-word-menu.png"
-    at=$(awk -v s="$scale" 'BEGIN { printf "%d %d", 40 * s, 292 * s }')
+    at=$(awk -v s="$scale" 'BEGIN { printf "%d %d", 40 * s, 333 * s }')
     # shellcheck disable=SC2086
     e2e_click "$menu" $at
     settings=$(e2e_wait_window "Lexarion - [单词记忆设置]" 5)
