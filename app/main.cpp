@@ -8,6 +8,7 @@
 #include "platform/desktopsession.h"
 #include "platform/desktopurlopener.h"
 #include "platform/fullscreencheck.h"
+#include "platform/portalhotkeys.h"
 #include "platform/programfolder.h"
 #include "platform/qttranslation.h"
 #include "platform/synthesizedspeech.h"
@@ -40,6 +41,18 @@ void SaveOnAbruptEnd() {
         lexarion::SaveUserFiles(*runningState);
 }
 
+// The X server's key grabs where the program runs on X11; natively on Wayland, the desktop
+// portal's shortcuts where the desktop offers them; else none (the hot-key page says so).
+std::unique_ptr<lexarion::HotKeys> CreateDesktopHotKeys(lexarion::HotKeys::Delivery delivery) {
+    std::unique_ptr<lexarion::HotKeys> keys = lexarion::CreateSystemHotKeys(delivery);
+    if (keys->Reach() != lexarion::HotKeyReach::Nowhere)
+        return keys;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (lexarion::PortalHotKeys::Offered(bus))
+        return std::make_unique<lexarion::PortalHotKeys>(bus, std::move(delivery));
+    return keys;
+}
+
 // Clears the pointers before the objects they name go at the end of main().
 struct AbruptEndGuard {
     ~AbruptEndGuard() {
@@ -70,7 +83,7 @@ int main(int argc, char** argv) {
     Shell shell(
         app, {[] { return std::make_unique<SystemTrayIcon>(); },
               [] { return std::make_unique<SynthesizedSpeech>(InstalledVoices()); }, &opener,
-              &registrar, UserFontFolder(), &CreateSystemHotKeys, &AnotherProgramIsFullScreen,
+              &registrar, UserFontFolder(), &CreateDesktopHotKeys, &AnotherProgramIsFullScreen,
               [&instance](const QString& userFolder) {
                   return instance.ClaimFolder(userFolder) != UserInstance::Claim::RunningElsewhere;
               }});

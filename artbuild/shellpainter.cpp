@@ -1,9 +1,11 @@
 // Paints the installation's own pictures: the program icon, the splash, the console background
 // and its ten buttons, and the about box's picture. Run by the "paint-shell" target; the
-// painted files are kept in the repository beside this file.
+// painted files are kept in the repository beside this file. The console's pictures are painted
+// again at twice their size for dense screens ("Control_Back@2x.bmp").
 
 #include "app/controlformlogic.h"
 #include "app/ui/consolelayout.h"
+#include "skin/densepicture.h"
 
 #include <QDir>
 #include <QFont>
@@ -50,8 +52,14 @@ QFont UiFont(int pixelSize, bool bold) {
     return font;
 }
 
+// Device pixels per pixel of the pictures being painted: 1, or DensePictureScale for the dense
+// console pictures. A painter on a picture of that device-pixel ratio draws in the ordinary
+// picture's coordinates, fonts included.
+int PaintScale = 1;
+
 QImage NewImage(int w, int h, QColor fill) {
-    QImage image(w, h, QImage::Format_ARGB32);
+    QImage image(w * PaintScale, h * PaintScale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(PaintScale);
     image.fill(fill);
     return image;
 }
@@ -224,6 +232,21 @@ bool Save(const QImage& image, const QString& path) {
     return false;
 }
 
+// The console's background and buttons into `folder`, at PaintScale; the dense ones without
+// the alpha channel the screen never shows, a quarter smaller.
+bool SaveConsole(const QString& folder) {
+    const auto save = [&](const QImage& image, const QString& name) {
+        if (PaintScale == 1)
+            return Save(image, folder + u'/' + name);
+        return Save(image.convertToFormat(QImage::Format_RGB888),
+                    folder + u'/' + DensePictureName(name));
+    };
+    bool ok = save(ConsoleBack(), QStringLiteral("Control_Back.bmp"));
+    for (int i = 0; i < ConsoleButtonCount; ++i)
+        ok = save(ConsoleButton(i), QStringLiteral("Control_Button%1.bmp").arg(i)) && ok;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -236,9 +259,6 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     bool ok = Save(Icon(64), out + QStringLiteral("/Lexarion.png"));
     ok = Save(Splash(), out + QStringLiteral("/Welcome.bmp")) && ok;
-    ok = Save(ConsoleBack(), out + QStringLiteral("/Control_Back.bmp")) && ok;
-    for (int i = 0; i < ConsoleButtonCount; ++i)
-        ok = Save(ConsoleButton(i), out + QStringLiteral("/Control_Button%1.bmp").arg(i)) && ok;
     ok = Save(AboutPicture(), out + QStringLiteral("/About.bmp")) && ok;
     // The desktop's menus take the icon from the hicolor theme, one picture per size.
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
@@ -247,10 +267,13 @@ int main(int argc, char** argv) {
         ok = Save(Icon(size), folder + QStringLiteral("/lexarion.png")) && ok;
     }
     // Jade carries console pictures of its own, in its skin folder beside this one.
-    P = JadePalette;
     const QString jade = out + QStringLiteral("/../skins/Jade");
-    ok = Save(ConsoleBack(), jade + QStringLiteral("/Control_Back.bmp")) && ok;
-    for (int i = 0; i < ConsoleButtonCount; ++i)
-        ok = Save(ConsoleButton(i), jade + QStringLiteral("/Control_Button%1.bmp").arg(i)) && ok;
+    for (const int scale : {1, DensePictureScale}) {
+        PaintScale = scale;
+        P = XpPalette;
+        ok = SaveConsole(out) && ok;
+        P = JadePalette;
+        ok = SaveConsole(jade) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -4,12 +4,15 @@
 //
 // writes <folder>/WindowsXP/, <folder>/Jade/ and <folder>/BuiltIn/ from the palettes
 // <palette folder>/WindowsXP.ini and Jade.ini. Every picture is drawn from a handful of colours
-// per skin, so the two skins share their shapes and differ in colour and detail. The output is
-// deterministic: painting uses no fonts and no system state.
+// per skin, so the two skins share their shapes and differ in colour and detail. Each is painted
+// twice: at its size, and at twice its size for dense screens ("Button@2x.bmp"), from the same
+// drawing in the same coordinates. The output is deterministic: painting uses no fonts and no
+// system state.
 
 #include "platform/privateprofile.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "skin/densepicture.h"
 #include "skin/skinparameters.h"
 
 #include <QCoreApplication>
@@ -106,8 +109,14 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
 // ---------------------------------------------------------------------------------------------
 // Pictures and strips.
 
+// Device pixels per pixel of the pictures being painted: 1, or DensePictureScale for the dense
+// set. A painter on a picture of that device-pixel ratio draws in the ordinary picture's
+// coordinates, so every drawing below serves both sets unchanged.
+int PaintScale = 1;
+
 QImage NewPicture(int width, int height, const QColor& fill) {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * PaintScale, height * PaintScale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(PaintScale);
     image.fill(fill);
     return image;
 }
@@ -638,7 +647,8 @@ QImage Preview(const SkinLook& skin, const QMap<QString, QImage>& pictures, int 
 // Writing a skin.
 
 bool SavePicture(const QString& folder, const QString& file, const QImage& image) {
-    const QString path = folder + u'/' + file;
+    const QString path =
+        folder + u'/' + (PaintScale == 1 ? file : lexarion::DensePictureName(file));
     if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -699,7 +709,7 @@ bool WriteSkin(const QString& root, const SkinLook& skin) {
     bool ok = true;
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
         ok = SavePicture(folder, it.key(), it.value()) && ok;
-    return WriteParameters(folder, skin) && ok;
+    return (PaintScale != 1 || WriteParameters(folder, skin)) && ok;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -794,9 +804,15 @@ int main(int argc, char** argv) {
     const QString root = QString::fromLocal8Bit(argv[2]);
     const SkinLook windowsXP = LoadLook(palettes, QStringLiteral("WindowsXP"));
     const SkinLook jade = LoadLook(palettes, QStringLiteral("Jade"));
-    bool ok = WriteSkin(root, windowsXP) && WriteSkin(root, jade);
     const QString builtIn = root + QStringLiteral("/BuiltIn");
     QDir().mkpath(builtIn);
-    ok = SavePicture(builtIn, QStringLiteral("VScrollBar_Track.bmp"), ScrollTrack(windowsXP)) && ok;
+    bool ok = true;
+    for (const int scale : {1, lexarion::DensePictureScale}) {
+        PaintScale = scale;
+        ok = WriteSkin(root, windowsXP) && ok;
+        ok = WriteSkin(root, jade) && ok;
+        ok = SavePicture(builtIn, QStringLiteral("VScrollBar_Track.bmp"), ScrollTrack(windowsXP)) &&
+             ok;
+    }
     return ok ? 0 : 1;
 }

@@ -170,6 +170,19 @@ QString HotKeySlots::Limitation() const {
     if (!refused.isEmpty())
         parts << QStringLiteral("这些热键没能注册，可能已被别的程序占用：") +
                      refused.join(QStringLiteral("、")) + QStringLiteral("。");
+    // A desktop that binds the keys itself may have given them other combinations. Released keys
+    // keep what the last registration found (the settings page is shown with the keys off).
+    QStringList assigned;
+    for (int j = 0; j < StoredHotKeyCount; ++j) {
+        if (slots_[j].id == 0)
+            continue;
+        if (const QString combination = system_.AssignedCombination(window_, slots_[j].id);
+            !combination.isEmpty())
+            assigned << SlotLabel(j) + QStringLiteral("：") + combination;
+    }
+    if (!assigned.isEmpty())
+        parts << QStringLiteral("桌面为热键设定的组合键：") + assigned.join(QStringLiteral("、")) +
+                     QStringLiteral("。");
     return parts.join(u'\n');
 }
 

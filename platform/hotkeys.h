@@ -7,6 +7,7 @@
 // exist here, or the platform has no system-wide keys at all) fails quietly with false.
 
 #include <QObject>
+#include <QString>
 #include <functional>
 
 namespace lexarion {
@@ -34,6 +35,10 @@ public:
     // Releases hot key `id` of `window`; false when it was not registered.
     virtual bool UnregisterHotKey(QObject* window, int id) = 0;
     virtual HotKeyReach Reach() const { return HotKeyReach::Everywhere; }
+    // Where the desktop binds the keys itself (the portal, whose user may choose others): its
+    // description of what triggers hot key `id` of `window` ("Meta+1"). Empty where the
+    // registered combination is the one, and before the desktop has answered.
+    virtual QString AssignedCombination(QObject* /*window*/, int /*id*/) const { return {}; }
 };
 
 // Hot keys on a platform that has none: every registration is refused.

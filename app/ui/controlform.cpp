@@ -4,13 +4,13 @@
 #include "app/ui/consolelayout.h"
 #include "core/appstate.h"
 #include "core/settings.h"
-#include "platform/textfile.h"
 #include "skin/skinparameters.h"
 #include "skin/ui/accessibleskin.h"
 #include "skin/ui/formcontrols.h"
 #include "skin/ui/picturebox.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/skinnedwindow.h"
+#include "skin/ui/skinpicture.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -44,7 +44,7 @@ public:
         focusMark_ = shown;
         update();
     }
-    void SetPicture(const QPixmap& picture) {
+    void SetPicture(const SkinImage& picture) {
         picture_ = picture;
         update();
     }
@@ -58,7 +58,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.drawPixmap(0, 0, picture_);
+        DrawSkinPicture(p, QPoint(0, 0), picture_, devicePixelRatioF());
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath outline;
@@ -90,7 +90,7 @@ protected:
     }
 
 private:
-    QPixmap picture_;
+    SkinImage picture_;
     ButtonLook look_ = ButtonLook::Normal;
     std::function<void()> press_;
     std::function<bool()> focused_;
@@ -100,7 +100,7 @@ private:
 class Picture : public QWidget {
 public:
     explicit Picture(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
-    void SetPicture(const QPixmap& picture) {
+    void SetPicture(const SkinImage& picture) {
         picture_ = picture;
         update();
     }
@@ -108,24 +108,23 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.drawPixmap(0, 0, picture_);
+        DrawSkinPicture(p, QPoint(0, 0), picture_, devicePixelRatioF());
     }
 
 private:
-    QPixmap picture_;
+    SkinImage picture_;
 };
 
-// The console picture `name`: the skin's own when its folder holds one of the right size, else
-// the installation's.
-QPixmap ConsolePicture(const AppState& app, const QString& skinFolder, const QString& name,
-                       QSize size) {
-    const QString own = SkinFilePath(skinFolder, name);
-    if (IsOrdinaryFile(own)) {
-        const QPixmap picture(own);
-        if (picture.size() == size)
-            return picture;
-    }
-    return QPixmap(AddBackslash(ProgramFilePath(app, QStringLiteral("Pictures"))) + name);
+// The console picture `name`, with its dense picture where there is one: the skin's own when its
+// folder holds one of the right size, else the installation's.
+SkinImage ConsolePicture(const AppState& app, const QString& skinFolder, const QString& name,
+                         QSize size) {
+    SkinImage picture;
+    if (LoadSkinPicture(picture, SkinFilePath(skinFolder, name)) && picture.normal.size() == size)
+        return picture;
+    picture = {};
+    LoadSkinPicture(picture, AddBackslash(ProgramFilePath(app, QStringLiteral("Pictures"))) + name);
+    return picture;
 }
 
 KeyModifiers ModifiersOf(Qt::KeyboardModifiers m) {

@@ -11,6 +11,7 @@
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
 #include "skin/ui/framexp.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/radioboxxp.h"
 #include "skin/ui/skincolor.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,9 +82,9 @@ std::unique_ptr<SettingChoosers> PlatformSettingChoosers() {
     return std::make_unique<PlatformChoosers>();
 }
 
-ColorSwatchLabel::ColorSwatchLabel(QWidget* parent) : QFrame(parent) {
-    setFrameShape(QFrame::Box);
+ColorSwatchLabel::ColorSwatchLabel(QWidget* parent) : PressableWidget(parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ColorSwatchLabel::SetColorNumber(qint64 number) {
@@ -94,16 +96,40 @@ QColor ColorSwatchLabel::Color() const {
     return ColorFromSettingText(QString::number(colorNumber_));
 }
 
-void ColorSwatchLabel::paintEvent(QPaintEvent* event) {
+void ColorSwatchLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Color());
-    painter.end();
-    QFrame::paintEvent(event);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus())
+        DrawFocusRectangle(painter, rect().adjusted(2, 2, -2, -2));
 }
 
 void ColorSwatchLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Clicked();
+}
+
+void ColorSwatchLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit Clicked();
+        break;
+    default:
+        PressableWidget::keyPressEvent(event);
+    }
+}
+
+void ColorSwatchLabel::focusInEvent(QFocusEvent* event) {
+    update();
+    PressableWidget::focusInEvent(event);
+}
+
+void ColorSwatchLabel::focusOutEvent(QFocusEvent* event) {
+    update();
+    PressableWidget::focusOutEvent(event);
 }
 
 RememberSettingForm::RememberSettingForm(AppState& app, RememberSettingHost& host,
@@ -209,6 +235,8 @@ void RememberSettingForm::BuildGeneralPage(TablePageXP* page) {
         Caption(look, caption, QRect(16, top, 40, 24));
         auto* swatch = new ColorSwatchLabel(look);
         swatch->setGeometry(58, top, 64, 24);
+        // Read as "单词颜色": the label beside it names the part, the swatch its colour.
+        swatch->setAccessibleName(caption + QStringLiteral("颜色"));
         return swatch;
     };
     wordSwatch_ = swatchRow(QStringLiteral("单词"), 26);
@@ -217,6 +245,8 @@ void RememberSettingForm::BuildGeneralPage(TablePageXP* page) {
     wordFontButton_ = PlaceCaptioned(new ButtonXP(look), QStringLiteral("WordFontButton"),
                                      QString(), QRect(134, 26, 180, 24));
     wordFontButton_->setToolTip(QStringLiteral("选择单词字体."));
+    // Its caption is the chosen font, cut to the button's width.
+    wordFontButton_->setAccessibleName(QStringLiteral("单词字体"));
     explanationSwatch_ = swatchRow(QStringLiteral("解释"), 58);
     explanationSwatch_->setObjectName(QStringLiteral("ExplanationColorLabel"));
     explanationSwatch_->setToolTip(QStringLiteral("点击这里修改解释颜色."));
@@ -224,6 +254,7 @@ void RememberSettingForm::BuildGeneralPage(TablePageXP* page) {
         PlaceCaptioned(new ButtonXP(look), QStringLiteral("ExplanationFontButton"), QString(),
                        QRect(134, 58, 180, 24));
     explanationFontButton_->setToolTip(QStringLiteral("选择解释字体."));
+    explanationFontButton_->setAccessibleName(QStringLiteral("解释字体"));
     backSwatch_ = swatchRow(QStringLiteral("背景"), 90);
     backSwatch_->setObjectName(QStringLiteral("BackColorLabel"));
     backSwatch_->setToolTip(QStringLiteral("点击这里修改背景颜色."));

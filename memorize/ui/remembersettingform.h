@@ -7,10 +7,10 @@
 
 #include "memorize/hotkeyslots.h"
 #include "memorize/remembersettings.h"
+#include "skin/ui/accessibleskin.h"
 
 #include <QDialog>
 #include <QFont>
-#include <QFrame>
 #include <array>
 #include <memory>
 #include <optional>
@@ -45,11 +45,13 @@ std::unique_ptr<SettingChoosers> PlatformSettingChoosers();
 
 // A colour swatch: a label painted in its colour (a stored colour number, so that a system
 // colour such as the desktop's stays one), carrying a font and, for the background, the
-// picture path. A click raises Clicked.
-class ColorSwatchLabel : public QFrame {
+// picture path. A click, or Space or Enter while it has the keyboard, raises Clicked; a screen
+// reader presses it as a button.
+class ColorSwatchLabel : public PressableWidget {
     Q_OBJECT
 public:
     explicit ColorSwatchLabel(QWidget* parent = nullptr);
+    void Press() override { emit Clicked(); }
 
     // The stored colour number (decimal colour number, or a system colour with the top bit).
     qint64 ColorNumber() const { return colorNumber_; }
@@ -66,6 +68,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     qint64 colorNumber_ = 0;

@@ -60,7 +60,8 @@ void ClickMiddle(QWidget* target) {
 }
 
 // A control's name: the one the program gave it, else `own` (its caption), else its label, else
-// the caption of the frame or tab page round it.
+// the label of the control it is a piece of (the text box inside a hot-key box), else the
+// caption of the frame or tab page round it.
 QString ControlName(const QWidget* widget, const QString& own = {}) {
     if (!widget->accessibleName().isEmpty())
         return widget->accessibleName();
@@ -75,6 +76,10 @@ QString ControlName(const QWidget* widget, const QString& own = {}) {
             return WithoutMnemonic(page->Caption());
         if (outer->isWindow())
             break;
+        if (!outer->accessibleName().isEmpty())
+            return outer->accessibleName();
+        if (const QString label = LabelFor(outer); !label.isEmpty())
+            return label;
     }
     return {};
 }

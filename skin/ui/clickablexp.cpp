@@ -18,7 +18,7 @@ ClickableXP::ClickableXP(const QString& caption, const SkinStrip& strip, QWidget
     : QWidget(parent), skin_(strip), strip_(strip.cellCount), picture_(new PictureBox(this)),
       caption_(new QLabel(caption, this)) {
     SetCaptionLabel(caption_);
-    strip_.SetPicture(BuiltInPicture(skin_.fileName));
+    strip_.SetPicture(BuiltInSkinImage(skin_.fileName));
     for (QWidget* piece : {static_cast<QWidget*>(picture_), static_cast<QWidget*>(caption_)}) {
         MarkSkinPiece(piece);
         piece->setAttribute(Qt::WA_TransparentForMouseEvents);

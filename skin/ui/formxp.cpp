@@ -105,7 +105,7 @@ FormXP::FormXP(QWidget* form) : QWidget(form), form_(form) {
     for (const StripInfo& info : Strips) {
         PictureClipBox& strip = strips_[Index(info.piece)];
         strip.SetCols(info.cells);
-        strip.SetPicture(BuiltInPicture(QString::fromLatin1(info.file)));
+        strip.SetPicture(BuiltInSkinImage(QString::fromLatin1(info.file)));
     }
     const P creationOrder[] = {P::Left,        P::Right,     P::Bottom,       P::LeftBottom,
                                P::RightBottom, P::Top,       P::LeftTop,      P::RightTop,

@@ -33,16 +33,52 @@ void DrawFocusRectangle(QPainter& painter, const QRect& rect) {
     painter.restore();
 }
 
+QPixmap StretchSkinPicture(const SkinImage& picture, QSize size, qreal ratio) {
+    const QPixmap& source = picture.For(ratio);
+    if (source.isNull() || size.width() < 1 || size.height() < 1)
+        return QPixmap();
+    // In the screen's pixels: a picture drawn for a high-density screen (the window icon at
+    // 200 %) fills the size rather than half of it.
+    const QSize target = (QSizeF(size) * ratio).toSize();
+    QPixmap stretched;
+    if (target == source.size()) {
+        stretched = source;
+    } else {
+        // Whole-number enlargements of the skins' pixel pictures keep their hard edges; any
+        // other scale is smoothed.
+        const qreal factor = ratio / source.devicePixelRatio();
+        const bool whole = factor >= 1 && factor == std::floor(factor);
+        stretched = source.scaled(target, Qt::IgnoreAspectRatio,
+                                  whole ? Qt::FastTransformation : Qt::SmoothTransformation);
+    }
+    stretched.setDevicePixelRatio(ratio);
+    return stretched;
+}
+
+void DrawSkinPicture(QPainter& painter, QPoint at, const SkinImage& picture, qreal ratio) {
+    const QPixmap& shown = picture.For(ratio);
+    if (shown.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
+    painter.drawPixmap(at, shown);
+    painter.restore();
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::SetPicture(const QPixmap& picture) {
+    SetPicture(SkinImage{picture, {}});
+}
+
+void PictureBox::SetPicture(const SkinImage& picture) {
     picture_ = picture;
     cell_ = 0;
     UpdateScaled();
 }
 
 void PictureBox::ShowCell(const PictureClipBox& strip, int cell) {
-    picture_ = strip.GraphicCell(1, cell);
+    picture_ = strip.Cell(1, cell);
     cell_ = cell;
     UpdateScaled();
 }
@@ -62,9 +98,11 @@ void PictureBox::SetFocusFrame(std::optional<QRect> frame) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != scaledRatio_)
+        Rescale();
     QPainter painter(this);
     // Between whole scales (150 %) the pictures are smoothed rather than unevenly doubled.
-    const qreal ratio = devicePixelRatioF();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
     if (!scaled_.isNull())
         painter.drawPixmap(0, 0, scaled_);
@@ -78,26 +116,14 @@ void PictureBox::resizeEvent(QResizeEvent*) {
 }
 
 void PictureBox::UpdateScaled() {
-    if (picture_.isNull() || !stretch_ || width() < 1 || height() < 1) {
-        scaled_ = stretch_ && (width() < 1 || height() < 1) ? QPixmap() : picture_;
-        update();
-        return;
-    }
-    // Stretched to the box in the screen's pixels: a picture drawn for a high-density screen
-    // (the window icon at 200 %) fills the box rather than half of it.
-    const qreal ratio = devicePixelRatioF();
-    const QSize target = (QSizeF(size()) * ratio).toSize();
-    if (target == picture_.size()) {
-        scaled_ = picture_;
-    } else {
-        // Whole-number enlargements of the skins' pixel pictures keep their hard edges; any
-        // other scale is smoothed.
-        const bool whole = picture_.devicePixelRatio() == 1 && ratio == std::floor(ratio);
-        scaled_ = picture_.scaled(target, Qt::IgnoreAspectRatio,
-                                  whole ? Qt::FastTransformation : Qt::SmoothTransformation);
-    }
-    scaled_.setDevicePixelRatio(ratio);
+    Rescale();
     update();
+}
+
+void PictureBox::Rescale() {
+    const qreal ratio = devicePixelRatioF();
+    scaledRatio_ = ratio;
+    scaled_ = stretch_ ? StretchSkinPicture(picture_, size(), ratio) : picture_.For(ratio);
 }
 
 } // namespace lexarion

@@ -5,6 +5,8 @@
 // picture is cached, so painting only draws it; a control changes the picture when its state
 // changes, not on every paint.
 
+#include "skin/ui/skinimage.h"
+
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -17,14 +19,25 @@ class PictureClipBox;
 // Draws the rectangle that marks the keyboard focus just inside `rect`.
 void DrawFocusRectangle(QPainter& painter, const QRect& rect);
 
+// `picture` stretched to `size` logical pixels for a screen of `ratio` device pixels per pixel,
+// from its dense picture where it has one; empty for an empty picture or size.
+QPixmap StretchSkinPicture(const SkinImage& picture, QSize size, qreal ratio);
+
+// Draws `picture` at its size with its top-left corner at `at`, from the dense picture on a
+// dense screen; between whole scales (150 %) smoothed rather than unevenly doubled.
+void DrawSkinPicture(QPainter& painter, QPoint at, const SkinImage& picture, qreal ratio);
+
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Shows `picture`; Cell() reads 0 afterwards.
+    // Shows `picture`; Cell() reads 0 afterwards. On a screen of more than one device pixel per
+    // pixel the dense picture is shown where there is one.
     void SetPicture(const QPixmap& picture);
-    const QPixmap& Picture() const { return picture_; }
+    void SetPicture(const SkinImage& picture);
+    // The ordinary picture, whose size the controls lay themselves out by.
+    const QPixmap& Picture() const { return picture_.normal; }
     // Shows cell (1, `cell`) of `strip` (nothing when the strip cannot give that cell) and
     // remembers the number.
     void ShowCell(const PictureClipBox& strip, int cell);
@@ -46,9 +59,13 @@ protected:
 
 private:
     void UpdateScaled();
+    void Rescale();
 
-    QPixmap picture_;
+    SkinImage picture_;
     QPixmap scaled_;
+    // The device-pixel ratio scaled_ was made for: a window moved to a screen of another scale
+    // makes it again.
+    qreal scaledRatio_ = 0;
     int cell_ = 0;
     bool stretch_ = false;
     std::optional<QRect> focusFrame_;

@@ -31,6 +31,13 @@ PictureClipBox::PictureClipBox(int cols, int rows) {
 
 void PictureClipBox::SetPicture(const QPixmap& picture) {
     picture_ = picture;
+    dense_ = QPixmap();
+    UpdateCellSize();
+}
+
+void PictureClipBox::SetPicture(const SkinImage& picture) {
+    picture_ = picture.normal;
+    dense_ = picture.dense;
     UpdateCellSize();
 }
 
@@ -65,6 +72,20 @@ QPixmap PictureClipBox::GraphicCell(int row, int col) const {
     if (width <= 0 || height <= 0)
         return QPixmap();
     return picture_.copy(x, y, width, height);
+}
+
+SkinImage PictureClipBox::Cell(int row, int col) const {
+    SkinImage cell{GraphicCell(row, col), {}};
+    if (cell.normal.isNull() || dense_.isNull())
+        return cell;
+    // The ordinary cell's edges, doubled: the dense cells tile the dense strip exactly as the
+    // ordinary ones tile theirs.
+    const int scale = qRound(dense_.devicePixelRatio());
+    const auto [x, width] = CellSpan(picture_.width(), cols_, col - 1);
+    const auto [y, height] = CellSpan(picture_.height(), rows_, row - 1);
+    cell.dense = dense_.copy(x * scale, y * scale, width * scale, height * scale);
+    cell.dense.setDevicePixelRatio(dense_.devicePixelRatio());
+    return cell;
 }
 
 void PictureClipBox::UpdateCellSize() {

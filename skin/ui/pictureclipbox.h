@@ -5,6 +5,8 @@
 // row 1 at the top and column 1 at the left. Every skin strip has one row and a fixed number of
 // columns, set when the owning control is made and never changed by loading a skin.
 
+#include "skin/ui/skinimage.h"
+
 #include <QPixmap>
 #include <QSize>
 
@@ -18,6 +20,11 @@ public:
     // cell size, so a bitmap drawn wider than before gives wider cells.
     const QPixmap& Picture() const { return picture_; }
     void SetPicture(const QPixmap& picture);
+    // With the same strip painted for dense screens, cut the same way; the cell sizes stay those
+    // of the ordinary picture.
+    void SetPicture(const SkinImage& picture);
+    // Empty when the strip has no dense picture.
+    const QPixmap& Dense() const { return dense_; }
 
     // At least 1; a value below 1 (or beyond a 16-bit count) is ignored and changes nothing.
     int Cols() const { return cols_; }
@@ -35,11 +42,14 @@ public:
     // when the strip has no picture, the cell size is not positive, or the cell is outside the
     // grid.
     QPixmap GraphicCell(int row, int col) const;
+    // The cell from both pictures.
+    SkinImage Cell(int row, int col) const;
 
 private:
     void UpdateCellSize();
 
     QPixmap picture_;
+    QPixmap dense_;
     int cols_ = 1;
     int rows_ = 1;
     float cellWidth_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/textfile.h"
 #include "skin/bitmapfile.h"
+#include "skin/densepicture.h"
 #include "skin/ui/picturebox.h"
 #include "skin/ui/pictureclipbox.h"
 
@@ -38,6 +39,25 @@ std::optional<QPixmap> ReadPicture(const QString& path) {
     return QPixmap::fromImage(image);
 }
 
+// `normal` with the dense picture at DensePictureName(`densePath`) when that one is exactly
+// twice the size: one of another size was not painted for this picture (a bitmap redrawn
+// without its dense twin), and drawing it would squeeze or stretch it.
+SkinImage WithDense(QPixmap normal, std::optional<QPixmap> dense) {
+    SkinImage image{std::move(normal), {}};
+    if (dense && dense->size() == image.normal.size() * DensePictureScale) {
+        image.dense = std::move(*dense);
+        image.dense.setDevicePixelRatio(DensePictureScale);
+    }
+    return image;
+}
+
+std::optional<SkinImage> ReadSkinImage(const QString& path) {
+    std::optional<QPixmap> normal = ReadPicture(path);
+    if (!normal)
+        return std::nullopt;
+    return WithDense(std::move(*normal), ReadPicture(DensePictureName(path)));
+}
+
 } // namespace
 
 QString BuiltInSkinFolder() {
@@ -50,6 +70,12 @@ QPixmap BuiltInPicture(const QString& fileName) {
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 
+SkinImage BuiltInSkinImage(const QString& fileName) {
+    QPixmap dense = BuiltInPicture(DensePictureName(fileName));
+    return WithDense(BuiltInPicture(fileName),
+                     dense.isNull() ? std::nullopt : std::optional<QPixmap>(std::move(dense)));
+}
+
 bool LoadSkinPicture(QPixmap& holder, const QString& path) {
     std::optional<QPixmap> picture = ReadPicture(path);
     if (!picture)
@@ -58,8 +84,16 @@ bool LoadSkinPicture(QPixmap& holder, const QString& path) {
     return true;
 }
 
+bool LoadSkinPicture(SkinImage& holder, const QString& path) {
+    std::optional<SkinImage> picture = ReadSkinImage(path);
+    if (!picture)
+        return false;
+    holder = std::move(*picture);
+    return true;
+}
+
 bool LoadSkinPicture(PictureClipBox& holder, const QString& path) {
-    std::optional<QPixmap> picture = ReadPicture(path);
+    std::optional<SkinImage> picture = ReadSkinImage(path);
     if (!picture)
         return false;
     holder.SetPicture(*picture);
@@ -67,7 +101,7 @@ bool LoadSkinPicture(PictureClipBox& holder, const QString& path) {
 }
 
 bool LoadSkinPicture(PictureBox& holder, const QString& path) {
-    std::optional<QPixmap> picture = ReadPicture(path);
+    std::optional<SkinImage> picture = ReadSkinImage(path);
     if (!picture)
         return false;
     holder.SetPicture(*picture);

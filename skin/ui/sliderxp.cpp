@@ -42,8 +42,8 @@ enum class SliderKey {
 
 SliderXP::SliderXP(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    thumbStrip_.SetPicture(BuiltInPicture(ThumbFile));
-    track_ = BuiltInPicture(TrackFile);
+    thumbStrip_.SetPicture(BuiltInSkinImage(ThumbFile));
+    track_ = BuiltInSkinImage(TrackFile);
     thumb_ = new PictureBox(this);
     MarkSkinPiece(thumb_);
     thumb_->setMouseTracking(true);
@@ -65,7 +65,7 @@ void SliderXP::LoadSkin(const QString& folderPath) {
 
 QRect SliderXP::TrackRect() const {
     const double width = PixelsToTwips(this->width()) - 2 * TrackMargin;
-    const double height = PixelsToTwips(track_.height());
+    const double height = PixelsToTwips(track_.normal.height());
     const double top = (PixelsToTwips(this->height()) - height) / 2;
     return TwipsToPixels(TrackMargin, top, qMax(0.0, width), height);
 }
@@ -73,9 +73,7 @@ QRect SliderXP::TrackRect() const {
 void SliderXP::Layout() {
     SetWidgetBackColor(this, ContainerBackColor(this));
     const QRect track = TrackRect();
-    trackScaled_ = track_.isNull() || track.width() < 1 || track.height() < 1
-                       ? QPixmap()
-                       : track_.scaled(track.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    trackScaled_ = StretchSkinPicture(track_, track.size(), devicePixelRatioF());
     const QSize cell = thumbStrip_.CellSize();
     thumb_->resize(cell);
     ShowThumbCell(ThumbCell::Normal);
@@ -103,6 +101,8 @@ void SliderXP::ShowThumbCell(ThumbCell cell) {
 }
 
 void SliderXP::paintEvent(QPaintEvent*) {
+    if (!trackScaled_.isNull() && trackScaled_.devicePixelRatio() != devicePixelRatioF())
+        trackScaled_ = StretchSkinPicture(track_, TrackRect().size(), devicePixelRatioF());
     QPainter painter(this);
     if (!trackScaled_.isNull())
         painter.drawPixmap(TrackRect().topLeft(), trackScaled_);

@@ -62,7 +62,7 @@ private:
     void ThumbMouse(QEvent* event);
 
     PictureClipBox thumbStrip_{2};
-    QPixmap track_;
+    SkinImage track_;
     QPixmap trackScaled_;
     PictureBox* thumb_ = nullptr;
     ThumbCell thumbCell_ = ThumbCell::Normal;

@@ -76,11 +76,11 @@ TablePageXP* EnclosingPage(const QWidget* control) {
 }
 
 TablePageXP::TablePageXP(QWidget* parent) : QWidget(parent) {
-    faceStrip_.SetPicture(BuiltInPicture(FaceFile));
+    faceStrip_.SetPicture(BuiltInSkinImage(FaceFile));
     for (int edge = 0; edge < EdgeCount; ++edge) {
         edges_[edge] = new PictureBox(this);
         MarkSkinPiece(edges_[edge]);
-        edges_[edge]->SetPicture(BuiltInPicture(EdgeFiles[edge]));
+        edges_[edge]->SetPicture(BuiltInSkinImage(EdgeFiles[edge]));
         edges_[edge]->SetStretch(true);
     }
     face_ = new PictureBox(this);

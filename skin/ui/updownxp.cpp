@@ -3,6 +3,7 @@
 #include "skin/scrollrange.h"
 #include "skin/twips.h"
 #include "skin/ui/formcontrols.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/skinpicture.h"
 
 #include <QMouseEvent>
@@ -18,7 +19,7 @@ const QString ArrowFile = QStringLiteral("UpDown.bmp");
 
 UpDownXP::UpDownXP(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
-    arrows_.SetPicture(BuiltInPicture(ArrowFile));
+    arrows_.SetPicture(BuiltInSkinImage(ArrowFile));
     connect(&repeat_, &AutoRepeat::Step, this,
             [this](int direction) { SetValue(qint64(value_) + direction); });
     Layout();
@@ -57,15 +58,16 @@ QRect UpDownXP::DownArrowRect() const {
 void UpDownXP::ShowCells(ArrowCell up, ArrowCell down) {
     upCell_ = up;
     downCell_ = down;
-    upPicture_ = arrows_.GraphicCell(1, int(up));
-    downPicture_ = arrows_.GraphicCell(1, int(down));
+    upPicture_ = arrows_.Cell(1, int(up));
+    downPicture_ = arrows_.Cell(1, int(down));
     update();
 }
 
 void UpDownXP::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
     QPainter painter(this);
-    painter.drawPixmap(UpArrowRect().topLeft(), upPicture_);
-    painter.drawPixmap(DownArrowRect().topLeft(), downPicture_);
+    DrawSkinPicture(painter, UpArrowRect().topLeft(), upPicture_, ratio);
+    DrawSkinPicture(painter, DownArrowRect().topLeft(), downPicture_, ratio);
 }
 
 void UpDownXP::resizeEvent(QResizeEvent*) {

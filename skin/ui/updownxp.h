@@ -54,8 +54,8 @@ private:
     void ShowCells(ArrowCell up, ArrowCell down);
 
     PictureClipBox arrows_{4};
-    QPixmap upPicture_;
-    QPixmap downPicture_;
+    SkinImage upPicture_;
+    SkinImage downPicture_;
     ArrowCell upCell_ = ArrowCell::Up;
     ArrowCell downCell_ = ArrowCell::Down;
     AutoRepeat repeat_;

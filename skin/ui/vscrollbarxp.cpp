@@ -3,6 +3,7 @@
 #include "platform/virtualkey.h"
 #include "skin/twips.h"
 #include "skin/ui/formcontrols.h"
+#include "skin/ui/picturebox.h"
 #include "skin/ui/skinpicture.h"
 
 #include <QKeyEvent>
@@ -21,9 +22,9 @@ const QString TrackFile = QStringLiteral("VScrollBar_Track.bmp");
 
 VScrollBarXP::VScrollBarXP(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    arrows_.SetPicture(BuiltInPicture(ArrowFile));
-    thumb_.SetPicture(BuiltInPicture(ThumbFile));
-    track_ = BuiltInPicture(TrackFile);
+    arrows_.SetPicture(BuiltInSkinImage(ArrowFile));
+    thumb_.SetPicture(BuiltInSkinImage(ThumbFile));
+    track_ = BuiltInSkinImage(TrackFile);
     connect(&repeat_, &AutoRepeat::Step, this, [this](int direction) { StepBy(direction); });
     Layout();
 }
@@ -69,23 +70,21 @@ void VScrollBarXP::Layout() {
         setFixedWidth(width);
     ShowArrowCells(ArrowCell::Up, ArrowCell::Down);
     ShowThumbCell(ThumbCell::Normal);
-    trackScaled_ = track_.isNull() || this->width() < 1 || height() < 1
-                       ? QPixmap()
-                       : track_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    trackScaled_ = StretchSkinPicture(track_, size(), devicePixelRatioF());
     update();
 }
 
 void VScrollBarXP::ShowArrowCells(ArrowCell up, ArrowCell down) {
     upCell_ = up;
     downCell_ = down;
-    upPicture_ = arrows_.GraphicCell(1, int(up));
-    downPicture_ = arrows_.GraphicCell(1, int(down));
+    upPicture_ = arrows_.Cell(1, int(up));
+    downPicture_ = arrows_.Cell(1, int(down));
     update();
 }
 
 void VScrollBarXP::ShowThumbCell(ThumbCell cell) {
     thumbCell_ = cell;
-    thumbPicture_ = thumb_.GraphicCell(1, int(cell));
+    thumbPicture_ = thumb_.Cell(1, int(cell));
     update();
 }
 
@@ -125,12 +124,15 @@ VScrollBarXP::Part VScrollBarXP::PartAt(QPoint point) const {
 }
 
 void VScrollBarXP::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (!trackScaled_.isNull() && trackScaled_.devicePixelRatio() != ratio)
+        trackScaled_ = StretchSkinPicture(track_, size(), ratio);
     QPainter painter(this);
     if (!trackScaled_.isNull())
         painter.drawPixmap(0, 0, trackScaled_);
-    painter.drawPixmap(ThumbRect().topLeft(), thumbPicture_);
-    painter.drawPixmap(UpArrowRect().topLeft(), upPicture_);
-    painter.drawPixmap(DownArrowRect().topLeft(), downPicture_);
+    DrawSkinPicture(painter, ThumbRect().topLeft(), thumbPicture_, ratio);
+    DrawSkinPicture(painter, UpArrowRect().topLeft(), upPicture_, ratio);
+    DrawSkinPicture(painter, DownArrowRect().topLeft(), downPicture_, ratio);
 }
 
 void VScrollBarXP::resizeEvent(QResizeEvent*) {

@@ -78,11 +78,11 @@ private:
 
     PictureClipBox arrows_{4};
     PictureClipBox thumb_{2};
-    QPixmap track_;
+    SkinImage track_;
     QPixmap trackScaled_;
-    QPixmap upPicture_;
-    QPixmap downPicture_;
-    QPixmap thumbPicture_;
+    SkinImage upPicture_;
+    SkinImage downPicture_;
+    SkinImage thumbPicture_;
     ArrowCell upCell_ = ArrowCell::Up;
     ArrowCell downCell_ = ArrowCell::Down;
     ThumbCell thumbCell_ = ThumbCell::Normal;

@@ -83,6 +83,63 @@ case_console_windows() {
     done
 }
 
+# The windows of the study itself: the tip, the typing test, the word window and its display
+# settings on each of their four pages, every control named; the tip's check box tells whether
+# it is ticked, the test's answer box takes the word typed (and Esc then closes the test), and each window closes by a button
+# pressed through the bus.
+case_study_windows() {
+    a11y_begin
+    e2e_write "config.ini" $'[General]\r\nLastUser=Eve\r\n'
+    e2e_write "users/Eve/config.ini" $'[TipOnDaySetting]\r\nShowOnStart=1\r\nTipIndex=0\r\n[MustRememberSetting]\r\nEnableMustRemember=1\r\n[General]\r\nShowAsGroup=0\r\n[RememberSetting]\r\nFullScreen=0\r\nEnableSpeak=0\r\n'
+    e2e_write "Tips/01.txt" "first tip"
+    e2e_start
+    local login window
+    login=$(e2e_wait_window "Lexarion用户登陆")
+    e2e_key "$login" Return
+
+    window=$(e2e_wait_window "Lexarion - [每日英语]" 15)
+    check_window "Lexarion - [每日英语]"
+    $TREE state lexarion "Lexarion - [每日英语]" "启动时显示" >"$E2E_TMP/state.txt"
+    grep -q "^check box '启动时显示' \[.*checked" "$E2E_TMP/state.txt" ||
+        e2e_fail "the tip's check box: $(cat "$E2E_TMP/state.txt")"
+    close_with "Lexarion - [每日英语]" "$window" "关闭"
+
+    window=$(e2e_wait_window "不得不记单词" 15)
+    check_window "不得不记单词"
+    grep -q "text '输入单词'" "$E2E_TMP/tree.txt" ||
+        e2e_fail "the test's answer box is not read as '输入单词'"
+    e2e_type "$window" abandon
+    e2e_key "$window" Return
+    sleep 0.3
+    e2e_key "$window" Escape
+    for _ in $(seq 100); do
+        e2e_no_window "不得不记单词" && break
+        sleep 0.05
+    done
+    e2e_no_window "不得不记单词" || e2e_fail "the right word did not close the test"
+
+    CONSOLE_TITLE="Lexarion - [Eve]"
+    e2e_wait_window "$CONSOLE_TITLE" >/dev/null
+    local word
+    word=$(press_on_console "单词记忆" "单词记忆")
+    sleep 0.5
+    check_window "单词记忆"
+    e2e_click "$word" 300 200 3
+    local menu
+    menu=$(e2e_wait_window "主菜单2" 5)
+    e2e_click "$menu" 40 333 # 设置(&S)...
+    window=$(e2e_wait_window "Lexarion - [单词记忆设置]" 5)
+    check_window "Lexarion - [单词记忆设置]"
+    local page
+    for page in 声音 热键 其它 常规; do
+        $TREE press lexarion "Lexarion - [单词记忆设置]" "$page" >/dev/null ||
+            e2e_fail "could not press the page '$page'"
+        sleep 0.3
+        check_window "Lexarion - [单词记忆设置]"
+    done
+    close_with "Lexarion - [单词记忆设置]" "$window" "取消"
+}
+
 # Hueforge's window: its buttons, pages and fields are named.
 case_hueforge() {
     a11y_begin

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads a program's windows as a screen reader does, over the accessibility bus (AT-SPI).
 
-    atspi_tree.py check APP WINDOW          every control shown in WINDOW has a name; prints
-                                            the tree; exits 1 naming the unnamed ones
+    atspi_tree.py check APP WINDOW          every control shown in WINDOW has a name, and no two
+                                            fields shown share one; prints the tree; exits 1
+                                            naming the unnamed and the alike ones
     atspi_tree.py press APP WINDOW NAME     performs the first action of the control NAME
     atspi_tree.py state APP WINDOW NAME     prints the control's role and states
     atspi_tree.py focused APP               prints the role and name of the innermost focused
@@ -84,16 +85,32 @@ def find_control(window, name):
     sys.exit(f"no control '{name}' in '{window.name}'")
 
 
+# The roles of fields: two of them read with one name leave the user guessing which is which.
+FIELD_ROLES = {
+    pyatspi.ROLE_TEXT,
+    pyatspi.ROLE_ENTRY,
+    pyatspi.ROLE_PASSWORD_TEXT,
+    pyatspi.ROLE_SPIN_BUTTON,
+    pyatspi.ROLE_SLIDER,
+}
+
+
 def check(app_name, title):
     window = find_window(find_app(app_name), title)
     unnamed = []
+    fields = {}
     for node, depth in walk(window):
         print("  " * depth + describe(node))
         if node.getRole() in CONTROL_ROLES and showing(node) and not node.name.strip():
             unnamed.append(describe(node))
+        if node.getRole() in FIELD_ROLES and showing(node) and node.name.strip():
+            fields.setdefault((node.getRole(), node.name), []).append(node)
+    alike = [describe(nodes[0]) for nodes in fields.values() if len(nodes) > 1]
     for node in unnamed:
         print(f"UNNAMED: {node}")
-    return 1 if unnamed else 0
+    for node in alike:
+        print(f"SAME NAME ON SEVERAL FIELDS: {node}")
+    return 1 if unnamed or alike else 0
 
 
 def press(app_name, title, name):

@@ -1,7 +1,8 @@
 # End-to-end harness: the real program in a fixture program folder on its own Xvfb display,
 # driven with xdotool. Sourced by the test scripts; later windows add their checks the same way.
 #
-#   e2e_begin                    make a program folder, start Xvfb (sets PROGRAM, DISPLAY)
+#   e2e_begin                    make a program folder, start Xvfb (sets PROGRAM, DISPLAY); the
+#                                screen is 1024x768 unless E2E_SCREEN names another size
 #   e2e_desktop                  add a window manager and a system tray to the display
 #   e2e_accessibility_bus        add a session bus and the accessibility bus (AT-SPI)
 #   e2e_wait_tray_icon [SECS]    wait for the program's icon in the tray, print its id
@@ -90,7 +91,7 @@ e2e_begin() {
     exec {E2E_DISPLAY_LOCK}>"${TMPDIR:-/tmp}/lexarion-e2e-display.lock"
     flock "$E2E_DISPLAY_LOCK"
     exec {fd}>"$display_file"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     exec {fd}>&-
     for _ in $(seq 200); do

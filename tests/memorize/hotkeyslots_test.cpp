@@ -229,6 +229,26 @@ TEST_F(HotKeySlotsTest, LimitationSaysWhatKeepsTheKeysFromWorking) {
     EXPECT_TRUE(slots_.Limitation().startsWith("这个桌面不让程序注册全局热键"));
 }
 
+TEST_F(HotKeySlotsTest, TheDesktopsOwnCombinationsAreTold) {
+    // A desktop that binds the keys itself (the portal) bound the first one to a combination of
+    // its user's choosing; the other it has not answered yet.
+    Store("HotKey0", "624"); // Ctrl+F1
+    Store("HotKey5", "327"); // Shift+G
+    system_.assigned = {{1, "Meta+1"}};
+    slots_.RegisterAll();
+    EXPECT_EQ(slots_.Limitation(), "桌面为热键设定的组合键：播放/暂停：Meta+1。");
+    system_.assigned[6] = "Ctrl+Alt+G";
+    EXPECT_EQ(slots_.Limitation(),
+              "桌面为热键设定的组合键：播放/暂停：Meta+1、下一个：Ctrl+Alt+G。");
+    // Released for the settings page, they are still told; unregistered ones are not.
+    slots_.UnregisterAll();
+    EXPECT_EQ(slots_.Limitation(),
+              "桌面为热键设定的组合键：播放/暂停：Meta+1、下一个：Ctrl+Alt+G。");
+    Store("HotKeyEnabled", "0");
+    slots_.RegisterAll();
+    EXPECT_EQ(slots_.Limitation(), "");
+}
+
 TEST_F(HotKeySlotsTest, LimitationIsToldUntilTakenNoteOfAndAgainWhenItChanges) {
     // Nothing stored: nothing to tell, even where no hot key can work.
     system_.reach = HotKeyReach::Nowhere;

@@ -426,6 +426,23 @@ private slots:
         QVERIFY(!user_->app.dialogShowing);
     }
 
+    void swatchesAreReachedAndChosenByKeyboard() {
+        auto* choosers = Open();
+        choosers->colors = {QColor(4, 5, 6), QColor(7, 8, 9)};
+        ColorSwatchLabel* word = form_->WordColorSwatch();
+        ColorSwatchLabel* back = form_->BackColorSwatch();
+        // Tab stops at the swatches as at every other control.
+        QVERIFY(word->focusPolicy() & Qt::TabFocus);
+        QVERIFY(back->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(word, Qt::Key_Space);
+        QCOMPARE(word->Color(), QColor(4, 5, 6));
+        QTest::keyClick(back, Qt::Key_Return);
+        QCOMPARE(back->Color(), QColor(7, 8, 9));
+        // Other keys choose nothing.
+        QTest::keyClick(word, Qt::Key_A);
+        QCOMPARE(choosers->offeredColors.size(), 2);
+    }
+
     void fontAndPictureChoosers() {
         StoreSettings(*user_, {"BackPicturePath=old.bmp"});
         auto* choosers = Open();

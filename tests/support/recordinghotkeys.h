@@ -1,7 +1,8 @@
 #pragma once
 
 // The system's side of the hot keys, recorded: registrations (window, id, mask, key), releases,
-// the combinations the system refuses, and a key press delivered as the platform delivers it.
+// the combinations the system refuses, those a desktop bound itself, and a key press delivered
+// as the platform delivers it.
 
 #include "platform/hotkeys.h"
 
@@ -46,8 +47,14 @@ public:
     // The combinations registered now.
     size_t HeldCount() const { return held_.size(); }
     HotKeyReach Reach() const override { return reach; }
+    QString AssignedCombination(QObject*, int id) const override {
+        const auto found = assigned.find(id);
+        return found == assigned.end() ? QString() : found->second;
+    }
 
     std::set<std::pair<int, int>> refused;
+    // What a desktop that binds the keys itself says triggers each id.
+    std::map<int, QString> assigned;
     std::vector<std::tuple<QObject*, int, int, int>> registered;
     std::vector<std::pair<QObject*, int>> released;
     HotKeyReach reach = HotKeyReach::Everywhere;

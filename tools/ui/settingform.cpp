@@ -67,9 +67,17 @@ struct NumberControls {
     UpDownXP* upDown;
 };
 
-NumberControls MakeNumberControls(QWidget* parent, const QString& name, int top) {
+// A slider with a text box and arrows beside it, one number shown three ways below `label`; a
+// screen reader reads the box and the arrows by that label too, not by the frame round them.
+NumberControls MakeNumberControls(QWidget* parent, const QString& name, int top,
+                                  const QLabel* label) {
     NumberControls c{MakeSlider(parent, name + QStringLiteral("Slider"), {16, top, 260, 26}),
                      new TextBoxXP(parent), new UpDownXP(parent)};
+    QString spoken = label->text();
+    while (spoken.endsWith(u':') || spoken.endsWith(u'：'))
+        spoken.chop(1);
+    c.box->setAccessibleName(spoken);
+    c.upDown->setAccessibleName(spoken);
     c.box->setObjectName(name + QStringLiteral("Text"));
     c.box->setGeometry(286, top + 2, 60, 22);
     c.upDown->setObjectName(name + QStringLiteral("UpDown"));
@@ -170,14 +178,17 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     groupCheck_->setObjectName(QStringLiteral("GroupCheck"));
     groupCheck_->SetCaption(QStringLiteral("开启单词分组功能"));
     groupCheck_->setGeometry(16, 32, 200, 20);
-    MakeLabel(groupFrame_, {}, QStringLiteral("每组单词数:"), {16, 70, 120, 20});
+    const QLabel* groupSizeLabel =
+        MakeLabel(groupFrame_, {}, QStringLiteral("每组单词数:"), {16, 70, 120, 20});
     const NumberControls groupSize =
-        MakeNumberControls(groupFrame_, QStringLiteral("GroupSize"), 94);
+        MakeNumberControls(groupFrame_, QStringLiteral("GroupSize"), 94, groupSizeLabel);
     groupSizeSlider_ = groupSize.slider;
     groupSizeText_ = groupSize.box;
     groupSizeUpDown_ = groupSize.upDown;
-    MakeLabel(groupFrame_, {}, QStringLiteral("现在显示组:"), {16, 132, 120, 20});
-    const NumberControls group = MakeNumberControls(groupFrame_, QStringLiteral("Group"), 156);
+    const QLabel* groupLabel =
+        MakeLabel(groupFrame_, {}, QStringLiteral("现在显示组:"), {16, 132, 120, 20});
+    const NumberControls group =
+        MakeNumberControls(groupFrame_, QStringLiteral("Group"), 156, groupLabel);
     groupSlider_ = group.slider;
     groupText_ = group.box;
     groupUpDown_ = group.upDown;
