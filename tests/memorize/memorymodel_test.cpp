@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "memorize/memorymodel.h"
 #include "memorize/studymemory.h"
+#include "support/studyentries.h"
 #include "support/userfixture.h"
 
 #include <QTimeZone>
@@ -11,29 +12,13 @@
 namespace lexarion {
 namespace {
 
+using testing::At;
+using testing::Berlin;
+using testing::Event;
 using testing::Gb;
+using testing::NewYork;
+using testing::Shanghai;
 using testing::UserFixture;
-
-const QTimeZone Shanghai("Asia/Shanghai");
-const QTimeZone Berlin("Europe/Berlin");
-const QTimeZone NewYork("America/New_York");
-
-QDateTime At(int y, int mo, int d, int h, int mi, const QTimeZone& zone = Shanghai) {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), zone);
-}
-
-StudyLogEntry Event(StudyEventKind kind, const char* word, const QDateTime& time, int rating = 0,
-                    qint64 answer = -1) {
-    StudyLogEntry entry;
-    entry.kind = kind;
-    entry.word = QString::fromUtf8(word);
-    entry.list = QStringLiteral("cet-4.wsl");
-    entry.rating = rating;
-    entry.answerMilliseconds = answer;
-    entry.utcMilliseconds = time.toMSecsSinceEpoch();
-    entry.offsetSeconds = time.offsetFromUtc();
-    return entry;
-}
 
 using K = StudyEventKind;
 
