@@ -12,13 +12,14 @@
 namespace lexarion {
 namespace {
 
+using testing::Gb;
+using testing::UserFixture;
+
 using testing::At;
 using testing::Berlin;
 using testing::Event;
-using testing::Gb;
 using testing::NewYork;
 using testing::Shanghai;
-using testing::UserFixture;
 
 using K = StudyEventKind;
 
