@@ -117,6 +117,19 @@ void LogInWithSnapshot(benchmark::State& state) {
 }
 BENCHMARK(LogInWithSnapshot)->Unit(benchmark::kMillisecond);
 
+// Writing the snapshot of the 100,000-line log's replay (5,000 words), as a log-in does after
+// many lines: formatted, written to a new file, flushed to the disk and renamed.
+void SaveSnapshot(benchmark::State& state) {
+    LogFolder folder;
+    const QByteArray log = MakeLog(LogLines, 5000);
+    MemoryModel model;
+    const int skipped = ForEachStudyLogEntry(log, [&](const auto& entry) { model.Apply(entry); });
+    for (auto _ : state)
+        SaveMemorySnapshot(folder.log, model, log, log.size(), skipped);
+    state.counters["snapshot_bytes"] = double(QFileInfo(folder.snapshot).size());
+}
+BENCHMARK(SaveSnapshot)->Unit(benchmark::kMillisecond);
+
 // 50,000 reviewed words, their last reviews spread over a year, so many are due.
 MemoryModel MakeReviewSet() {
     QRandomGenerator rng(7);

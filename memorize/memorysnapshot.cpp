@@ -77,6 +77,10 @@ enum Flag : quint8 { Reviewed = 1, InBook = 2, LearntFromBook = 4, Removed = 8 }
 // The fewest bytes a word takes: a one-byte spelling, an empty list, the flags and the numbers.
 constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8;
 
+// Far more words than a learner meets (some 80 bytes each): a larger file is no snapshot and
+// is not read into memory.
+constexpr qint64 LargestSnapshot = 64 * 1024 * 1024;
+
 } // namespace
 
 QString MemorySnapshotPath(const QString& logPath) {
@@ -186,11 +190,11 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
 std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
                                                  const MemorySettings& settings) {
     const QString path = MemorySnapshotPath(logPath);
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes)
-        return std::nullopt;
-    std::optional<MemorySnapshot> snapshot = ParseMemorySnapshot(*bytes, log, settings);
-    if (!snapshot)
+    const LimitedRead read = ReadFileBytes(path, LargestSnapshot);
+    std::optional<MemorySnapshot> snapshot;
+    if (read.bytes)
+        snapshot = ParseMemorySnapshot(*read.bytes, log, settings);
+    if (!snapshot && (read.bytes || read.tooLarge))
         QFile::remove(path);
     return snapshot;
 }
