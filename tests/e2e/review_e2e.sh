@@ -24,6 +24,31 @@ graded_after_seed() {
     tail -n +4 "$PROGRAM/users/$1/studylog.txt" | awk -F'\t' '$2 == "Graded" { print $5, $3 }'
 }
 
+# Logs Rae, the last user, in at the started program; prints the console's window.
+log_in_rae() {
+    e2e_key "$(e2e_wait_window "Lexarion用户登陆")" Return
+    e2e_wait_window "Lexarion - [Rae]" 15
+}
+
+# Clicks the console's due line, which sits below the buttons, right of the version, in its
+# client area; prints the review window.
+open_review() {
+    local frame_top
+    frame_top=$(($(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
+    e2e_click "$1" 200 $((frame_top + 380))
+    e2e_wait_window "复习" 10
+}
+
+# Esc closes the review window; its last grade is then in the log.
+close_review() {
+    e2e_key "$1" Escape
+    for _ in $(seq 100); do
+        e2e_no_window "复习" && return
+        sleep 0.05
+    done
+    e2e_fail "the review window is still open"
+}
+
 # Two words learnt long ago are due, a third waits in the new-word book. The console says how
 # many; its line opens "复习"; three words graded with the keys, the last taken back with Ctrl+Z
 # and graded again; Esc closes; the log holds the grades, the taken-back one not.
@@ -39,17 +64,11 @@ case_grade_three() {
         log_line "2020-01-06T09:01:00.000+08:00" 1 ability
     } > "$PROGRAM/users/Rae/studylog.txt"
     e2e_start
-    local login console review
-    login=$(e2e_wait_window "Lexarion用户登陆")
-    e2e_key "$login" Return
-    console=$(e2e_wait_window "Lexarion - [Rae]" 15)
+    local console review
+    console=$(log_in_rae)
     sleep 0.5
     e2e_shot "$E2E_TMP/console.png"
-    # The due line sits below the buttons, right of the version, in the console's client area.
-    local frame_top
-    frame_top=$(($(xdotool getwindowgeometry "$console" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
-    e2e_click "$console" 200 $((frame_top + 380))
-    review=$(e2e_wait_window "复习" 10)
+    review=$(open_review "$console")
     sleep 0.3
     e2e_shot "$E2E_TMP/review.png"
     e2e_key "$review" space
@@ -60,12 +79,7 @@ case_grade_three() {
     e2e_key "$review" 4     # absorb: Easy
     sleep 0.3
     e2e_shot "$E2E_TMP/review-relearn.png"
-    e2e_key "$review" Escape
-    for _ in $(seq 100); do
-        e2e_no_window "复习" && break
-        sleep 0.05
-    done
-    e2e_no_window "复习" || e2e_fail "the review window is still open"
+    close_review "$review"
     local graded
     graded=$(graded_after_seed Rae)
     [ "$graded" = $'ability 3\nabandon 1\nabsorb 4' ] || e2e_fail "the log's grades: $graded"
@@ -100,10 +114,9 @@ for i in range(2100):
         log_line "2020-01-06T09:01:00.000+08:00" 1 ability
     } > "$log"
     e2e_start
-    local login console review
-    login=$(e2e_wait_window "Lexarion用户登陆")
-    e2e_key "$login" Return
-    console=$(e2e_wait_window "Lexarion - [Rae]" 15)
+    local console review
+    console=$(log_in_rae)
+    sleep 0.5
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Rae
     [ -s "$snapshot" ] || e2e_fail "no snapshot after a log-in that replayed 2,102 events"
@@ -111,25 +124,16 @@ for i in range(2100):
 
     log_line "2020-06-01T09:00:00.000+08:00" 1 absorb >> "$log"
     e2e_start
-    login=$(e2e_wait_window "Lexarion用户登陆")
-    e2e_key "$login" Return
-    console=$(e2e_wait_window "Lexarion - [Rae]" 15)
+    console=$(log_in_rae)
     sleep 0.5
-    local frame_top
-    frame_top=$(($(xdotool getwindowgeometry "$console" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
-    e2e_click "$console" 200 $((frame_top + 380))
-    review=$(e2e_wait_window "复习" 10)
+    review=$(open_review "$console")
     sleep 0.3
     e2e_key "$review" 3
     e2e_key "$review" 3
     e2e_key "$review" 3
     sleep 0.3
     e2e_shot "$E2E_TMP/review-done.png"
-    e2e_key "$review" Escape
-    for _ in $(seq 100); do
-        e2e_no_window "复习" && break
-        sleep 0.05
-    done
+    close_review "$review"
     local graded
     graded=$(tail -n +2105 "$log" | awk -F'\t' '$2 == "Graded" { print $5, $3 }')
     [ "$graded" = $'ability 3\nabsorb 3\nabandon 3' ] || e2e_fail "the log's grades: $graded"
