@@ -5,6 +5,7 @@
 // list editor's document over 50,000 entries.
 
 #include "bench/benchdata.h"
+#include "bench/listentries.h"
 #include "core/csvreader.h"
 #include "platform/textfile.h"
 #include "wordlist/listeditor.h"
@@ -22,37 +23,6 @@ using namespace lexarion;
 using namespace lexarion::bench;
 
 namespace {
-
-QString RandomIpa(QRandomGenerator& rng) {
-    static const QString symbols = QString::fromUtf8("əæɪʊʌɒɔːˈˌθðʃʒŋɜɑeiaoukstnmlrdbpg");
-    const int n = int(rng.bounded(3, 12));
-    QString s = u"["_qs;
-    for (int i = 0; i < n; ++i)
-        s += symbols[rng.bounded(symbols.size())];
-    return s + u']';
-}
-
-// Distinct entries: random words (every 50th with a character beyond the BMP, every 30th with a
-// quote or separator), Chinese explanations with punctuation, IPA.
-QList<ListEntry> MakeEntries(int count, quint32 seed) {
-    QRandomGenerator rng(seed);
-    const QStringList words = SortedWords(rng, count, 3, 12);
-    static const QString rare[] = {u"𠀀"_qs, u"𪚥"_qs, u"𡃁"_qs, u"𩸽"_qs};
-    static const QString marks[] = {u"\""_qs, u","_qs, u";"_qs, u"\t"_qs, u"<b>"_qs, u"&amp;"_qs};
-    QList<ListEntry> entries;
-    entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString word = words[i];
-        if (i % 50 == 0)
-            word += rare[i / 50 % 4];
-        QString explanation =
-            u"n. "_qs + RandomChinese(rng, 2, 6) + u"，"_qs + RandomChinese(rng, 1, 4);
-        if (i % 30 == 0)
-            explanation += marks[i / 30 % 6] + RandomChinese(rng, 1, 2);
-        entries.append({word, explanation, i % 7 == 0 ? QString() : RandomIpa(rng)});
-    }
-    return entries;
-}
 
 void ImportCsv50k(benchmark::State& state) {
     QTemporaryDir dir;
@@ -84,10 +54,7 @@ void EditorDocument50k(benchmark::State& state) {
     QTemporaryDir dir;
     const QList<ListEntry> entries = MakeEntries(50'000, 20261215);
     const QString list = dir.path() + u"/big.wsl"_qs;
-    QStringList lines;
-    for (const ListEntry& e : entries)
-        lines.append(EntryLine(e));
-    WriteFileAtomically(list, EncodeLines(lines, TextEncoding::Gb18030));
+    WriteListFile(entries, list);
     qsizetype found = 0;
     for (auto _ : state) {
         ListDocument doc;
@@ -112,10 +79,7 @@ void RoundTrip10k(benchmark::State& state, const char* extension) {
     QTemporaryDir dir;
     const QList<ListEntry> entries = MakeEntries(10'000, 20261214);
     const QString list = dir.path() + u"/list.wsl"_qs;
-    QStringList lines;
-    for (const ListEntry& e : entries)
-        lines.append(EntryLine(e));
-    WriteFileAtomically(list, EncodeLines(lines, TextEncoding::Gb18030));
+    WriteListFile(entries, list);
     const QString out = dir.path() + u"/out."_qs + QString::fromLatin1(extension);
     qsizetype changed = -1;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 // when the build has not converted the dictionary.
 
 #include "app/ui/fontsetup.h"
+#include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "platform/hotkeys.h"
 #include "skin/ui/listboxxp.h"
@@ -59,11 +60,7 @@ BenchFolder& Folder() {
 }
 
 AppState& App() {
-    static AppState app = [] {
-        AppState made(Folder().dir.path());
-        made.currentUser = QStringLiteral("Bench");
-        return made;
-    }();
+    static AppState app = lexarion::bench::MakeBenchApp(Folder().dir.path());
     return app;
 }
 
@@ -286,12 +283,5 @@ BENCHMARK(BM_LookupChineseCommitToRepaint)->UseManualTime()->Unit(benchmark::kMi
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    SetUpFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lexarion::bench::RunWindowBenchmarks(argc, argv, SetUpFontSubstitutes);
 }

@@ -6,6 +6,7 @@
 // the process's peak from getrusage. Runs on the offscreen platform.
 
 #include "bench/benchdata.h"
+#include "bench/windowbench.h"
 #include "bench/wordwindowowner.h"
 #include "core/appstate.h"
 #include "core/settings.h"
@@ -212,10 +213,5 @@ BENCHMARK(BM_LookupKeystroke1M)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lexarion::bench::RunWindowBenchmarks(argc, argv);
 }

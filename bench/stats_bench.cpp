@@ -4,6 +4,7 @@
 // else eight generated lists of 4,000 words); and the whole opening, from the command to the
 // window painted once, on the offscreen platform.
 
+#include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memorize/studystats.h"
@@ -52,12 +53,8 @@ QByteArray MakeLog() {
     return log;
 }
 
-struct BenchFolder {
-    QTemporaryDir dir;
-    BenchFolder() {
-        QDir root(dir.path());
-        root.mkpath(QStringLiteral("users/Bench"));
-        root.mkpath(QStringLiteral("Dicts"));
+struct BenchFolder : lexarion::bench::BenchProgramFolder {
+    BenchFolder() : BenchProgramFolder(ShippedFolder) {
         QFile log(dir.filePath(QStringLiteral("users/Bench/studylog.txt")));
         log.open(QIODevice::WriteOnly);
         log.write(MakeLog());
@@ -78,8 +75,6 @@ struct BenchFolder {
             for (const QString& name : lists)
                 QFile::link(shipped + u'/' + name, dir.filePath(QStringLiteral("Dicts/") + name));
         }
-        QFile::link(ShippedFolder + QStringLiteral("/Skins"),
-                    dir.filePath(QStringLiteral("Skins")));
     }
 };
 
@@ -90,8 +85,7 @@ BenchFolder& Folder() {
 
 AppState& App() {
     static AppState app = [] {
-        AppState made(Folder().dir.path());
-        made.currentUser = QStringLiteral("Bench");
+        AppState made = lexarion::bench::MakeBenchApp(Folder().dir.path());
         made.SetClock([] { return Now; });
         return made;
     }();
@@ -147,10 +141,5 @@ BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lexarion::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // the speech delay to the first sample of the spoken word through espeak-ng, and the memory of a
 // process with a full-screen word window open. Runs on the offscreen platform.
 
+#include "bench/windowbench.h"
 #include "bench/wordwindowowner.h"
 #include "core/appstate.h"
 #include "core/settings.h"
@@ -160,10 +161,5 @@ BENCHMARK(BM_FullScreenWindowMemory)->Iterations(1)->Unit(benchmark::kMillisecon
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lexarion::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -143,10 +143,15 @@ QList<qsizetype> ListDocument::Search(const QString& text) const {
     QList<qsizetype> found;
     const QString needle = text.trimmed();
     for (qsizetype i = 0; i < Count(); ++i) {
-        if (needle.isEmpty() || LineOf(i).contains(needle, Qt::CaseInsensitive))
+        if (needle.isEmpty() || Matches(i, needle))
             found.append(i);
     }
     return found;
+}
+
+bool ListDocument::Matches(qsizetype index, const QString& needle) const {
+    // The line holds the fields joined by "#", so a needle without one matches inside a field.
+    return !needle.contains(u'#') && LineOf(index).contains(needle, Qt::CaseInsensitive);
 }
 
 bool ListDocument::Save(QString* error) {

@@ -38,6 +38,9 @@ public:
     // The entries whose word, explanation or pronunciation holds `text` (letter case ignored),
     // by index; every entry for an empty text.
     QList<qsizetype> Search(const QString& text) const;
+    // Whether the entry at `index` holds `needle` (trimmed, not empty) in a field, letter case
+    // ignored; never for a needle with a "#", which no field can hold.
+    bool Matches(qsizetype index, const QString& needle) const;
 
     // Writes the list back: its other lines (comments) as they were, the entries in order, in
     // the encoding the file was read in, in one atomic replacement.

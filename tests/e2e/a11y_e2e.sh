@@ -7,31 +7,10 @@ source "$(dirname "$0")/harness.sh"
 
 TREE="/usr/bin/python3 $E2E_SOURCE/tests/e2e/atspi_tree.py"
 
-a11y_cleanup() {
-    [ -n "${PROGRAM_PID:-}" ] && e2e_stop_process "$PROGRAM_PID"
-    PROGRAM_PID=
-    [ -n "${BUS_LAUNCHER_PID:-}" ] && e2e_stop_process "$BUS_LAUNCHER_PID"
-    [ -n "${SESSION_BUS_PID:-}" ] && e2e_stop_process "$SESSION_BUS_PID"
-    e2e_cleanup
-}
-
-# A display, a session bus and the accessibility bus on it; Qt's bridge always on.
+# A display with the accessibility bus on it.
 a11y_begin() {
     e2e_begin
-    trap a11y_cleanup EXIT
-    local address
-    address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$E2E_TMP/bus.pid")
-    export DBUS_SESSION_BUS_ADDRESS=$address
-    SESSION_BUS_PID=$(cat "$E2E_TMP/bus.pid")
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
-    BUS_LAUNCHER_PID=$!
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
-    for _ in $(seq 100); do
-        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-            >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    e2e_fail "the accessibility bus did not start: $(cat "$E2E_TMP/atspi.log")"
+    e2e_accessibility_bus
 }
 
 # Reads window $1 of the program; fails when a control in it has no name.

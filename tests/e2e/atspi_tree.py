@@ -7,7 +7,8 @@
     atspi_tree.py state APP WINDOW NAME     prints the control's role and states
     atspi_tree.py focused APP               prints the role and name of the innermost focused
                                             control
-    atspi_tree.py rows APP WINDOW           prints the rows of the first list, one a line
+    atspi_tree.py rows APP WINDOW [LIST]    prints the rows of the list named LIST (else the
+                                            first list), one a line
 
 APP is the application's name on the bus (the program's file name), WINDOW a window's title.
 """
@@ -130,16 +131,16 @@ def focused(app_name):
     return 0
 
 
-def rows(app_name, title):
+def rows(app_name, title, list_name=None):
     window = find_window(find_app(app_name), title)
     for node, _ in walk(window):
-        if node.getRole() == pyatspi.ROLE_LIST:
+        if node.getRole() == pyatspi.ROLE_LIST and list_name in (None, node.name):
             for i in range(node.childCount):
                 row = node.getChildAtIndex(i)
                 if row is not None and row.getRole() == pyatspi.ROLE_LIST_ITEM:
                     print(describe(row))
             return 0
-    sys.exit(f"no list in '{title}'")
+    sys.exit(f"no list {list_name or ''} in '{title}'")
 
 
 def main(argv):

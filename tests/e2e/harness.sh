@@ -3,6 +3,7 @@
 #
 #   e2e_begin                    make a program folder, start Xvfb (sets PROGRAM, DISPLAY)
 #   e2e_desktop                  add a window manager and a system tray to the display
+#   e2e_accessibility_bus        add a session bus and the accessibility bus (AT-SPI)
 #   e2e_wait_tray_icon [SECS]    wait for the program's icon in the tray, print its id
 #   e2e_click WINDOW X Y [BUTTON [COUNT]]  click at X, Y inside WINDOW
 #   e2e_write RELATIVE TEXT      write a file of the program folder (UTF-8 text as given)
@@ -49,6 +50,8 @@ e2e_stop_process() {
 e2e_cleanup() {
     # The program first, so it never sees its display vanish; then the desktop around it.
     [ -n "${PROGRAM_PID:-}" ] && e2e_stop_process "$PROGRAM_PID"
+    [ -n "${BUS_LAUNCHER_PID:-}" ] && e2e_stop_process "$BUS_LAUNCHER_PID"
+    [ -n "${SESSION_BUS_PID:-}" ] && e2e_stop_process "$SESSION_BUS_PID"
     [ -n "${TRAY_PID:-}" ] && e2e_stop_process "$TRAY_PID"
     [ -n "${WM_PID:-}" ] && e2e_stop_process "$WM_PID"
     if [ -n "${XVFB_PID:-}" ]; then
@@ -130,6 +133,24 @@ e2e_desktop() {
         sleep 0.05
     done
     e2e_fail "the window manager did not start"
+}
+
+# A session bus and the accessibility bus on the display, with Qt's bridge always on, so that
+# tests/e2e/atspi_tree.py reads and presses the program's controls as a screen reader does.
+e2e_accessibility_bus() {
+    local address
+    address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$E2E_TMP/bus.pid")
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    SESSION_BUS_PID=$(cat "$E2E_TMP/bus.pid")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_TMP/atspi.log" 2>&1 &
+    BUS_LAUNCHER_PID=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+    for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    e2e_fail "the accessibility bus did not start: $(cat "$E2E_TMP/atspi.log")"
 }
 
 # The tray icon is the program's small window inside the tray: the only visible window named

@@ -60,6 +60,7 @@ private slots:
     void importIntoTheLoadedBookKeepsBothAndReloads();
     void failedImportChangesNothingAndSaysSo();
     void editorEditsSearchesUndoesAndSaves();
+    void editorKeepsTheSortAndTheSearchThroughChanges();
     void editorAsksBeforeTouchingShippedListsAndFollowsARename();
     void settingsListPageOpensTheImportAndShowsTheNewList();
 };
@@ -173,6 +174,52 @@ void ListWindowsTest::editorEditsSearchesUndoesAndSaves() {
              Gb("; 四级\r\nabandon#放弃；抛弃\r\nable#能够的\r\nacid#酸\r\n"));
     // The loaded list shows the saved one.
     QCOMPARE(f.app.wordList.Count(), 3);
+    form->close();
+}
+
+// The words in the table as shown.
+static QStringList Shown(QTableView* table) {
+    QStringList words;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        words.append(table->model()->index(row, 0).data().toString());
+    return words;
+}
+
+void ListWindowsTest::editorKeepsTheSortAndTheSearchThroughChanges() {
+    Fixture f;
+    f.folder.Write("Dicts/mine.wsl", "delta#四\r\nalpha#一\r\ncharlie#三\r\nbravo#二\r\n");
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(form->OpenList(QStringLiteral("mine.wsl")));
+    QTableView* table = form->Table();
+    QAbstractItemModel* model = table->model();
+    table->sortByColumn(0, Qt::AscendingOrder);
+    QCOMPARE(Shown(table), QStringList({"alpha", "bravo", "charlie", "delta"}));
+    // Each change lands where the sort puts it, with the rows around it where they were.
+    QVERIFY(model->setData(model->index(0, 0), QStringLiteral("echo")));
+    QCOMPARE(Shown(table), QStringList({"bravo", "charlie", "delta", "echo"}));
+    form->WordBox()->SetText(QStringLiteral("Alpha"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    QCOMPARE(Shown(table), QStringList({"Alpha", "bravo", "charlie", "delta", "echo"}));
+    table->selectRow(2);
+    Click(form->Button(QStringLiteral("DeleteEntryButton")));
+    QCOMPARE(Shown(table), QStringList({"Alpha", "bravo", "delta", "echo"}));
+    QVERIFY(model->setData(model->index(3, 0), QStringLiteral("atlas")));
+    QCOMPARE(Shown(table), QStringList({"Alpha", "atlas", "bravo", "delta"}));
+    // Another column sorts by its own text; the search keeps the sort and ignores letter case.
+    table->sortByColumn(1, Qt::DescendingOrder);
+    const QStringList byExplanation = {"delta", "bravo", "atlas", "Alpha"}; // 四 二 一 (none)
+    QCOMPARE(Shown(table), byExplanation);
+    form->SearchBox()->SetText(QStringLiteral("A"));
+    QCOMPARE(Shown(table), byExplanation);
+    form->SearchBox()->SetText(QStringLiteral("L"));
+    QCOMPARE(Shown(table), QStringList({"delta", "atlas", "Alpha"}));
+    form->SearchBox()->SetText(QStringLiteral("a#"));
+    QCOMPARE(Shown(table), QStringList());
+    // The last edit undone comes back in the sort's place.
+    form->SearchBox()->SetText({});
+    Click(form->Button(QStringLiteral("UndoButton")));
+    QCOMPARE(Shown(table), QStringList({"delta", "bravo", "echo", "Alpha"}));
     form->close();
 }
 

@@ -48,6 +48,9 @@ TEST(ListDocument, EditsUndoAndSavesInTheFilesEncodingWithItsComments) {
                                              "中间的注释\r\nable#能够的\r\nacid#酸#[ˈæsɪd]\r\n"));
     EXPECT_EQ(doc.Search("能够"), (QList<qsizetype>{1}));
     EXPECT_EQ(doc.Search("A"), (QList<qsizetype>{0, 1, 2}));
+    // A search never matches across two fields of an entry.
+    EXPECT_TRUE(doc.Search("abandon#放").isEmpty());
+    EXPECT_TRUE(doc.Search("#").isEmpty());
 }
 
 TEST(ListDocument, AUtf8ListStaysUtf8) {

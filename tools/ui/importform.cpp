@@ -82,6 +82,7 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     summary_ = PlaceLabel(client, "Summary", {}, {12, 308, 576, 22});
     rejected_ = new QListWidget(client);
     rejected_->setObjectName(QStringLiteral("Rejected"));
+    rejected_->setAccessibleName(QStringLiteral("不能导入的行"));
     rejected_->setGeometry(12, 332, 576, 90);
 
     newListOption_ = PlaceCaptioned(new RadioBoxXP(client), QStringLiteral("NewListOption"),

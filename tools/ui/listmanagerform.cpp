@@ -99,6 +99,69 @@ void ListTableModel::Remove(int row) {
     endRemoveRows();
 }
 
+ListFilterProxy::ListFilterProxy(const ListDocument& document, QObject* parent)
+    : QSortFilterProxyModel(parent), document_(document) {}
+
+void ListFilterProxy::SetSearch(const QString& text) {
+    const QString needle = text.trimmed();
+    if (needle == needle_)
+        return;
+    needle_ = needle;
+    // One layout change for the whole table: the finer row removals invalidateFilter() sends
+    // cost the vertical header a walk over every section per gap, seconds over 50,000 rows.
+    invalidate();
+}
+
+void ListFilterProxy::setSourceModel(QAbstractItemModel* model) {
+    // Connected before the proxy's own handlers, which sort the changed rows with these keys.
+    if (model) {
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to) {
+                    for (int row = from.row(); row <= to.row() && size_t(row) < keys_.size(); ++row)
+                        keys_[size_t(row)] = KeyOf(row, keyColumn_);
+                });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (keys_.empty() || size_t(first) > keys_.size())
+                        return keys_.clear();
+                    keys_.insert(keys_.begin() + first, size_t(last - first + 1), QString());
+                    for (int row = first; row <= last; ++row)
+                        keys_[size_t(row)] = KeyOf(row, keyColumn_);
+                });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this](const QModelIndex&, int first, int last) {
+                    if (size_t(last) >= keys_.size())
+                        return keys_.clear();
+                    keys_.erase(keys_.begin() + first, keys_.begin() + last + 1);
+                });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { keys_.clear(); });
+    }
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+bool ListFilterProxy::filterAcceptsRow(int row, const QModelIndex&) const {
+    return needle_.isEmpty() || document_.Matches(row, needle_);
+}
+
+QString ListFilterProxy::KeyOf(int row, int column) const {
+    const ListEntry e = document_.Entry(row);
+    return (column == 0 ? e.word : column == 1 ? e.explanation : e.pronunciation).toCaseFolded();
+}
+
+const QString& ListFilterProxy::Key(int row, int column) const {
+    if (column != keyColumn_ || keys_.size() != size_t(document_.Count())) {
+        keyColumn_ = column;
+        keys_.resize(size_t(document_.Count()));
+        for (int r = 0; r < int(keys_.size()); ++r)
+            keys_[size_t(r)] = KeyOf(r, column);
+    }
+    return keys_[size_t(row)];
+}
+
+bool ListFilterProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    return Key(left.row(), left.column()) < Key(right.row(), right.column());
+}
+
 ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     : QDialog(parent), app_(app) {
     setObjectName(QStringLiteral("ListManagerForm"));
@@ -123,6 +186,7 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
     label(QStringLiteral("词库:"), {12, 8, 200, 20});
     lists_ = new ListBoxXP(client);
     lists_->setObjectName(QStringLiteral("Lists"));
+    lists_->setAccessibleName(QStringLiteral("词库"));
     lists_->setGeometry(12, 30, 200, 330);
     label(QStringLiteral("名字:"), {12, 368, 40, 22});
     nameBox_ = textBox(QStringLiteral("NameBox"), {52, 368, 160, 22});
@@ -137,11 +201,8 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
     table_->setObjectName(QStringLiteral("Table"));
     table_->setGeometry(226, 38, 522, 352);
     model_ = new ListTableModel(document_, this);
-    proxy_ = new QSortFilterProxyModel(this);
+    proxy_ = new ListFilterProxy(document_, this);
     proxy_->setSourceModel(model_);
-    proxy_->setFilterKeyColumn(-1);
-    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
-    proxy_->setSortCaseSensitivity(Qt::CaseInsensitive);
     table_->setModel(proxy_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder); // the list's own order until a header is clicked
@@ -265,7 +326,7 @@ bool ListManagerForm::OpenList(const QString& name) {
 }
 
 void ListManagerForm::Search(const QString& text) {
-    proxy_->setFilterFixedString(text.trimmed());
+    proxy_->SetSearch(text);
 }
 
 bool ListManagerForm::SaveIfModified() {

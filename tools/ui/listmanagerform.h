@@ -12,10 +12,11 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QSortFilterProxyModel>
 #include <functional>
+#include <vector>
 
 class QLabel;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace lexarion {
@@ -52,6 +53,31 @@ private:
     ListDocument& document_;
 };
 
+// The table's rows as shown: the entries holding the search text, in the order of the column
+// clicked. Both look at the document directly, with the sort keys kept per row between sorts,
+// so a key typed or a header clicked over 50,000 entries does not parse every line again.
+class ListFilterProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit ListFilterProxy(const ListDocument& document, QObject* parent = nullptr);
+    void SetSearch(const QString& text);
+    void setSourceModel(QAbstractItemModel* model) override;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    QString KeyOf(int row, int column) const;
+    const QString& Key(int row, int column) const;
+
+    const ListDocument& document_;
+    QString needle_;
+    // The case-folded field of each row for `keyColumn_`; empty until a sort needs them.
+    mutable std::vector<QString> keys_;
+    mutable int keyColumn_ = -1;
+};
+
 class ListManagerForm : public QDialog {
     Q_OBJECT
 public:
@@ -70,7 +96,7 @@ public:
     const ListDocument& Document() const { return document_; }
     ListBoxXP* Lists() const { return lists_; }
     QTableView* Table() const { return table_; }
-    QSortFilterProxyModel* Proxy() const { return proxy_; }
+    ListFilterProxy* Proxy() const { return proxy_; }
     TextBoxXP* SearchBox() const { return searchBox_; }
     TextBoxXP* NameBox() const { return nameBox_; }
     TextBoxXP* WordBox() const { return entryBoxes_[0]; }
@@ -102,7 +128,7 @@ private:
     SkinnedWindow* skin_ = nullptr;
     ListDocument document_;
     ListTableModel* model_ = nullptr;
-    QSortFilterProxyModel* proxy_ = nullptr;
+    ListFilterProxy* proxy_ = nullptr;
     ListBoxXP* lists_ = nullptr;
     QTableView* table_ = nullptr;
     TextBoxXP* searchBox_ = nullptr;

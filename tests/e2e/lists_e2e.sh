@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Word lists through the tray menu, end to end: "导入词库" reads a CSV the learner picks in the
+# file dialog and writes it as a new list of Dicts/; "词库管理" then lists it with its size.
+# The controls are pressed and read over the accessibility bus, as a screen reader would.
+# Usage: lists_e2e.sh CASE (see the functions below).
+source "$(dirname "$0")/harness.sh"
+
+TREE="/usr/bin/python3 $E2E_SOURCE/tests/e2e/atspi_tree.py"
+
+# Presses control $2 of window $1 over the bus without waiting for the reply: a button that
+# opens a modal dialog answers only when the dialog closes.
+press_later() {
+    $TREE press lexarion "$1" "$2" >>"$E2E_TMP/press.log" 2>&1 &
+}
+
+wait_for_no_window() {
+    for _ in $(seq 100); do
+        e2e_no_window "$1" && return 0
+        sleep 0.05
+    done
+    e2e_fail "the window '$1' is still shown"
+}
+
+# Opens the tray menu's item with the accelerator $1 and waits for window $2.
+from_tray_menu() {
+    e2e_click "$ICON" 11 11 3
+    e2e_wait_window "主菜单" 5 >/dev/null
+    xdotool key "$1"
+    e2e_wait_window "$2" 10
+}
+
+case_import_then_manage() {
+    e2e_begin
+    e2e_accessibility_bus
+    e2e_desktop
+    # A spreadsheet as Excel saves it in UTF-8: a mark, a header row, a quoted field with a
+    # comma, and a row without a word, which is listed and left out.
+    mkdir -p "$E2E_TMP/home"
+    printf '\xEF\xBB\xBF单词,释义,音标\r\nabandon,"v. 放弃, 抛弃",[əˈbændən]\r\n,空的词,\r\nacid,酸,\r\nbook,书,\r\n' \
+        >"$E2E_TMP/home/fruit.csv"
+    # The file dialog opens in the home folder, where the spreadsheet is.
+    HOME="$E2E_TMP/home" e2e_start
+    e2e_log_in Ned >/dev/null
+    ICON=$(e2e_wait_tray_icon)
+
+    local import="Lexarion - [导入词库]" dialog message
+    from_tray_menu i "$import" >/dev/null
+    press_later "$import" "浏览..."
+    dialog=$(e2e_wait_window "选择要导入的文件" 10)
+    # On a busy machine the name box's completer can take the first Return, or the dialog the
+    # first keys before it has the focus: the name is typed again until the dialog accepts it.
+    for _ in 1 2 3; do
+        e2e_replace_text "$dialog" fruit.csv
+        sleep 0.3
+        e2e_key "$dialog" Return
+        for _ in $(seq 30); do
+            e2e_no_window "选择要导入的文件" && break 2
+            sleep 0.1
+        done
+    done
+    wait_for_no_window "选择要导入的文件"
+    # Read and previewed, nothing written yet.
+    for _ in $(seq 40); do
+        $TREE rows lexarion "$import" 不能导入的行 >"$E2E_TMP/rejected.txt" 2>&1 || true
+        grep -q "第 3 行" "$E2E_TMP/rejected.txt" && break
+        sleep 0.1
+    done
+    grep -q "list item '第 3 行: .*'" "$E2E_TMP/rejected.txt" ||
+        e2e_fail "the row without a word is not listed: $(cat "$E2E_TMP/rejected.txt")"
+    [ ! -e "$PROGRAM/Dicts/fruit.wsl" ] || e2e_fail "a list was written before 导入"
+    e2e_shot "$E2E_TMP/import.png"
+
+    press_later "$import" "导入"
+    message=$(e2e_wait_window "导入词库" 10)
+    e2e_shot "$E2E_TMP/imported.png"
+    e2e_key "$message" Return
+    wait_for_no_window "导入词库"
+    [ -f "$PROGRAM/Dicts/fruit.wsl" ] || e2e_fail "no list written: $(ls "$PROGRAM/Dicts")"
+    local expected actual
+    expected=$(printf ';导入自 fruit.csv\r\nabandon#v. 放弃, 抛弃#[əˈbændən]\r\nacid#酸\r\nbook#书\r\n' | od -An -tx1)
+    actual=$(e2e_read Dicts/fruit.wsl | od -An -tx1)
+    [ "$actual" = "$expected" ] || e2e_fail "the new list holds: $(e2e_read Dicts/fruit.wsl | od -c)"
+    # No temporary file of the atomic write is left behind.
+    [ "$(ls -A "$PROGRAM/Dicts")" = "$(printf 'cet-4.wsl\nfruit.wsl')" ] ||
+        e2e_fail "Dicts/ holds: $(ls -A "$PROGRAM/Dicts")"
+    $TREE press lexarion "$import" "关闭" >/dev/null || e2e_fail "could not press 关闭"
+    wait_for_no_window "$import"
+
+    local manager="Lexarion - [词库管理]"
+    from_tray_menu l "$manager" >/dev/null
+    $TREE rows lexarion "$manager" 词库 >"$E2E_TMP/lists.txt" 2>&1 ||
+        e2e_fail "the list manager's lists are not read: $(cat "$E2E_TMP/lists.txt")"
+    grep -q "list item 'fruit.wsl  (3 词)'" "$E2E_TMP/lists.txt" ||
+        e2e_fail "the new list is not listed with its size: $(cat "$E2E_TMP/lists.txt")"
+    grep -q "list item 'cet-4.wsl  (2 词" "$E2E_TMP/lists.txt" ||
+        e2e_fail "the old list is not listed: $(cat "$E2E_TMP/lists.txt")"
+    e2e_shot "$E2E_TMP/manager.png"
+    $TREE press lexarion "$manager" "关闭" >/dev/null || e2e_fail "could not press 关闭"
+    wait_for_no_window "$manager"
+}
+
+"case_$1"
+echo "PASS: $1"
