@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/dialogguard.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "memorize/mustremember.h"
 #include "platform/textfile.h"
@@ -32,6 +33,7 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
     windows.HideSplash(true);
     app.dialogShowing = false;
     windows.LoadIconForm();
+    TellUnreadSettings(app);
 
     const QString name = ReadText(app, setting::DictionaryFile);
     const QString path = WordListPathForName(app, name);
@@ -60,7 +62,9 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
         if (!LoadWordList(app, loadPath) &&
             FailsStartup(app, windows,
                          WordListLoadErrorMessage.toString() + u'\n' +
-                             QDir::toNativeSeparators(loadPath),
+                             QDir::toNativeSeparators(loadPath) +
+                             (IsTooLarge(loadPath, FileKind::WordList) ? FileTooLargeNote.toString()
+                                                                       : QString()),
                          MessageIcon::Information))
             return StartupResult::Failed;
     }

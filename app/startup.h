@@ -4,6 +4,7 @@
 // the windows they open and close are reached through small interfaces, so the order of the
 // steps and the rules for `dialogShowing` hold whatever the windows are.
 
+#include "app/shellwindow.h"
 #include "core/linelist.h"
 #include "core/settingkeys.h"
 #include "wordlist/wordlist.h"
@@ -49,27 +50,6 @@ enum class StartupResult {
 // Runs the start-up sequence once the splash has waited. A failure has already been reported
 // to the user when this returns Failed; nothing has been saved.
 StartupResult RunStartup(AppState& app, StartupWindows& windows);
-
-// The program's windows that commands open. The shutdown closes the first five by name, in
-// this order, and then whatever else is still open.
-enum class ShellWindow {
-    RememberSettingForm,
-    RememberForm,
-    MustRememberForm,
-    FindWordForm,
-    TipOnDayForm,
-    AboutForm,
-    TextEffectForm,
-    RemindForm,
-    RemindSettingForm,
-    SettingForm,
-    HelpForm,
-    MustRememberSettingForm,
-    ImportForm,
-    ListManagerForm,
-    StatsForm,
-    ReviewForm,
-};
 
 // What the shutdown sequence does with windows.
 class ShutdownWindows {

@@ -15,7 +15,7 @@ QStringList TipFileNames(const QString& folder) {
 }
 
 QString ReadTipFile(const QString& path) {
-    const LimitedRead read = ReadFileBytes(path, MaxTipFileBytes);
+    const LimitedRead read = ReadFileBytes(path, FileKind::Tip);
     if (read.tooLarge)
         return TipTooLargeText.arg(QDir::toNativeSeparators(path));
     if (!read.bytes)

@@ -12,9 +12,8 @@ namespace lexarion {
 class AppState;
 
 inline constexpr QStringView TipReadErrorText = u"加载本信息时出错!";
-// A tip is a few lines: a file larger than this is not read, and the window says so (%1: the
-// file).
-inline constexpr qint64 MaxTipFileBytes = 64 * 1024;
+// A tip is a few lines: a file larger than MaxFileBytes(FileKind::Tip) is not read, and the
+// window says so (%1: the file).
 inline constexpr QStringView TipTooLargeText = u"这个提示文件太大,没有读取:\r\n%1\r\n";
 
 // The tip files of `folder`, every file whatever its name, sorted by name.

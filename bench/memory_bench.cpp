@@ -67,7 +67,7 @@ void ReplayLog(benchmark::State& state) {
     LogFolder folder;
     folder.Write(MakeLog(LogLines, 5000));
     for (auto _ : state) {
-        const std::optional<FileContents> file = FileContents::Open(folder.log);
+        const std::optional<FileContents> file = FileContents::Open(folder.log, FileKind::StudyLog);
         MemoryModel model;
         ForEachStudyLogEntry(file->Bytes(),
                              [&](const StudyLogEntry& entry) { model.Apply(entry); });

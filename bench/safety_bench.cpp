@@ -1,11 +1,13 @@
 // What keeping the user's files safe costs: a reminder save as the editor makes one at every
 // change (the file read again, merged and replaced), the same when the file changed on disk
-// meanwhile, and the refusal of a tip file of a gigabyte.
+// meanwhile, the refusal of a tip file and of a settings file of a gigabyte, and what a setting
+// read costs with the check that the user's settings file is no link out of the user's folder.
 //
 //   build/bench/lexarion_safety_bench
 
 #include "app/tipondayformlogic.h"
 #include "core/appstate.h"
+#include "core/settings.h"
 #include "tools/reminders.h"
 
 #include <QDir>
@@ -71,6 +73,45 @@ void BM_RefuseGigabyteTip(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadTipFile(path));
 }
 BENCHMARK(BM_RefuseGigabyteTip)->Unit(benchmark::kMicrosecond);
+
+// A user whose settings file holds one value.
+struct SettingsFolder : Folder {
+    QString file = UserSettingsFile(app);
+    SettingsFolder() : Folder(0) {
+        WriteSetting(app, QStringLiteral("General"), QStringLiteral("SkinFolder"),
+                     QStringLiteral("Jade"), file);
+    }
+};
+
+// A setting read of the user's settings as the program makes them (the pending values looked up,
+// the file checked for a link, read and searched), beside the bare file read.
+void BM_ReadSetting(benchmark::State& state) {
+    SettingsFolder folder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadSetting(folder.app, QStringLiteral("General"),
+                                             QStringLiteral("SkinFolder"),
+                                             QStringLiteral("WindowsXP")));
+}
+BENCHMARK(BM_ReadSetting)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSettingFile(benchmark::State& state) {
+    SettingsFolder folder;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadSettingFile(QStringLiteral("General"),
+                                                 QStringLiteral("SkinFolder"),
+                                                 QStringLiteral("WindowsXP"), folder.file));
+}
+BENCHMARK(BM_ReadSettingFile)->Unit(benchmark::kMicrosecond);
+
+void BM_RefuseGigabyteSettings(benchmark::State& state) {
+    SettingsFolder folder;
+    QFile::resize(folder.file, qint64(1) << 30); // sparse, after the value
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadSetting(folder.app, QStringLiteral("General"),
+                                             QStringLiteral("SkinFolder"),
+                                             QStringLiteral("WindowsXP")));
+}
+BENCHMARK(BM_RefuseGigabyteSettings)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -167,10 +167,10 @@ void BM_PlayNextStep200k(benchmark::State& state) {
     form.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        form.NextWord();
+        form.Playback().NextWord();
         benchmark::DoNotOptimize(form.Layout().word);
     }
-    form.Playback().Timer2().stop();
+    form.Playback().Stop();
     state.counters["entries"] = app.wordList.Count();
     state.counters["last_position"] = app.currentWordIndex;
 }

@@ -65,10 +65,10 @@ void BM_PlayNextStep(benchmark::State& state) {
     form.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        form.NextWord();
+        form.Playback().NextWord();
         benchmark::DoNotOptimize(form.Layout().word);
     }
-    form.Playback().Timer2().stop();
+    form.Playback().Stop();
 }
 BENCHMARK(BM_PlayNextStep)->Unit(benchmark::kMicrosecond);
 
@@ -100,14 +100,14 @@ void BM_SpeechDelayToFirstSample(benchmark::State& state) {
     RememberForm form(folder.app, folder.owner);
     form.show();
     QApplication::processEvents();
-    form.NextWord();
-    form.Playback().Timer2().stop();
+    form.Playback().NextWord();
+    form.Playback().Stop();
     QEventLoop loop;
     QObject::connect(&speech, &SpeechEngine::SpeakingStarted, &loop, &QEventLoop::quit);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        form.ReadAgain();
+        form.Playback().ReadAgain();
         loop.exec();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         speech.Stop();
@@ -146,10 +146,10 @@ void BM_FullScreenWindowMemory(benchmark::State& state) {
         auto* form = new RememberForm(folder.app, folder.owner);
         form->setGeometry(0, 0, 1920, 1080);
         form->show();
-        form->NextWord();
+        form->Playback().NextWord();
         QApplication::processEvents();
         with = ResidentKilobytes();
-        form->Playback().Timer2().stop();
+        form->Playback().Stop();
         delete form;
         QApplication::processEvents();
     }

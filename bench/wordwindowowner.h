@@ -9,7 +9,6 @@ namespace lexarion::bench {
 struct WordWindowOwner : RememberFormOwner {
     bool checked = false;
     void RememberFormCheckMainMenu() override {}
-    bool IsPlayChecked() const override { return checked; }
     void SetPlayChecked(bool on) override { checked = on; }
     void ShowMemorizationMenu(QPoint) override {}
     void ResetSpeakingStarted() override {}

@@ -51,6 +51,9 @@ enum class Command {
     FullScreen,
     RememberSettings,
     CloseRememberForm,
+
+    // A hot key of its own: the entry of the text selected in any program.
+    LookUpSelection,
 };
 
 // Where a command was given: a few windows open differently from the console than from a menu

@@ -20,7 +20,7 @@ QString FaultKey(const QString& path, SaveFault fault) {
 QString FaultText(SaveFault fault) {
     switch (fault) {
     case SaveFault::LinkOutside:
-        return u"它是指向用户文件夹以外的链接,程序不会写到那里。"_qs;
+        return u"它是指向用户文件夹以外的链接,程序不会读写那里的文件。"_qs;
     case SaveFault::ReadOnly:
         return u"这个文件是只读的。"_qs;
     case SaveFault::NoPermission:
@@ -29,6 +29,8 @@ QString FaultText(SaveFault fault) {
         return u"磁盘已满。"_qs;
     case SaveFault::NotAFile:
         return u"那里不是一个普通文件。"_qs;
+    case SaveFault::TooLarge:
+        return u"这个文件太大,程序没有读取它,也不会改写它。"_qs;
     case SaveFault::Failed:
     case SaveFault::None:
         break;
@@ -122,6 +124,42 @@ bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStri
     return false;
 }
 
+QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault) {
+    return u"没有读取"_qs + what.toString() + u":\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + FaultText(fault) + u"\n程序按没有这个文件的情况继续运行。"_qs;
+}
+
+void ReportUnreadFile(const AppState& app, const QString& path, SaveFault fault, QStringView what) {
+    const QString message = UnreadFileMessage(what, path, fault);
+    qWarning("%s", qPrintable(message));
+    if (!app.saveLog->FirstFailure(path, fault))
+        return;
+    if (MessagePresenter* presenter = app.Presenter()) {
+        AppState& state = const_cast<AppState&>(app);
+        DialogGuard guard(state);
+        presenter->ShowMessage(message, u"读取失败"_qs, MessageIcon::Warning);
+    }
+}
+
+bool LeadsOutOfUserFolder(const AppState& app, const QString& path) {
+    // Only the file itself can lead elsewhere: the folders on its way are the user folder's own.
+    // Asked at every setting read, so the common case costs one lstat.
+    if (app.currentUser.isEmpty() || !QFileInfo(path).isSymLink())
+        return false;
+    const QString userFolder = UserFilePath(app, QString());
+    return QFileInfo(path).absoluteFilePath().startsWith(userFolder) &&
+           !StaysInFolder(path, userFolder);
+}
+
+void TellUnreadSettings(const AppState& app) {
+    for (const QString& file : {UserSettingsFile(app), GlobalSettingsFile(app)}) {
+        if (LeadsOutOfUserFolder(app, file))
+            ReportUnreadFile(app, file, SaveFault::LinkOutside, u"设置");
+        else if (IsTooLarge(file, FileKind::Settings))
+            ReportUnreadFile(app, file, SaveFault::TooLarge, u"设置");
+    }
+}
+
 QString SaveFolderFor(const AppState& app, const QString& path) {
     if (!app.currentUser.isEmpty()) {
         const QString userFolder = UserFilePath(app, QString());
@@ -203,7 +241,8 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
     // What lies outside the user's folder is neither read nor written.
     if (!StaysInFolder(path, folder))
         return ReportSave(app, path, SaveFault::LinkOutside, kind.what);
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const LimitedRead read = ReadFileBytes(path, kind.size);
+    const std::optional<QByteArray>& bytes = read.bytes;
     TextEncoding encoding = TextEncoding::Gb18030;
     QStringList kept;
     if (bytes) {
@@ -226,7 +265,9 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
         }
     }
     SaveFault fault = SaveFault::None;
-    if (!bytes && QFileInfo::exists(path)) {
+    if (read.tooLarge) {
+        fault = SaveFault::TooLarge;
+    } else if (!bytes && QFileInfo::exists(path)) {
         fault = QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
     } else {
         const QByteArray out = EncodeLines(kept + lines, encoding);

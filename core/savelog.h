@@ -56,6 +56,23 @@ QString SaveFailureMessage(QStringView what, const QString& path, SaveFault faul
 // a later failure be told again. True when saved.
 bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStringView what);
 
+// The message for a file holding `what` at `path` that was not read because of `fault`
+// (LinkOutside or TooLarge).
+QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault);
+
+// Tells the user that a file was not read, and why, as ReportSave tells a failed save: through
+// the message presenter the first time for this file and cause (a save of it that fails for the
+// same cause afterwards says nothing more), on the error output every time.
+void ReportUnreadFile(const AppState& app, const QString& path, SaveFault fault, QStringView what);
+
+// True when `path` lies in the user's folder but is a link leading out of it: such a file is
+// neither read nor written, so that one user cannot reach another's files through a link.
+bool LeadsOutOfUserFolder(const AppState& app, const QString& path);
+
+// The settings files are read at every setting, silently as missing when one of them is a link
+// out of the user's folder or too large; this tells the user so, once, at the start-up.
+void TellUnreadSettings(const AppState& app);
+
 // The folder a file of the program must stay in when it is written: the user's own folder for
 // the files in it, the program folder for the others. A link leading out of it is not written
 // through.
@@ -75,7 +92,8 @@ inline constexpr QStringView KeptOriginalMessage = u"%1 中有程序无法读取
 struct ListFileKind {
     std::function<QStringList(const QStringList& fileLines)> listOf;
     std::function<QStringList(const QStringList& fileLines)> keptOf;
-    QStringView what; // what the file holds, for the message of a failed save
+    QStringView what;                   // what the file holds, for the message of a failed save
+    FileKind size = FileKind::WordList; // the limit it is read within
 };
 
 // Rewrites the user's list file `path` with the list `lines` (in the file's encoding), after

@@ -59,6 +59,10 @@ QString ReadSetting(const AppState& app, const QString& section, const QString& 
     // A value that could not be written yet is the one in force.
     if (const std::optional<QString> pending = app.saveLog->Pending(file, section, key))
         return pending->isEmpty() ? defaultValue : *pending;
+    // Settings behind a link out of the user's folder are another's: read as none (the start-up
+    // tells the user, TellUnreadSettings).
+    if (LeadsOutOfUserFolder(app, file))
+        return defaultValue;
     return ReadSettingFile(section, key, defaultValue, file);
 }
 

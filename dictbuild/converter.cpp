@@ -65,7 +65,7 @@ bool CheckLookupFile(const QString& path, qint64 expectedEntries, int minHashes,
             *error = path + QStringLiteral(": ") + why;
         return false;
     };
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::BuildInput).bytes;
     if (!bytes)
         return fail(QStringLiteral("cannot be read back"));
     for (qsizetype i = 0; i < bytes->size(); ++i) {
@@ -115,10 +115,12 @@ bool ConvertEcdict(const ConversionOptions& options, ConversionReport* report, Q
         return false;
     };
 
-    const std::optional<QByteArray> licence = ReadFileBytes(options.licencePath);
+    const std::optional<QByteArray> licence =
+        ReadFileBytes(options.licencePath, FileKind::BuildInput).bytes;
     if (!licence || licence->trimmed().isEmpty())
         return fail(QStringLiteral("cannot read the source's licence %1").arg(options.licencePath));
-    const std::optional<QByteArray> csv = ReadFileBytes(options.csvPath);
+    const std::optional<QByteArray> csv =
+        ReadFileBytes(options.csvPath, FileKind::BuildInput).bytes;
     if (!csv)
         return fail(QStringLiteral("cannot read the dictionary source %1").arg(options.csvPath));
     SourceTable table;
@@ -127,14 +129,16 @@ bool ConvertEcdict(const ConversionOptions& options, ConversionReport* report, Q
         return fail(options.csvPath + QStringLiteral(": ") + readError);
     std::vector<LemmaGroup> lemmas;
     if (!options.lemmaPath.isEmpty()) {
-        const std::optional<QByteArray> lemmaList = ReadFileBytes(options.lemmaPath);
+        const std::optional<QByteArray> lemmaList =
+            ReadFileBytes(options.lemmaPath, FileKind::BuildInput).bytes;
         if (!lemmaList)
             return fail(QStringLiteral("cannot read the lemma list %1").arg(options.lemmaPath));
         lemmas = ParseLemmaList(*lemmaList);
     }
     std::vector<LookupEntry> entries = BuildLookupEntries(table.entries);
     if (!options.everydaySensesPath.isEmpty()) {
-        const std::optional<QByteArray> senses = ReadFileBytes(options.everydaySensesPath);
+        const std::optional<QByteArray> senses =
+            ReadFileBytes(options.everydaySensesPath, FileKind::BuildInput).bytes;
         if (!senses) {
             return fail(QStringLiteral("cannot read the everyday senses %1")
                             .arg(options.everydaySensesPath));

@@ -21,7 +21,7 @@ bool InstallTipFiles(const QStringList& sources, const QString& folder, QString*
     const QDir target(folder);
     QSet<QString> names;
     for (const QString& source : sources) {
-        const std::optional<QByteArray> bytes = ReadFileBytes(source);
+        const std::optional<QByteArray> bytes = ReadFileBytes(source, FileKind::BuildInput).bytes;
         if (!bytes)
             return fail(QStringLiteral("cannot read %1").arg(source));
         if (!IsValidUtf8(*bytes))

@@ -12,32 +12,31 @@ namespace lexarion {
 namespace {
 
 struct SlotInfo {
-    std::optional<HotKeyCommand> command; // none for the selection lookup's slot
+    Command command;
     const char* label;
 };
 
 const std::array<SlotInfo, StoredHotKeyCount> Slots{{
-    {HotKeyCommand::StartPlay, "播放/暂停"},
-    {HotKeyCommand::ReadAgain, "再朗读一次"},
-    {HotKeyCommand::AddToMyDict, "加入生词本"},
-    {HotKeyCommand::DeleteFromMyDict, "删除生词"},
-    {HotKeyCommand::PreWord, "上一个"},
-    {HotKeyCommand::NextWord, "下一个"},
-    {HotKeyCommand::PreviousGroup, "上一组"},
-    {HotKeyCommand::NextGroup, "下一组"},
-    {std::nullopt, "查选中的词"},
-    {HotKeyCommand::KnowWord, "认识"},
-    {HotKeyCommand::DontKnowWord, "不认识"},
-    {HotKeyCommand::OpenReview, "复习"},
+    {Command::PlayPause, "播放/暂停"},
+    {Command::ReadAgain, "再朗读一次"},
+    {Command::AddToMyDict, "加入生词本"},
+    {Command::DeleteFromMyDict, "删除生词"},
+    {Command::PreviousWord, "上一个"},
+    {Command::NextWord, "下一个"},
+    {Command::PreviousGroup, "上一组"},
+    {Command::NextGroup, "下一组"},
+    {Command::LookUpSelection, "查选中的词"},
+    {Command::KnowWord, "认识"},
+    {Command::DontKnowWord, "不认识"},
+    {Command::OpenReviewForm, "复习"},
 }};
 
 constexpr int ModifierShift = 256;
 
 } // namespace
 
-HotKeyCommand SlotCommand(int slot) {
-    Q_ASSERT(IsWordWindowSlot(slot));
-    return *Slots[slot].command;
+Command SlotCommand(int slot) {
+    return Slots[slot].command;
 }
 
 QString SlotLabel(int slot) {
@@ -207,7 +206,7 @@ void HotKeySlots::UnregisterAll() {
     }
 }
 
-std::optional<HotKeyCommand> HotKeySlots::CommandOf(int id) const {
+std::optional<Command> HotKeySlots::CommandOf(int id) const {
     const int byte = id & 0xFF;
     for (int j = 0; j < StoredHotKeyCount; ++j) {
         if (slots_[j].id == byte && byte != 0)

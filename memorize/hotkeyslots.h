@@ -5,6 +5,7 @@
 // platform/virtualkey.h), their registration with the system while the word window is open,
 // and the command a pressed hot key runs. The key names shown by the hot-key capture box.
 
+#include "core/command.h"
 #include "platform/hotkeys.h"
 
 #include <QString>
@@ -27,25 +28,9 @@ constexpr bool IsWordWindowSlot(int slot) {
     return slot != SelectionLookupSlot;
 }
 
-// The word window's commands a hot key can give, in slot order (the selection lookup's slot
-// comes between NextGroup and KnowWord).
-enum class HotKeyCommand {
-    StartPlay,
-    ReadAgain,
-    AddToMyDict,
-    DeleteFromMyDict,
-    PreWord,
-    NextWord,
-    PreviousGroup,
-    NextGroup,
-    // The learner grades the word on the window: "认识" (Good) and "不认识" (Again).
-    KnowWord,
-    DontKnowWord,
-    OpenReview,
-};
-
-// The command of one of the word window's slots (IsWordWindowSlot).
-HotKeyCommand SlotCommand(int slot);
+// The command each slot gives, run by the shell like a menu's (CommandOrigin::HotKey): the
+// word window's commands, and for the selection lookup's slot its lookup.
+Command SlotCommand(int slot);
 // The slot's label in the display settings dialog ("播放/暂停" ... "查选中的词"), for every
 // stored slot.
 QString SlotLabel(int slot);
@@ -83,7 +68,7 @@ public:
     void UnregisterAll();
     // The command of the first slot whose id is `id` (taken as a byte); none for id 0 or an id
     // no slot has.
-    std::optional<HotKeyCommand> CommandOf(int id) const;
+    std::optional<Command> CommandOf(int id) const;
 
     int Id(int slot) const { return slots_[slot].id; }
     bool Registered(int slot) const { return slots_[slot].registered; }

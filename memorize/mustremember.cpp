@@ -4,6 +4,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/studyevents.h"
+#include "core/wordposition.h"
 #include "memorize/studymemory.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
@@ -95,7 +96,7 @@ void MustRememberTest::NextTestWord() {
         position = range.first;
     if (const std::optional<qint64> due = MostAtRiskPosition(app_))
         position = *due;
-    app_.currentWordIndex = qint32(position);
+    MoveCurrentWord(app_, WordMove::Test, qint32(position));
     const QString entry = app_.wordList.Item(position);
 
     wordVisible_ = ReadSwitch(app_, setting::TestShowWord);

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/wordposition.h"
 #include "platform/numbertext.h"
 #include "wordlist/mydict.h"
 #include "wordlist/wordlist.h"
@@ -21,7 +22,7 @@ void LoadStoredPosition(AppState& app, const QString& file, double storedPositio
     // A list that cannot be loaded is handled by the loader; position and group still follow.
     LoadWordList(app, WordListPathForName(app, file));
     const double position = Truncate(storedPosition);
-    app.currentWordIndex = qint32(std::clamp(position, 0.0, 2147483647.0));
+    MoveCurrentWord(app, WordMove::Slot, qint32(std::clamp(position, 0.0, 2147483647.0)));
     // A hand-edited size below 1 counts as 1, and the group is at least the first: a position
     // of 0 (kept by a window closed before its first word) belongs to group 1, not to none.
     const double size = std::max(1.0, RoundHalfEven(ReadNumber(app, setting::GroupSize)));

@@ -37,7 +37,8 @@ QString ReviewSession::EntryLine() const {
         QHash<QString, QString> lines;
         if (!current_->list.isEmpty()) {
             if (const std::optional<QByteArray> bytes =
-                    ReadFileBytes(WordListPathForName(app_, current_->list))) {
+                    ReadFileBytes(WordListPathForName(app_, current_->list), FileKind::WordList)
+                        .bytes) {
                 for (const QString& line : DecodeLines(*bytes).lines) {
                     if (IsEntryLine(line))
                         lines.insert(MemoryModel::Key(EntryWord(line, QString())), line);

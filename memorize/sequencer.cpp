@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/studyevents.h"
+#include "core/wordposition.h"
 #include "memorize/speech.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
@@ -47,8 +48,27 @@ Sequencer::Sequencer(AppState& app, WordDisplay& display, PlayMenu& menu, QObjec
         if (!explanationHeldBack_)
             return;
         explanationHeldBack_ = false;
-        display_.PrintExplanation();
+        RevealExplanation();
     });
+}
+
+void Sequencer::Open(const QString& hint, bool autoPlay) {
+    word_ = {OpeningWordText.toString(), true};
+    pronounce_ = {QString(), true};
+    explanation_ = {autoPlay ? ReadingListText.toString() : hint, true};
+    // The first StartPlay turns this over.
+    playing_ = !autoPlay;
+    menu_.SetPlayChecked(playing_);
+}
+
+void Sequencer::RevealPronounce() {
+    pronounce_.visible = true;
+    display_.PrintPronounce();
+}
+
+void Sequencer::RevealExplanation() {
+    explanation_.visible = true;
+    display_.PrintExplanation();
 }
 
 void Sequencer::SetWordInterval(int milliseconds) {
@@ -63,8 +83,9 @@ void Sequencer::ApplyStoredWordInterval() {
 
 void Sequencer::StartPlay() {
     menu_.RememberFormCheckMainMenu();
-    menu_.SetPlayChecked(!menu_.IsPlayChecked());
-    if (menu_.IsPlayChecked()) {
+    playing_ = !playing_;
+    menu_.SetPlayChecked(playing_);
+    if (playing_) {
         PlayNext();
         timer1_.start();
     } else {
@@ -72,6 +93,12 @@ void Sequencer::StartPlay() {
         timer1_.stop();
         timer2_.stop();
     }
+}
+
+void Sequencer::Stop() {
+    timer1_.stop();
+    timer2_.stop();
+    revealTimer_.stop();
 }
 
 qint32 Sequencer::NextPosition(qint32 first, qint32 last) {
@@ -104,7 +131,7 @@ qint32 Sequencer::NextPosition(qint32 first, qint32 last) {
 
 void Sequencer::PlayNext() {
     if (app_.wordList.Count() == 0) {
-        Word.text = EmptyWordListText.toString();
+        word_.text = EmptyWordListText.toString();
         display_.PrintWord();
         return;
     }
@@ -115,7 +142,7 @@ void Sequencer::PlayNext() {
 }
 
 void Sequencer::ShowPosition(qint32 position) {
-    app_.currentWordIndex = position;
+    MoveCurrentWord(app_, WordMove::Step, position);
     if (position < 1 || position > app_.wordList.Count())
         return;
     const QStringList fields = app_.wordList.Item(position).split(u'#');
@@ -124,7 +151,7 @@ void Sequencer::ShowPosition(qint32 position) {
     RememberShown(position);
     revealTimer_.stop();
 
-    Word.visible = Pronounce.visible = Explanation.visible = false;
+    word_.visible = pronounce_.visible = explanation_.visible = false;
     const auto field = [&fields](qsizetype i) {
         QString text = TrimSpaces(fields[i]).toString();
         const qsizetype limit = i == 1 ? MaxExplanationLength : MaxWordLength;
@@ -136,22 +163,22 @@ void Sequencer::ShowPosition(qint32 position) {
         }
         return text;
     };
-    Word.text = field(0);
-    Word.visible = ReadSwitch(app_, setting::ShowWord);
-    Pronounce.text =
+    word_.text = field(0);
+    word_.visible = ReadSwitch(app_, setting::ShowWord);
+    pronounce_.text =
         ReadSwitch(app_, setting::ShowPronounce) && fields.size() >= 3 ? field(2) : QString();
     // Stepping shows the explanation of a user who never chose.
     const bool showExplanation = ReadSwitch(app_, setting::ShowExplanation);
-    Explanation.text = showExplanation ? field(1) : QString();
+    explanation_.text = showExplanation ? field(1) : QString();
 
     display_.PrintWord();
-    display_.PrintPronounce();
+    RevealPronounce();
     // The word's own spelling is the key, never the text cut for the label.
     ReportStudyEvent(app_, StudyEventKind::Shown, TrimSpaces(fields[0]).toString(),
                      LoadedListName(app_));
     explanationHeldBack_ = showExplanation && ReadSwitch(app_, setting::DelayExplanation);
     if (showExplanation && !explanationHeldBack_)
-        display_.PrintExplanation();
+        RevealExplanation();
     timer2_.start();
 }
 
@@ -181,13 +208,13 @@ void Sequencer::ReadAgain() {
     if (app_.wordList.IsValidPosition(position))
         spokenWord_ = {TrimSpaces(EntryWord(app_.wordList.Item(position), QString())).toString(),
                        LoadedListName(app_)};
-    SpeakText(app_.speech, MakeSpeechText(app_, Word.text));
+    SpeakText(app_.speech, MakeSpeechText(app_, word_.text));
 }
 
 void Sequencer::PreWord() {
     const double direction = Direction(app_);
     if (direction == 0) {
-        app_.currentWordIndex -= 2;
+        MoveCurrentWord(app_, WordMove::Step, app_.currentWordIndex - 2);
         PlayNext();
         return;
     }
@@ -238,9 +265,9 @@ void Sequencer::SpeechEnded() {
     }
     if (ReadNumber(app_, setting::ShowExplanation) == 1) {
         explanationHeldBack_ = false;
-        display_.PrintExplanation();
+        RevealExplanation();
     }
-    if (menu_.IsPlayChecked())
+    if (playing_)
         timer1_.start();
     else
         timer1_.stop();

@@ -3,8 +3,8 @@
 // The stepping of the word window, without the window: which word of the current group comes
 // next in each order, how an entry is put on the three labels, when the word is spoken and a
 // held-back explanation revealed, and how the word timer and the one-shot speech delay pace
-// the words. The window shows what the sequencer decides; the play state is the check mark of
-// the memorization menu's play item, which lives on the hidden owner window.
+// the words. The window shows what the sequencer decides. The sequencer alone changes its play
+// state, its labels and its timers; the memorization menu's play item shows the play state.
 //
 // Every setting is read at each step, so what a dialog or the study plan writes applies from
 // the next word on.
@@ -57,9 +57,13 @@ class PlayMenu {
 public:
     virtual ~PlayMenu() = default;
     virtual void RememberFormCheckMainMenu() = 0;
-    virtual bool IsPlayChecked() const = 0;
+    // Shows the sequencer's play state as the item's check mark.
     virtual void SetPlayChecked(bool checked) = 0;
 };
+
+// What the word window shows when it opens, while it plays nothing yet.
+inline constexpr QStringView OpeningWordText = u"Lexarion";
+inline constexpr QStringView ReadingListText = u"正在读取单词库...";
 
 // Where the word window stands, as the timers and the speech notifications make it.
 enum class PlaybackPhase {
@@ -76,20 +80,25 @@ public:
     Sequencer(AppState& app, WordDisplay& display, PlayMenu& menu, QObject* parent = nullptr);
 
     // The three labels of the window.
-    WordLabel Word;
-    WordLabel Pronounce;
-    WordLabel Explanation;
+    const WordLabel& Word() const { return word_; }
+    const WordLabel& Pronounce() const { return pronounce_; }
+    const WordLabel& Explanation() const { return explanation_; }
 
     // The word timer (repeating, 3000 ms until set otherwise) and the speech delay (one-shot).
-    QTimer& Timer1() { return timer1_; }
-    QTimer& Timer2() { return timer2_; }
+    const QTimer& Timer1() const { return timer1_; }
+    const QTimer& Timer2() const { return timer2_; }
     // The word timer's interval in milliseconds, kept while it runs.
     void SetWordInterval(int milliseconds);
     // The stored "WordInterval" (seconds, whole, 1 to 60) applied to the word timer.
     void ApplyStoredWordInterval();
 
-    // Toggles between playing and paused.
+    // The window's opening: OpeningWordText with `hint` below it, or ReadingListText when
+    // `autoPlay` has the first StartPlay play; without it that StartPlay pauses.
+    void Open(const QString& hint, bool autoPlay);
+    // Toggles between playing and paused, and shows the new state on the menu.
     void StartPlay();
+    // Stops every timer (the window is closing); a word being spoken is not cut off.
+    void Stop();
     // Steps to the next word of the group and shows it.
     void PlayNext();
     // The word shown before: in order the one before the shown one (the first word stays the
@@ -108,7 +117,7 @@ public:
     void SpeechEnded();
 
     PlaybackPhase Phase() const;
-    bool IsPlaying() const { return menu_.IsPlayChecked(); }
+    bool IsPlaying() const { return playing_; }
     // The explanation text is set but waits for the end of the word's speech.
     bool IsExplanationHeldBack() const { return explanationHeldBack_; }
 
@@ -127,10 +136,17 @@ private:
     void OnWordTimer();
     void OnSpeechDelay();
     void RememberShown(qint32 position);
+    // The display places the label; it is shown from now on.
+    void RevealPronounce();
+    void RevealExplanation();
 
     AppState& app_;
     WordDisplay& display_;
     PlayMenu& menu_;
+    bool playing_ = false;
+    WordLabel word_;
+    WordLabel pronounce_;
+    WordLabel explanation_;
     QTimer timer1_;
     QTimer timer2_;
     QTimer revealTimer_;

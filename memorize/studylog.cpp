@@ -272,7 +272,7 @@ StudyLogContents ParseStudyLog(QByteArrayView bytes) {
 }
 
 StudyLogContents ReadStudyLog(const QString& path) {
-    const std::optional<FileContents> file = FileContents::Open(path);
+    const std::optional<FileContents> file = FileContents::Open(path, FileKind::StudyLog);
     if (!file)
         return {};
     return ParseStudyLog(file->Bytes());

@@ -16,7 +16,7 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
                          const QDateTime& now)
     : logPath_(std::move(logPath)), model_(settings) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
-    const std::optional<FileContents> file = FileContents::Open(logPath_);
+    const std::optional<FileContents> file = FileContents::Open(logPath_, FileKind::StudyLog);
     const QByteArrayView log = file ? QByteArrayView(file->Bytes()) : QByteArrayView();
     qsizetype from = 0;
     if (std::optional<MemorySnapshot> snapshot = LoadMemorySnapshot(logPath_, log, settings)) {
@@ -92,7 +92,7 @@ QString DueText(const MemoryModel& model, const QDateTime& now) {
 
 QStringList WordListHeadwords(const QString& path) {
     QStringList words;
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
     if (!bytes)
         return words;
     for (const QString& line : DecodeLines(*bytes).lines) {

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/wordposition.h"
 #include "platform/numbertext.h"
 
 #include <QDate>
@@ -88,7 +89,7 @@ std::optional<qint64> OpenPlan(const AppState& app) {
 // step, in order, then shows the group's first word.
 void MoveToNextGroup(AppState& app) {
     NextGroup(app);
-    app.currentWordIndex = GetGroupRange(app).first - 1;
+    MoveCurrentWord(app, WordMove::Plan, GetGroupRange(app).first - 1);
 }
 
 } // namespace

@@ -141,7 +141,8 @@ QString WithoutLineBreaks(QString text) {
 
 std::optional<QString> GetPrivateProfileValue(const QString& section, const QString& key,
                                               const QString& file) {
-    const std::optional<QByteArray> bytes = ReadFileBytes(file);
+    // A file larger than any settings file reads as missing (IsTooLarge tells it apart).
+    const std::optional<QByteArray> bytes = ReadFileBytes(file, FileKind::Settings).bytes;
     if (!bytes)
         return std::nullopt;
     const ProfileFile profile = ParseProfile(*bytes);
@@ -239,9 +240,12 @@ SaveFault WritePrivateProfileStrings(const std::vector<ProfileWrite>& writes, co
                                      const QString& confinedTo) {
     if (writes.empty())
         return SaveFault::None;
-    std::optional<QByteArray> bytes = ReadFileBytes(file);
+    LimitedRead read = ReadFileBytes(file, FileKind::Settings);
+    std::optional<QByteArray>& bytes = read.bytes;
     if (!bytes) {
-        // Present but unreadable: never replace what we could not read.
+        // Present but unread: never replace what we could not read.
+        if (read.tooLarge)
+            return SaveFault::TooLarge;
         if (QFileInfo::exists(file))
             return QFileInfo(file).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
         bytes = QByteArray();

@@ -22,7 +22,8 @@ inline constexpr int ProfileBufferSize = 256;
 
 // The value of `key` in `section` of `file`; `defaultValue` when the file, section or key is
 // missing or the value is empty (an empty result then means the default was empty as well).
-// An unreadable file reads as missing. Both the value and the default are cut to the buffer.
+// An unreadable file, or one larger than MaxFileBytes(FileKind::Settings), reads as missing. Both
+// the value and the default are cut to the buffer.
 QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, const QString& file);
 
@@ -31,9 +32,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 std::optional<QString> GetPrivateProfileValue(const QString& section, const QString& key,
                                               const QString& file);
 
-// Writes `value` under `section` / `key`. Returns false when the file cannot be written, in
-// which case it is left exactly as it was. Line breaks inside `value` are written as blanks so
-// that a value can never add lines of its own to the file.
+// Writes `value` under `section` / `key`. Returns false when the file cannot be written (or is
+// too large to be read), in which case it is left exactly as it was. Line breaks inside `value` are
+// written as blanks so that a value can never add lines of its own to the file.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
 // The same, with why it failed; a link out of `confinedTo` is not written through (ReplaceFile).

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +39,14 @@ LimitedRead ReadFileBytes(const QString& path, qint64 maxBytes) {
     return result;
 }
 
-std::optional<QByteArray> ReadFileBytes(const QString& path) {
-    return ReadFileBytes(path, std::numeric_limits<qint64>::max() / 2).bytes;
+LimitedRead ReadFileBytes(const QString& path, FileKind kind) {
+    return ReadFileBytes(path, MaxFileBytes(kind));
+}
+
+bool IsTooLarge(const QString& path, FileKind kind) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size > MaxFileBytes(kind);
 }
 
 FileContents::FileContents() = default;
@@ -52,12 +57,14 @@ FileContents::~FileContents() {
     bytes_ = QByteArray();
 }
 
-std::optional<FileContents> FileContents::Open(const QString& path) {
+std::optional<FileContents> FileContents::Open(const QString& path, FileKind kind) {
     auto file = std::make_unique<QFile>(path);
     if (!QFileInfo(path).isFile() || !file->open(QIODevice::ReadOnly))
         return std::nullopt;
     FileContents contents;
     const qint64 size = file->size();
+    if (size > MaxFileBytes(kind))
+        return std::nullopt;
     if (size > 0) {
         if (const uchar* mapped = file->map(0, size)) {
             contents.bytes_ =
@@ -363,14 +370,21 @@ TextEncoding ExistingEncoding(const std::optional<QByteArray>& bytes) {
     return bytes ? DetectEncoding(*bytes) : TextEncoding::Gb18030;
 }
 
+// Why a file that exists could not be read before its rewrite.
+SaveFault ReadFault(const QString& path, const LimitedRead& read) {
+    if (read.tooLarge)
+        return SaveFault::TooLarge;
+    return QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
+}
+
 } // namespace
 
 SaveFault RewriteTextFile(const QString& path, const QStringList& lines,
                           const QString& confinedTo) {
-    const std::optional<QByteArray> old = ReadFileBytes(path);
-    if (!old && QFileInfo::exists(path))
-        return QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
-    return ReplaceFile(path, EncodeLines(lines, ExistingEncoding(old)), confinedTo);
+    const LimitedRead old = ReadFileBytes(path, FileKind::WordList);
+    if (!old.bytes && QFileInfo::exists(path))
+        return ReadFault(path, old);
+    return ReplaceFile(path, EncodeLines(lines, ExistingEncoding(old.bytes)), confinedTo);
 }
 
 bool RewriteTextFile(const QString& path, const QStringList& lines) {
@@ -379,12 +393,10 @@ bool RewriteTextFile(const QString& path, const QStringList& lines) {
 
 SaveFault AppendLinesToTextFile(const QString& path, const QStringList& lines,
                                 const QString& confinedTo) {
-    std::optional<QByteArray> bytes = ReadFileBytes(path);
-    if (!bytes) {
-        if (QFileInfo::exists(path))
-            return QFileInfo(path).isFile() ? SaveFault::NoPermission : SaveFault::NotAFile;
-        bytes = QByteArray();
-    }
+    const LimitedRead read = ReadFileBytes(path, FileKind::WordList);
+    if (!read.bytes && QFileInfo::exists(path))
+        return ReadFault(path, read);
+    std::optional<QByteArray> bytes = read.bytes ? read.bytes : QByteArray();
     const TextEncoding encoding = ExistingEncoding(bytes);
     QByteArray out = std::move(*bytes);
     const bool onlyBom = encoding == TextEncoding::Utf8Bom && out.size() == 3;

@@ -15,17 +15,53 @@ class QFile;
 
 namespace lexarion {
 
-// The whole file, or nothing when it cannot be opened or read (missing, a folder, no permission).
-// Only an ordinary file is read: a device or a FIFO is refused without being waited on.
-std::optional<QByteArray> ReadFileBytes(const QString& path);
+// The kinds of file the program reads whole, each with the largest size it reads: a larger one
+// (a tip of a gigabyte, a settings file filled by accident) is refused before its bytes are
+// read, instead of filling the memory or holding the program up.
+enum class FileKind {
+    Settings,   // config.ini, the user's and the program's, and a skin's parameter file
+    Tip,        // a file in Tips/
+    Reminders,  // remind.txt
+    WordList,   // a word list in Dicts/, the new-word book, a list to import
+    Picture,    // a skin's bitmap
+    StudyLog,   // the user's study log, mapped rather than read (a year of study is a few MB)
+    Dictionary, // the lookup files, mapped rather than read (their offsets are 32-bit)
+    BuildInput, // a source of the shipped data, read by the build's tools only
+};
+constexpr qint64 MaxFileBytes(FileKind kind) {
+    switch (kind) {
+    case FileKind::Settings: // a line of a megabyte still reads
+        return qint64(4) << 20;
+    case FileKind::Tip:
+        return qint64(64) << 10;
+    case FileKind::Reminders:
+        return qint64(16) << 20;
+    case FileKind::WordList:
+        return qint64(512) << 20;
+    case FileKind::Picture:
+        return qint64(64) << 20;
+    case FileKind::StudyLog:
+        return qint64(1) << 30;
+    case FileKind::Dictionary:
+        return (qint64(4) << 30) - 1;
+    case FileKind::BuildInput:
+        return qint64(2) << 30;
+    }
+    return 0;
+}
 
-// A whole-file read with a limit for the kind of file, so that a huge file (a tip of a
-// gigabyte) is refused before its bytes are read instead of filling the memory.
+// The whole file, or nothing when it cannot be opened or read (missing, a folder, no
+// permission) or holds more than `maxBytes` (tooLarge). Only an ordinary file is read: a device
+// or a FIFO is refused without being waited on.
 struct LimitedRead {
     std::optional<QByteArray> bytes; // nothing when it could not be read or is too large
     bool tooLarge = false;           // it holds more than the limit
 };
 LimitedRead ReadFileBytes(const QString& path, qint64 maxBytes);
+// The same within the limit for its kind.
+LimitedRead ReadFileBytes(const QString& path, FileKind kind);
+// True when an ordinary file at `path` holds more than its kind's limit.
+bool IsTooLarge(const QString& path, FileKind kind);
 
 // The whole file for as long as the object lives, for large files that are only read: mapped
 // into memory where the system allows it, so the bytes come straight from the file cache
@@ -39,8 +75,8 @@ public:
     FileContents& operator=(FileContents&&) noexcept;
     ~FileContents();
 
-    // Nothing when the file cannot be opened or read.
-    static std::optional<FileContents> Open(const QString& path);
+    // Nothing when the file cannot be opened or read, or holds more than its kind's limit.
+    static std::optional<FileContents> Open(const QString& path, FileKind kind);
 
     // Valid while this object lives.
     const QByteArray& Bytes() const { return bytes_; }
@@ -90,6 +126,7 @@ enum class SaveFault {
     ReadOnly,     // the user made the file read-only
     NoPermission, // the folder or the file may not be written
     DiskFull,     // no space or quota left
+    TooLarge,     // the file holds more than the program reads of its kind, so it is not rewritten
     NotAFile,     // a folder or another non-file stands in its place
     Failed,       // anything else (the folder is missing, an input/output error)
 };

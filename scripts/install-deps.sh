@@ -11,7 +11,7 @@ packages=(
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
     libgtest-dev libbenchmark-dev tzdata
     clang libclang-rt-14-dev
-    xvfb xdotool xclip x11-utils imagemagick openbox trayer
+    xvfb xdotool xclip x11-utils imagemagick openbox trayer faketime
     weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
 )

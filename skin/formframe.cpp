@@ -178,6 +178,38 @@ std::optional<FormWindowState> TitleDoubleClickState(bool maxButton, FormWindowS
     return std::nullopt;
 }
 
+Qt::Edges FramePieceEdges(FramePiece piece) {
+    switch (piece) {
+    case FramePiece::Left:
+        return Qt::LeftEdge;
+    case FramePiece::Right:
+        return Qt::RightEdge;
+    case FramePiece::Bottom:
+        return Qt::BottomEdge;
+    case FramePiece::LeftBottom:
+        return Qt::LeftEdge | Qt::BottomEdge;
+    case FramePiece::RightBottom:
+        return Qt::RightEdge | Qt::BottomEdge;
+    default:
+        return {};
+    }
+}
+
+Qt::CursorShape ResizeCursor(Qt::Edges edges) {
+    const bool horizontal = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (horizontal && vertical) {
+        // The corner's diagonal: top left and bottom right share one, the other two the other.
+        const bool falling = bool(edges & Qt::LeftEdge) == bool(edges & Qt::TopEdge);
+        return falling ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+    }
+    if (horizontal)
+        return Qt::SizeHorCursor;
+    if (vertical)
+        return Qt::SizeVerCursor;
+    return Qt::ArrowCursor;
+}
+
 QRect DraggedWindowGeometry(const QRect& start, const QPoint& delta, Qt::Edges edges,
                             const QSize& minimum) {
     if (edges == Qt::Edges())

@@ -125,6 +125,13 @@ TwipsRect MaximizedWindowRect(const TwipsRect& workArea);
 // cannot be maximized or is minimized.
 std::optional<FormWindowState> TitleDoubleClickState(bool maxButton, FormWindowState state);
 
+// The edges a piece of the skinned frame sizes when dragged: the sides and the bottom corners;
+// none for the title bar's pieces (the top row moves the window) and the buttons.
+Qt::Edges FramePieceEdges(FramePiece piece);
+// The pointer over a piece that sizes `edges`: ↔ for a side, ↕ for the top or bottom, a
+// diagonal for a corner; the arrow for none.
+Qt::CursorShape ResizeCursor(Qt::Edges edges);
+
 // Where a window dragged by the frame itself goes (where the window manager offers no move or
 // size loop of its own): moved by `delta` when `edges` is empty, else the named edges follow it,
 // never making the window smaller than `minimum`.

@@ -1,9 +1,12 @@
 #include "skin/skinparameters.h"
 
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "platform/numbertext.h"
 #include "platform/textfile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <array>
 #include <cmath>
 
@@ -90,6 +93,17 @@ QString SkinFilePath(const QString& folderPath, const QString& fileName) {
 
 QString SkinParameterFile(const QString& folderPath) {
     return SkinFilePath(folderPath, QStringLiteral("config.ini"));
+}
+
+void TellOversizedSkinFiles(const AppState& app, const QString& folderPath) {
+    const QFileInfoList files = QDir(folderPath).entryInfoList(QDir::Files);
+    for (const QFileInfo& file : files) {
+        const FileKind kind = file.fileName().compare(u"config.ini", Qt::CaseInsensitive) == 0
+                                  ? FileKind::Settings
+                                  : FileKind::Picture;
+        if (file.size() > MaxFileBytes(kind))
+            ReportUnreadFile(app, file.filePath(), SaveFault::TooLarge, u"皮肤文件");
+    }
 }
 
 const SkinKeyInfo& SkinKeyInfoOf(SkinKey key) {

@@ -44,6 +44,11 @@ QString SkinFilePath(const QString& folderPath, const QString& fileName);
 // The skin's parameter file.
 QString SkinParameterFile(const QString& folderPath);
 
+// Tells the user, once per file, of each file in the skin at `folderPath` too large to be read
+// (its parameter file beyond the settings' limit, a picture beyond the pictures'): such a file
+// reads as missing, and the skin's defaults and built-in pictures stand in for it.
+void TellOversizedSkinFiles(const AppState& app, const QString& folderPath);
+
 enum class SkinValueKind { Text, Color, Number, Code, Flag };
 
 // The 33 keys of the parameter file, in the order in which the file lists them.

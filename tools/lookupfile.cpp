@@ -66,7 +66,7 @@ bool LoadLookupFile(const QString& path, LookupFile& target) {
         CreateEmptyFile(path);
         return false;
     }
-    std::optional<FileContents> contents = FileContents::Open(path);
+    std::optional<FileContents> contents = FileContents::Open(path, FileKind::Dictionary);
     if (!contents || quint64(contents->Bytes().size()) >= std::numeric_limits<quint32>::max())
         return false;
     target.file_ = std::move(*contents);

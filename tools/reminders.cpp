@@ -226,13 +226,13 @@ ReminderLoad LoadReminderFile(AppState& app) {
     const QString path = ReminderFilePath(app);
     // Another user's reminders (a link out of this user's folder) are neither read nor written:
     // the user is told, and starts with none.
-    if (!StaysInFolder(path, SaveFolderFor(app, path))) {
-        ReportSave(app, path, SaveFault::LinkOutside, u"提醒");
+    if (LeadsOutOfUserFolder(app, path)) {
+        ReportUnreadFile(app, path, SaveFault::LinkOutside, u"提醒");
         return ReminderLoad::Loaded;
     }
     if (!IsOrdinaryFile(path) && !CreateEmptyFile(path))
         return ReminderLoad::Failed;
-    const LimitedRead read = ReadFileBytes(path, MaxReminderFileBytes);
+    const LimitedRead read = ReadFileBytes(path, FileKind::Reminders);
     if (!read.bytes)
         return read.tooLarge ? ReminderLoad::TooLarge : ReminderLoad::Failed;
     const QStringList records = RecordsOf(DecodeLines(*read.bytes).lines);
@@ -252,8 +252,8 @@ bool SaveReminders(AppState& app) {
     lines.reserve(app.reminderList.Count());
     for (const QString& line : app.reminderList.Lines())
         lines.append(Blanked(line, LineBreaks));
-    const bool saved =
-        SaveListFile(app, ReminderFilePath(app), lines, {&RecordsOf, &UnreadLinesOf, u"提醒"});
+    const bool saved = SaveListFile(app, ReminderFilePath(app), lines,
+                                    {&RecordsOf, &UnreadLinesOf, u"提醒", FileKind::Reminders});
     // The list follows what the file holds now, changes made elsewhere included.
     if (lines != app.reminderList.Lines()) {
         app.reminderList.RemoveAll();

@@ -22,9 +22,6 @@ using ReminderList = LineList;
 
 inline constexpr auto ReminderFileName = u"remind.txt";
 
-// The largest reminder file the program reads; a larger one is refused as a whole.
-inline constexpr qint64 MaxReminderFileBytes = qint64(16) << 20;
-
 // The record a line of the file stands for: the line itself when it is a record as the program
 // writes them (three TAB-separated fields or more, an 8-digit date, a 4-digit time); the same
 // written by hand with blanks between the fields or a 3-digit time ("930") as the record it
@@ -67,7 +64,8 @@ QString ReminderFilePath(const AppState& app);
 
 // Empties `reminderList`, then fills it with the records of the user's file in file order
 // (ReadReminderLine), creating the file empty when it is missing. Other lines stay in the file
-// only. TooLarge for a file over MaxReminderFileBytes, Failed when it cannot be created or read.
+// only. TooLarge for a file over MaxFileBytes(FileKind::Reminders), Failed when it cannot be
+// created or read.
 enum class ReminderLoad { Loaded, Failed, TooLarge };
 ReminderLoad LoadReminderFile(AppState& app);
 bool LoadReminders(AppState& app);

@@ -20,7 +20,7 @@ constexpr QStringView ShippedListNames[] = {u"All.wsl",      u"cet-4.wsl",  u"ce
                                             u"toefl.wsl",    u"ielts.wsl",  u"gre.wsl"};
 
 qsizetype CountEntries(const QString& path) {
-    const std::optional<FileContents> contents = FileContents::Open(path);
+    const std::optional<FileContents> contents = FileContents::Open(path, FileKind::WordList);
     if (!contents)
         return 0;
     qsizetype n = 0;
@@ -41,7 +41,7 @@ bool Fail(QString* error, const QString& why) {
 } // namespace
 
 bool ListDocument::Load(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
     if (!bytes || !IsOrdinaryFile(path))
         return false;
     path_ = path;
@@ -208,7 +208,7 @@ bool CopyList(const QString& path, const QString& folder, const QString& newName
     const QString target = folder + u'/' + file;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
-    const std::optional<QByteArray> bytes = ReadFileBytes(path);
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
     if (!bytes)
         return Fail(error, QStringLiteral("无法读取词库: %1").arg(path));
     if (!WriteFileAtomically(target, *bytes))

@@ -294,7 +294,7 @@ SourceTable ReadSource(const QString& path, const TextOptions& options) {
         table.error = QStringLiteral("无法读取文件");
         return table;
     }
-    const std::optional<FileContents> contents = FileContents::Open(path);
+    const std::optional<FileContents> contents = FileContents::Open(path, FileKind::WordList);
     if (!contents) {
         table.error = QStringLiteral("无法读取文件");
         return table;

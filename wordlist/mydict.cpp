@@ -68,7 +68,10 @@ bool MyDictHolds(const AppState& app, const QString& line) {
     const QString word = wordOf(line);
     if (word.isEmpty())
         return false;
-    const std::optional<QByteArray> bytes = ReadFileBytes(MyDictPath(app));
+    if (LeadsOutOfUserFolder(app, MyDictPath(app)))
+        return false;
+    const std::optional<QByteArray> bytes =
+        ReadFileBytes(MyDictPath(app), FileKind::WordList).bytes;
     if (!bytes)
         return false;
     const QStringList lines = DecodeLines(*bytes).lines;

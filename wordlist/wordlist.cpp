@@ -1,7 +1,9 @@
 #include "wordlist/wordlist.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
+#include "core/wordposition.h"
 #include "platform/textfile.h"
 #include "wordlist/mydict.h"
 
@@ -20,7 +22,7 @@ bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex)
         CreateEmptyFile(path);
         return false;
     }
-    const std::optional<QByteArray> bytes = ReadFileBytes(path, MaxWordListBytes).bytes;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
     if (!bytes)
         return false;
     const TextLines text = DecodeLines(*bytes);
@@ -34,7 +36,17 @@ bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex)
 }
 
 bool LoadWordList(AppState& app, const QString& path) {
-    const bool ok = LoadWordList(path, app.wordList, app.currentWordIndex);
+    // The new-word book behind a link out of the user's folder is another's: not read, and told.
+    if (LeadsOutOfUserFolder(app, path)) {
+        ReportUnreadFile(app, path, SaveFault::LinkOutside, u"生词本");
+        app.wordList.RemoveAll();
+        app.loadedWordListPath.clear();
+        return false;
+    }
+    qint32 position = app.currentWordIndex;
+    const bool ok = LoadWordList(path, app.wordList, position);
+    if (ok)
+        MoveCurrentWord(app, WordMove::ListLoad, position);
     app.loadedWordListPath = ok ? QFileInfo(path).absoluteFilePath() : QString();
     if (ok)
         RememberMyDictAsRead(app);

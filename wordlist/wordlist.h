@@ -18,14 +18,11 @@ using WordList = LineList;
 // True when `line` is kept by the loaders of word lists and of the lookup files.
 bool IsEntryLine(QStringView line);
 
-// The largest word list the program reads (the shipped lookup dictionary is about 60 MB); a
-// larger file fails to load like an unreadable one.
-inline constexpr qint64 MaxWordListBytes = qint64(512) << 20;
-
 // Replaces the content of `list` with the entries of the file at `path`. A missing file is
 // created empty and reported as failure (so the next load succeeds with an empty list). Only an
-// ordinary file is read, never a device or a FIFO. On success `currentWordIndex` becomes 0; on
-// failure it is left alone.
+// ordinary file is read, never a device or a FIFO, and none larger than
+// MaxFileBytes(FileKind::WordList) (it fails to load like an unreadable one). On success
+// `currentWordIndex` becomes 0; on failure it is left alone.
 bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex);
 // The same on the program's loaded list; also records which file is loaded.
 bool LoadWordList(AppState& app, const QString& path);

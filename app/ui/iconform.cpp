@@ -144,10 +144,6 @@ void IconForm::RememberFormCheckMainMenu() {
     ReinstallMenus();
 }
 
-bool IconForm::IsPlayChecked() const {
-    return Item(Command::PlayPause)->isChecked();
-}
-
 void IconForm::SetPlayChecked(bool checked) {
     Item(Command::PlayPause)->setChecked(checked);
 }

@@ -54,9 +54,8 @@ public:
     // Brings the memorization menu's checks, enabled states and slot captions up to date.
     // Both refreshes draw the menus anew with the program's flat menus.
     void RememberFormCheckMainMenu() override;
-    // The word window's side of the menu: the play item's check mark (the play state), the
-    // menu popped up over the word window, the speech flag cleared when the window closes.
-    bool IsPlayChecked() const override;
+    // The word window's side of the menu: the play item's check mark (showing the play state),
+    // the menu popped up over the word window, the speech flag cleared when the window closes.
     void SetPlayChecked(bool checked) override;
     void ShowMemorizationMenu(QPoint globalPosition) override;
     void ResetSpeakingStarted() override;

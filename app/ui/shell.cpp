@@ -71,10 +71,7 @@ Shell::Shell(AppState& app, ShellServices services, QObject* parent)
     hotKeys_ = services_.makeHotKeys ? services_.makeHotKeys(deliver) : nullptr;
     if (!hotKeys_)
         hotKeys_ = std::make_unique<RefusingHotKeys>();
-    hooks_.SetHotKeyHandler([this](int id) {
-        if (RememberForm* form = WordWindow())
-            form->DoHotKeyFunctions(id);
-    });
+    hooks_.SetHotKeyHandler([this](int id) { RunHotKey(id); });
     wordWindowSettings_ = std::make_unique<WordWindowSettings>([this] { return WordWindow(); },
                                                                [this] { return Icon(); });
     DefineWindows();
@@ -97,6 +94,7 @@ Shell::~Shell() {
 void Shell::DefineWindows() {
     const auto consoleOwner = [this](CommandOrigin) -> QWidget* { return console_; };
     entries_[ShellWindow::TipOnDayForm] = {
+        .command = Command::TipOfDay,
         .make = [this](QWidget* owner) { return new TipOnDayForm(app_, &hooks_, owner); },
         // The console's button opens it over the hidden owner window, the tray over the
         // console.
@@ -105,23 +103,26 @@ void Shell::DefineWindows() {
         },
     };
     entries_[ShellWindow::AboutForm] = {
+        .command = Command::About,
         .make = [this](QWidget* owner) { return new AboutForm(app_, &hooks_, owner); },
         .owner = consoleOwner,
         .modality = Modality::Modal,
     };
     entries_[ShellWindow::RememberForm] = {
+        .command = Command::OpenRememberForm,
         // Paced and commanded through the owner window's menu and speech engine.
         .make = [this](QWidget*) -> QWidget* {
             auto* form = new RememberForm(app_, *icon_, hotKeys_.get(), &hooks_);
             icon_->SetRememberForm(form);
-            connect(form, &RememberForm::ReviewRequested, this,
-                    [this] { Run(Command::OpenReviewForm, CommandOrigin::HotKey); });
             return form;
         },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
         .guarded = false,
+        .beforeOpen = [this] { return icon_ != nullptr; },
+        .opened = [this] { TellHotKeyLimitation(); },
     };
     entries_[ShellWindow::RememberSettingForm] = {
+        .command = Command::RememberSettings,
         // Over the word window; it closes the tray menu and takes the hot keys off meanwhile.
         .make = [this](QWidget* owner) -> QWidget* {
             auto* form = new RememberSettingForm(app_, *wordWindowSettings_, &hooks_, owner);
@@ -137,8 +138,10 @@ void Shell::DefineWindows() {
             return form;
         },
         .owner = [this](CommandOrigin) -> QWidget* { return WordWindow(); },
+        .beforeOpen = [this] { return WordWindow() != nullptr; },
     };
     entries_[ShellWindow::FindWordForm] = {
+        .command = Command::FindWord,
         // A window of its own, made anew at each opening: it takes the lookup files (loaded at
         // the first opening), or reports that they could not be loaded and is gone.
         .make = [this](QWidget*) -> QWidget* {
@@ -150,10 +153,18 @@ void Shell::DefineWindows() {
         .guarded = false,
     };
     entries_[ShellWindow::StatsForm] = {
+        .command = Command::Statistics,
         // A window of its own, summing the user's study log as it opens.
         .make = [this](QWidget*) -> QWidget* { return new StatsForm(app_, &hooks_); },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
         .guarded = false,
+        // An open window sums the log again: it may have grown since.
+        .beforeOpen =
+            [this] {
+                if (auto* stats = qobject_cast<StatsForm*>(Window(ShellWindow::StatsForm)))
+                    stats->Reload();
+                return true;
+            },
     };
     const auto iconOwner = [this](CommandOrigin) -> QWidget* { return icon_; };
     entries_[ShellWindow::RemindForm] = {
@@ -163,14 +174,17 @@ void Shell::DefineWindows() {
         .guarded = false,
     };
     entries_[ShellWindow::RemindSettingForm] = {
+        .command = Command::RemindSettings,
         .make = [this](QWidget* owner) { return new RemindSettingForm(app_, &hooks_, owner); },
         .owner = iconOwner,
         .modality = Modality::ModalFromConsole,
         // The editor marks the screen itself from its load to its unload; its command opens
         // it only while no program window holds the screen.
         .guarded = false,
+        .beforeOpen = [this] { return !app_.dialogShowing; },
     };
     entries_[ShellWindow::SettingForm] = {
+        .command = Command::GeneralSettings,
         .make =
             [this](QWidget* owner) {
                 auto* form = new SettingForm(app_, &hooks_, owner);
@@ -185,14 +199,17 @@ void Shell::DefineWindows() {
     };
     // The word lists' windows, modal over the owner window like the other settings.
     entries_[ShellWindow::ImportForm] = {
+        .command = Command::ImportLists,
         .make = [this](QWidget* owner) { return new ImportForm(app_, &hooks_, owner); },
         .owner = iconOwner,
     };
     entries_[ShellWindow::ListManagerForm] = {
+        .command = Command::ManageLists,
         .make = [this](QWidget* owner) { return new ListManagerForm(app_, &hooks_, owner); },
         .owner = iconOwner,
     };
     entries_[ShellWindow::HelpForm] = {
+        .command = Command::Help,
         // A window of its own, beside whichever window asked for help.
         .make = [this](QWidget*) { return new HelpForm(app_, &hooks_, services_.urlOpener); },
         .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
@@ -206,6 +223,7 @@ void Shell::DefineWindows() {
         .guarded = false,
     };
     entries_[ShellWindow::ReviewForm] = {
+        .command = Command::OpenReviewForm,
         // A window of its own over the user's study memory; none while no user's memory listens.
         .make = [this](QWidget* owner) -> QWidget* {
             StudyMemory* memory = StudyMemoryOf(app_);
@@ -221,6 +239,7 @@ void Shell::DefineWindows() {
         .guarded = false,
     };
     entries_[ShellWindow::MustRememberSettingForm] = {
+        .command = Command::MustRememberSettings,
         .make =
             [this](QWidget* owner) {
                 auto* settings = new MustRememberSettingForm(app_, &hooks_, owner);
@@ -364,7 +383,8 @@ void Shell::LoadIconForm() {
     });
     // The selection lookup works whichever window is open, from now to the end.
     selectionKey_ = std::make_unique<SelectionLookupKey>(app_, *hotKeys_);
-    connect(selectionKey_.get(), &SelectionLookupKey::Pressed, this, &Shell::LookUpSelection);
+    connect(selectionKey_.get(), &SelectionLookupKey::Pressed, this,
+            [this] { Run(SlotCommand(SelectionLookupSlot), CommandOrigin::HotKey); });
     // With the key in use, the files are loaded once start-up is done, so that even the first
     // press answers at once.
     if (selectionKey_->Register())
@@ -619,8 +639,22 @@ void Shell::OpenHomePage() {
         OpenInBrowser(app_, HomePageAddress.toString(), *services_.urlOpener);
 }
 
-void Shell::Help() {
-    Open(ShellWindow::HelpForm, CommandOrigin::Menu);
+void Shell::RunHotKey(int id) {
+    RememberForm* form = WordWindow();
+    if (const std::optional<Command> command =
+            form ? form->HotKeySlot().CommandOf(id) : std::nullopt)
+        Run(*command, CommandOrigin::HotKey);
+}
+
+bool Shell::OpenWindowOf(Command command, CommandOrigin origin) {
+    for (const auto& [window, entry] : entries_) {
+        if (entry.command != command)
+            continue;
+        if ((!entry.beforeOpen || entry.beforeOpen()) && Open(window, origin) && entry.opened)
+            entry.opened();
+        return true;
+    }
+    return false;
 }
 
 bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
@@ -642,36 +676,33 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
         return true;
     }
     switch (command) {
-    case Command::OpenRememberForm:
-        if (icon_ && Open(ShellWindow::RememberForm, origin))
-            TellHotKeyLimitation();
-        break;
     case Command::PlayPause:
-        // A chosen menu item has flipped its own check mark; the play command inverts it.
-        if (item && origin == CommandOrigin::Menu)
-            item->setChecked(!item->isChecked());
+        // The sequencer owns the play state and shows it on the item. Without a word window a
+        // chosen item has flipped its own check mark over nothing: it is put back.
         if (form)
-            form->StartPlay();
+            form->Playback().StartPlay();
+        else if (item && origin == CommandOrigin::Menu)
+            item->setChecked(!item->isChecked());
         break;
     case Command::ReadAgain:
         if (form)
-            form->ReadAgain();
+            form->Playback().ReadAgain();
         break;
     case Command::PreviousWord:
         if (form)
-            form->PreWord();
+            form->Playback().PreWord();
         break;
     case Command::NextWord:
         if (form)
-            form->NextWord();
+            form->Playback().NextWord();
         break;
     case Command::PreviousGroup:
         if (form)
-            form->PreviousGroup();
+            form->Playback().PreviousGroup();
         break;
     case Command::NextGroup:
         if (form)
-            form->NextGroup();
+            form->Playback().NextGroup();
         break;
     case Command::LoadLastProgress:
         LoadLastProgress(app_);
@@ -682,15 +713,15 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
         break;
     case Command::DeleteFromMyDict:
         if (form)
-            form->DeleteFromMyDict();
+            DeleteFromMyDict(app_);
         break;
     case Command::KnowWord:
         if (form)
-            form->KnowWord();
+            GradeWordOnWindow(app_, fsrs::Rating::Good);
         break;
     case Command::DontKnowWord:
         if (form)
-            form->DontKnowWord();
+            GradeWordOnWindow(app_, fsrs::Rating::Again);
         break;
     case Command::FullScreen: {
         // A chosen menu item has flipped its own check mark to the new state; otherwise the
@@ -704,10 +735,6 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
             WriteSwitch(app_, setting::FullScreen, on);
         break;
     }
-    case Command::RememberSettings:
-        if (form)
-            Open(ShellWindow::RememberSettingForm, origin);
-        break;
     case Command::CloseRememberForm:
         if (form)
             form->close();
@@ -719,32 +746,11 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
 }
 
 void Shell::Run(Command command, CommandOrigin origin) {
-    if (RunWordWindowCommand(command, origin))
+    if (RunWordWindowCommand(command, origin) || OpenWindowOf(command, origin))
         return;
     switch (command) {
     case Command::ShowConsole:
         ShowConsoleNormal();
-        break;
-    case Command::TipOfDay:
-        Open(ShellWindow::TipOnDayForm, origin);
-        break;
-    case Command::Help:
-        Help();
-        break;
-    case Command::About:
-        Open(ShellWindow::AboutForm, origin);
-        break;
-    case Command::FindWord:
-        Open(ShellWindow::FindWordForm, origin);
-        break;
-    case Command::Statistics:
-        // An open window sums the log again: it may have grown since.
-        if (auto* stats = qobject_cast<StatsForm*>(Window(ShellWindow::StatsForm)))
-            stats->Reload();
-        Open(ShellWindow::StatsForm, origin);
-        break;
-    case Command::OpenReviewForm:
-        Open(ShellWindow::ReviewForm, origin);
         break;
     case Command::HomePage:
         OpenHomePage();
@@ -752,6 +758,9 @@ void Shell::Run(Command command, CommandOrigin origin) {
     case Command::Exit:
         if (console_)
             console_->close();
+        break;
+    case Command::LookUpSelection:
+        LookUpSelection();
         break;
     case Command::Speak:
         if (QAction* item = icon_ ? icon_->Item(command) : nullptr) {
@@ -772,22 +781,6 @@ void Shell::Run(Command command, CommandOrigin origin) {
                     icon_->Item(order)->setChecked(false);
         break;
     }
-    case Command::MustRememberSettings:
-        Open(ShellWindow::MustRememberSettingForm, origin);
-        break;
-    case Command::RemindSettings:
-        if (!app_.dialogShowing)
-            Open(ShellWindow::RemindSettingForm, origin);
-        break;
-    case Command::GeneralSettings:
-        Open(ShellWindow::SettingForm, origin);
-        break;
-    case Command::ImportLists:
-        Open(ShellWindow::ImportForm, origin);
-        break;
-    case Command::ManageLists:
-        Open(ShellWindow::ListManagerForm, origin);
-        break;
     default:
         break;
     }

@@ -4,6 +4,7 @@
 // the tray, the console and the small windows of the shell. It carries out the start-up and
 // shutdown sequences and the commands of the menus and the console buttons.
 
+#include "app/shellwindow.h"
 #include "app/startup.h"
 #include "app/ui/messagebox.h"
 #include "core/command.h"
@@ -57,8 +58,11 @@ struct ShellServices {
 // How a window is shown: modeless, modal, or modal only when the console's button opened it.
 enum class Modality { Modeless, Modal, ModalFromConsole };
 
-// One of the program's windows as the shell opens it.
+// One of the program's windows as the shell opens it: a window a command opens is one entry
+// here and one item in a menu or on the console.
 struct WindowEntry {
+    // The command that opens it; None for a window only the program itself opens.
+    Command command = Command::None;
     // Makes the window over `owner`; the window releases itself when it closes.
     std::function<QWidget*(QWidget* owner)> make;
     // The window it opens over, for a command from `origin`.
@@ -69,6 +73,10 @@ struct WindowEntry {
     bool guarded = true;
     // An open window is brought forward instead of a second one made.
     bool single = true;
+    // Asked as the command comes: false leaves the window unopened. Missing: it opens.
+    std::function<bool()> beforeOpen = {};
+    // Runs once the command has opened the window or brought it forward.
+    std::function<void()> opened = {};
 };
 
 class Shell : public QObject, public StartupWindows, public ShutdownWindows {
@@ -137,8 +145,11 @@ private:
     void TellNoTray();
     // The memorization menu's commands on the word window; false for another command.
     bool RunWordWindowCommand(Command command, CommandOrigin origin);
+    // Opens the window whose entry carries `command`; false when no entry does.
+    bool OpenWindowOf(Command command, CommandOrigin origin);
+    // A pressed hot key of the word window: its slot's command.
+    void RunHotKey(int id);
     void OpenHomePage();
-    void Help();
     // Timer2 of the owner window: the first due reminder opens the pop-up, or brings it forward.
     void CheckReminders();
     // The selection lookup's hot key: the pop-up with the entry of the selected text.

@@ -4,13 +4,13 @@
 #include "core/settings.h"
 #include "memorize/progressslots.h"
 #include "memorize/speech.h"
-#include "memorize/studymemory.h"
 #include "memorize/studyplan.h"
 #include "memorize/ui/wordstyle.h"
 #include "platform/hotkeys.h"
 #include "platform/keepabove.h"
 #include "platform/numbertext.h"
 #include "platform/windowmoveloop.h"
+#include "skin/formframe.h"
 #include "skin/twips.h"
 #include "skin/ui/windowhooks.h"
 #include "wordlist/mydict.h"
@@ -130,6 +130,23 @@ private:
     }
 };
 
+// The edges each border piece sizes, in BorderPiece order. Unlike a skinned frame's, the top
+// row sizes the window too: the word window has no title bar.
+constexpr std::array<Qt::Edges, BorderPieceCount> BorderPieceEdges{
+    Qt::LeftEdge,
+    Qt::RightEdge,
+    Qt::TopEdge,
+    Qt::TopEdge | Qt::LeftEdge,
+    Qt::TopEdge | Qt::RightEdge,
+    Qt::BottomEdge,
+    Qt::BottomEdge | Qt::LeftEdge,
+    Qt::BottomEdge | Qt::RightEdge,
+};
+
+Qt::Edges EdgesOf(BorderPiece piece) {
+    return BorderPieceEdges[size_t(piece)];
+}
+
 // One of the eight pieces of the window's frame, drawn as a raised bevel; pressed with the
 // left button it sizes the window at its edge.
 class BorderPieceWidget : public QWidget {
@@ -147,24 +164,7 @@ public:
             resize(BorderThickness, BorderCorner);
         else
             resize(BorderCorner, BorderThickness);
-        switch (piece) {
-        case BorderPiece::Left:
-        case BorderPiece::Right:
-            setCursor(Qt::SizeHorCursor);
-            break;
-        case BorderPiece::Top:
-        case BorderPiece::Bottom:
-            setCursor(Qt::SizeVerCursor);
-            break;
-        case BorderPiece::TopLeft:
-        case BorderPiece::BottomRight:
-            setCursor(Qt::SizeFDiagCursor);
-            break;
-        case BorderPiece::TopRight:
-        case BorderPiece::BottomLeft:
-            setCursor(Qt::SizeBDiagCursor);
-            break;
-        }
+        setCursor(ResizeCursor(EdgesOf(piece)));
     }
 
     BorderPiece Piece() const { return piece_; }
@@ -222,28 +222,6 @@ protected:
 private:
     BorderPiece piece_;
 };
-
-Qt::Edges EdgesOf(BorderPiece piece) {
-    switch (piece) {
-    case BorderPiece::Left:
-        return Qt::LeftEdge;
-    case BorderPiece::Right:
-        return Qt::RightEdge;
-    case BorderPiece::Top:
-        return Qt::TopEdge;
-    case BorderPiece::TopLeft:
-        return Qt::TopEdge | Qt::LeftEdge;
-    case BorderPiece::TopRight:
-        return Qt::TopEdge | Qt::RightEdge;
-    case BorderPiece::Bottom:
-        return Qt::BottomEdge;
-    case BorderPiece::BottomLeft:
-        return Qt::BottomEdge | Qt::LeftEdge;
-    case BorderPiece::BottomRight:
-        return Qt::BottomEdge | Qt::RightEdge;
-    }
-    return {};
-}
 
 TextLabel* AsLabel(QWidget* widget) {
     return static_cast<TextLabel*>(widget);
@@ -310,9 +288,7 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     sequencer_->ApplyStoredWordInterval();
 
     // The load.
-    sequencer_->Word = {QStringLiteral("Lexarion"), true};
-    sequencer_->Pronounce = {QString(), true};
-    sequencer_->Explanation = {WordWindowHint.toString(), true};
+    sequencer_->Open(WordWindowHint.toString(), ReadSwitch(app_, setting::AutoPlay));
     OpenPlanForWordWindow(app_);
     SetFullScreen(FullScreenOn(app_));
     LoadWordFont(app_, wordFont_);
@@ -323,15 +299,9 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     LoadExplanationFont(app_, explanationFont_);
     explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
     backColor_ = ReadColorSetting(app_, setting::BackColor);
-    if (ReadSwitch(app_, setting::AutoPlay)) {
-        owner_.SetPlayChecked(false);
-        sequencer_->Explanation.text = QStringLiteral("正在读取单词库...");
-    } else {
-        owner_.SetPlayChecked(true);
-    }
     UpdateLabels();
     RegAllHotKey();
-    StartPlay();
+    sequencer_->StartPlay();
 }
 
 RememberForm::~RememberForm() {
@@ -366,55 +336,8 @@ void RememberForm::UnRegAllHotKey() {
         hooks_->UnhookWindow(this);
 }
 
-void RememberForm::DoHotKeyFunctions(int id) {
-    const std::optional<HotKeyCommand> command = hotKeySlots_.CommandOf(id);
-    if (!command)
-        return;
-    switch (*command) {
-    case HotKeyCommand::StartPlay:
-        StartPlay();
-        break;
-    case HotKeyCommand::ReadAgain:
-        ReadAgain();
-        break;
-    case HotKeyCommand::AddToMyDict:
-        AddToMyDict();
-        break;
-    case HotKeyCommand::DeleteFromMyDict:
-        DeleteFromMyDict();
-        break;
-    case HotKeyCommand::PreWord:
-        PreWord();
-        break;
-    case HotKeyCommand::NextWord:
-        NextWord();
-        break;
-    case HotKeyCommand::PreviousGroup:
-        PreviousGroup();
-        break;
-    case HotKeyCommand::NextGroup:
-        NextGroup();
-        break;
-    case HotKeyCommand::KnowWord:
-        KnowWord();
-        break;
-    case HotKeyCommand::DontKnowWord:
-        DontKnowWord();
-        break;
-    case HotKeyCommand::OpenReview:
-        emit ReviewRequested();
-        break;
-    }
-}
-
 // --- commands ----------------------------------------------------------------------------
 
-void RememberForm::StartPlay() {
-    sequencer_->StartPlay();
-}
-void RememberForm::ReadAgain() {
-    sequencer_->ReadAgain();
-}
 void RememberForm::AddToMyDict() {
     switch (lexarion::AddToMyDict(app_)) {
     case MyDictAddition::Added:
@@ -437,27 +360,6 @@ void RememberForm::ShowNotice(const QString& text) {
     notice_->show();
     notice_->raise();
     noticeTimer_.start();
-}
-void RememberForm::DeleteFromMyDict() {
-    lexarion::DeleteFromMyDict(app_);
-}
-void RememberForm::KnowWord() {
-    GradeWordOnWindow(app_, fsrs::Rating::Good);
-}
-void RememberForm::DontKnowWord() {
-    GradeWordOnWindow(app_, fsrs::Rating::Again);
-}
-void RememberForm::PreWord() {
-    sequencer_->PreWord();
-}
-void RememberForm::NextWord() {
-    sequencer_->NextWord();
-}
-void RememberForm::PreviousGroup() {
-    sequencer_->PreviousGroup();
-}
-void RememberForm::NextGroup() {
-    sequencer_->NextGroup();
 }
 void RememberForm::SetWordInterval(int milliseconds) {
     sequencer_->SetWordInterval(milliseconds);
@@ -484,17 +386,17 @@ WordLayoutInput RememberForm::LayoutInput() const {
     input.topBorder = Border(BorderPiece::Top)->height();
     input.bottomBorder = Border(BorderPiece::Bottom)->height();
     input.split = ReadSwitch(app_, setting::SplitDisplay);
-    input.hasPronounce = !TrimSpaces(sequencer_->Pronounce.text).isEmpty();
-    input.hasExplanation = !TrimSpaces(sequencer_->Explanation.text).isEmpty();
+    input.hasPronounce = !TrimSpaces(sequencer_->Pronounce().text).isEmpty();
+    input.hasExplanation = !TrimSpaces(sequencer_->Explanation().text).isEmpty();
     return input;
 }
 
 void RememberForm::ApplyLayout() {
     UpdateLabels();
     const auto text = [this](WordLabelKind kind) -> const QString& {
-        return kind == WordLabelKind::Word        ? sequencer_->Word.text
-               : kind == WordLabelKind::Pronounce ? sequencer_->Pronounce.text
-                                                  : sequencer_->Explanation.text;
+        return kind == WordLabelKind::Word        ? sequencer_->Word().text
+               : kind == WordLabelKind::Pronounce ? sequencer_->Pronounce().text
+                                                  : sequencer_->Explanation().text;
     };
     layout_ = LayOutWords(LayoutInput(), [&](WordLabelKind kind, double scale, double maxWidth) {
         return TextLabel::Measure(text(kind), ScaledFont(kind, scale), maxWidth);
@@ -510,9 +412,9 @@ void RememberForm::UpdateLabels() {
         label->setVisible(state.visible);
         label->update();
     };
-    sync(WordLabelKind::Word, sequencer_->Word, wordColor_);
-    sync(WordLabelKind::Pronounce, sequencer_->Pronounce, wordColor_);
-    sync(WordLabelKind::Explanation, sequencer_->Explanation, explanationColor_);
+    sync(WordLabelKind::Word, sequencer_->Word(), wordColor_);
+    sync(WordLabelKind::Pronounce, sequencer_->Pronounce(), wordColor_);
+    sync(WordLabelKind::Explanation, sequencer_->Explanation(), explanationColor_);
 }
 
 void RememberForm::PrintWord() {
@@ -526,7 +428,6 @@ void RememberForm::PrintWord() {
 
 void RememberForm::PrintPronounce() {
     ApplyLayout();
-    sequencer_->Pronounce.visible = true;
     auto* label = AsLabel(Label(WordLabelKind::Pronounce));
     label->font = ScaledFont(WordLabelKind::Pronounce, layout_.scale);
     label->setGeometry(layout_.pronounce.toAlignedRect());
@@ -537,7 +438,6 @@ void RememberForm::PrintPronounce() {
 
 void RememberForm::PrintExplanation() {
     ApplyLayout();
-    sequencer_->Explanation.visible = true;
     auto* label = AsLabel(Label(WordLabelKind::Explanation));
     label->font = ScaledFont(WordLabelKind::Explanation, layout_.scale);
     label->wrap = layout_.explanationWrap;
@@ -549,9 +449,9 @@ void RememberForm::PrintExplanation() {
 
 void RememberForm::RefreshLayout() {
     PrintWord();
-    if (sequencer_->Pronounce.visible)
+    if (sequencer_->Pronounce().visible)
         PrintPronounce();
-    if (sequencer_->Explanation.visible)
+    if (sequencer_->Explanation().visible)
         PrintExplanation();
 }
 
@@ -754,9 +654,9 @@ void RememberForm::resizeEvent(QResizeEvent* event) {
         WholeNumber(app_, setting::BackPicture) != 0)
         SetBackPicture(WholeNumber(app_, setting::BackPictureStyle));
     PrintWord();
-    if (sequencer_->Pronounce.visible)
+    if (sequencer_->Pronounce().visible)
         PrintPronounce();
-    if (sequencer_->Explanation.visible)
+    if (sequencer_->Explanation().visible)
         PrintExplanation();
 }
 
@@ -809,22 +709,13 @@ void RememberForm::mousePressEvent(QMouseEvent* event) {
 void RememberForm::mouseMoveEvent(QMouseEvent* event) {
     if (!track_.active)
         return;
-    const QPoint delta = event->globalPosition().toPoint() - track_.pressGlobal;
-    QRect g = track_.startGeometry;
-    if (!track_.edges) {
-        move(g.topLeft() + delta);
-        return;
-    }
-    const QSize least = minimumSize();
-    if (track_.edges & Qt::LeftEdge)
-        g.setLeft(std::min(g.left() + delta.x(), g.right() - least.width() + 1));
-    if (track_.edges & Qt::RightEdge)
-        g.setRight(g.right() + delta.x());
-    if (track_.edges & Qt::TopEdge)
-        g.setTop(std::min(g.top() + delta.y(), g.bottom() - least.height() + 1));
-    if (track_.edges & Qt::BottomEdge)
-        g.setBottom(g.bottom() + delta.y());
-    setGeometry(QRect(g.topLeft(), g.size().expandedTo(least)));
+    const QRect target = DraggedWindowGeometry(
+        track_.startGeometry, event->globalPosition().toPoint() - track_.pressGlobal, track_.edges,
+        minimumSize());
+    if (track_.edges)
+        setGeometry(target);
+    else
+        move(target.topLeft());
 }
 
 void RememberForm::mouseReleaseEvent(QMouseEvent* event) {
@@ -884,8 +775,7 @@ void RememberForm::closeEvent(QCloseEvent* event) {
         // A place the user chose that still waits for its store is kept.
         placeSaver_->Flush();
         UnRegAllHotKey();
-        sequencer_->Timer1().stop();
-        sequencer_->Timer2().stop();
+        sequencer_->Stop();
         emit Closing();
         owner_.ResetSpeakingStarted();
         StopSpeaking(app_.speech);

@@ -69,33 +69,22 @@ public:
     // Runs the window's load: the window is made hidden, with the plan's opening step done, the
     // display mode, fonts and colours taken from the settings, the hot keys registered with
     // `hotKeys` (none when null) and playing started or paused by "AutoPlay". Show it to begin.
-    // While hot keys are registered the window is hooked in `hooks`, whose hot-key handler is
-    // to pass each pressed id to DoHotKeyFunctions.
+    // While hot keys are registered the window is hooked in `hooks`, whose hot-key handler
+    // runs the command of each pressed id (HotKeySlot().CommandOf).
     RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hotKeys = nullptr,
                  WindowHooks* hooks = nullptr, QWidget* parent = nullptr);
     ~RememberForm() override;
 
     Sequencer& Playback() { return *sequencer_; }
 
-    // The eight commands of the menu and the hot keys.
-    void StartPlay();
-    void ReadAgain();
     // Adds the shown word to the new-word book, once, and says so briefly (ShowNotice).
     void AddToMyDict();
-    void DeleteFromMyDict();
-    void PreWord();
-    void NextWord();
-    void PreviousGroup();
-    void NextGroup();
-    // "认识" and "不认识": the learner's grade of the word on the window, for the memory model.
-    void KnowWord();
-    void DontKnowWord();
 
-    // The hot keys: the stored combinations registered for this window, released again, and
-    // the command of a pressed hot key's id run. Nothing registers once the window is closing.
+    // The hot keys: the stored combinations registered for this window and released again;
+    // the shell runs the command of a pressed one. Nothing registers once the window is
+    // closing.
     void RegAllHotKey();
     void UnRegAllHotKey();
-    void DoHotKeyFunctions(int id);
     const HotKeySlots& HotKeySlot() const { return hotKeySlots_; }
 
     // Placing the labels; the last two also make their label visible.
@@ -158,8 +147,6 @@ public:
 signals:
     // The close request has run; the window goes away next.
     void Closing();
-    // The hot key of the review window was pressed.
-    void ReviewRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

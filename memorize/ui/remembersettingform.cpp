@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/dialogguard.h"
 #include "core/settings.h"
+#include "memorize/remembersettings.h"
 #include "memorize/ui/remembersettinghost.h"
 #include "memorize/ui/scankeybox.h"
 #include "memorize/ui/wordstyle.h"
@@ -55,23 +56,6 @@ public:
         return file.isEmpty() ? std::nullopt : std::optional(file);
     }
 };
-
-QString Flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-// A switch is on when its value as a number is not 0.
-bool IsOn(const QString& value) {
-    return NumberValue(value) != 0;
-}
-
-// A stored value as a whole number, when it is one of the option values 0 to 2.
-std::optional<int> OptionValue(const QString& value) {
-    const double number = RoundHalfEven(NumberValue(value));
-    if (number >= 0 && number <= 2)
-        return int(number);
-    return std::nullopt;
-}
 
 // The selected option's value, the first one selected.
 std::optional<int> SelectedOption(const std::array<RadioBoxXP*, 3>& options) {
@@ -328,123 +312,111 @@ void RememberSettingForm::BuildOtherPage(TablePageXP* page) {
 }
 
 void RememberSettingForm::LoadSettings() {
-    const auto read = [this](const SettingKey& key) { return ReadSetting(app_, key); };
-    const auto check = [this](CheckBoxXP* box, const QString& value) {
-        box->SetValue(IsOn(value));
-    };
-
-    if (const std::optional<int> direction = OptionValue(read(setting::Direction)))
-        directionOptions_[*direction]->SetValue(true);
-    check(autoPlayCheck_, read(setting::AutoPlay));
-    intervalSlider_->SetValue(qint64(RoundHalfEven(NumberValue(read(setting::WordInterval)))));
-    check(showWordCheck_, read(setting::ShowWord));
-    check(showExplanationCheck_, read(setting::ShowExplanation));
-    check(showPronounceCheck_, read(setting::ShowPronounce));
-    check(delayExplanationCheck_, read(setting::DelayExplanation));
+    const RememberSettings stored = ReadRememberSettings(app_);
+    if (stored.direction)
+        directionOptions_[*stored.direction]->SetValue(true);
+    autoPlayCheck_->SetValue(stored.autoPlay);
+    intervalSlider_->SetValue(stored.wordInterval);
+    showWordCheck_->SetValue(stored.showWord);
+    showExplanationCheck_->SetValue(stored.showExplanation);
+    showPronounceCheck_->SetValue(stored.showPronounce);
+    delayExplanationCheck_->SetValue(stored.delayExplanation);
 
     QFont wordFont;
     LoadWordFont(app_, wordFont);
     wordSwatch_->SetSwatchFont(wordFont);
-    wordSwatch_->SetColorNumber(qint64(NumberValue(read(setting::WordForeColor))));
+    wordSwatch_->SetColorNumber(stored.wordColor);
     QFont explanationFont;
     LoadExplanationFont(app_, explanationFont);
     explanationSwatch_->SetSwatchFont(explanationFont);
-    explanationSwatch_->SetColorNumber(qint64(NumberValue(read(setting::ExplanationForeColor))));
-    backSwatch_->SetColorNumber(qint64(NumberValue(read(setting::BackColor))));
-    backSwatch_->SetPicturePath(read(setting::BackPicturePath));
+    explanationSwatch_->SetColorNumber(stored.explanationColor);
+    backSwatch_->SetColorNumber(stored.backColor);
+    backSwatch_->SetPicturePath(stored.backPicturePath);
 
-    backPictureCheck_->SetValue(RoundHalfEven(NumberValue(read(setting::BackPicture))) != 0);
-    if (const std::optional<int> style = OptionValue(read(setting::BackPictureStyle)))
-        styleOptions_[*style]->SetValue(true);
+    backPictureCheck_->SetValue(stored.backPicture);
+    if (stored.backPictureStyle)
+        styleOptions_[*stored.backPictureStyle]->SetValue(true);
     ShowFontCaption(wordSwatch_, wordFontButton_);
     ShowFontCaption(explanationSwatch_, explanationFontButton_);
-    check(enableSpeakCheck_, read(setting::EnableSpeak));
-    check(speakLetterCheck_, read(setting::SpeakLetter));
+    enableSpeakCheck_->SetValue(stored.enableSpeak);
+    speakLetterCheck_->SetValue(stored.speakLetter);
 
     // A combination pressed in a capture box must not run its command meanwhile.
     host_.UnRegAllHotKey();
-    check(hotKeyEnabledCheck_, read(setting::HotKeyEnabled));
+    hotKeyEnabledCheck_->SetValue(stored.hotKeyEnabled);
     for (int j = 0; j < StoredHotKeyCount; ++j) {
-        const std::optional<KeyCombination> combination =
-            ParseStoredHotKey(ReadSetting(app_, setting::HotKey, j));
+        const std::optional<KeyCombination>& combination = stored.hotKeys[size_t(j)];
         if (!combination)
             continue;
         hotKeyBoxes_[j]->SetScanShift(qint16(combination->shift));
         hotKeyBoxes_[j]->SetScanKeyCode(qint16(combination->keyCode));
     }
-    check(fullScreenCheck_, read(setting::FullScreen));
-    check(splitDisplayCheck_, read(setting::SplitDisplay));
+    fullScreenCheck_->SetValue(stored.fullScreen);
+    splitDisplayCheck_->SetValue(stored.splitDisplay);
     intervalLabel_->setText(QString::number(intervalSlider_->Value()));
 }
 
-void RememberSettingForm::Apply() {
-    // Only what the user changed is written, all of it in one rewrite of the settings file, made
-    // before the window reads any of it back (the full-screen switch and the final layout).
-    SettingsBatch batch(app_);
-    const auto write = [&batch](const SettingKey& key, const QString& value) {
-        batch.Changed(key, value);
-    };
+RememberSettings RememberSettingForm::Chosen() const {
+    RememberSettings chosen;
+    chosen.direction = SelectedOption(directionOptions_);
+    chosen.autoPlay = autoPlayCheck_->Value();
+    chosen.wordInterval = intervalSlider_->Value();
+    chosen.showWord = showWordCheck_->Value();
+    chosen.showExplanation = showExplanationCheck_->Value();
+    chosen.showPronounce = showPronounceCheck_->Value();
+    chosen.delayExplanation = delayExplanationCheck_->Value();
+    chosen.wordFont = ToStoredFont(wordSwatch_->SwatchFont());
+    chosen.explanationFont = ToStoredFont(explanationSwatch_->SwatchFont());
+    chosen.wordColor = wordSwatch_->ColorNumber();
+    chosen.explanationColor = explanationSwatch_->ColorNumber();
+    chosen.backColor = backSwatch_->ColorNumber();
+    chosen.backPicture = backPictureCheck_->Value();
+    chosen.backPicturePath = backSwatch_->PicturePath();
+    chosen.backPictureStyle = SelectedOption(styleOptions_);
+    chosen.enableSpeak = enableSpeakCheck_->Value();
+    chosen.speakLetter = speakLetterCheck_->Value();
+    chosen.hotKeyEnabled = hotKeyEnabledCheck_->Value();
+    for (int j = 0; j < StoredHotKeyCount; ++j)
+        chosen.hotKeys[size_t(j)] =
+            KeyCombination{hotKeyBoxes_[j]->ScanKeyCode(), hotKeyBoxes_[j]->ScanShift()};
+    chosen.fullScreen = fullScreenCheck_->Value();
+    chosen.splitDisplay = splitDisplayCheck_->Value();
+    return chosen;
+}
 
+void RememberSettingForm::Apply() {
+    const RememberSettings chosen = Chosen();
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
     host_.Repaint();
 
-    if (const std::optional<int> direction = SelectedOption(directionOptions_)) {
-        write(setting::Direction, QString::number(*direction));
-        host_.CheckDirectionItems(*direction);
-    }
-    write(setting::ShowWord, Flag(showWordCheck_->Value()));
-    write(setting::ShowExplanation, Flag(showExplanationCheck_->Value()));
-    write(setting::ShowPronounce, Flag(showPronounceCheck_->Value()));
-    write(setting::DelayExplanation, Flag(delayExplanationCheck_->Value()));
-    write(setting::AutoPlay, Flag(autoPlayCheck_->Value()));
-    write(setting::WordInterval, QString::number(intervalSlider_->Value()));
-
-    SaveWordFont(batch, wordSwatch_->SwatchFont());
+    if (chosen.direction)
+        host_.CheckDirectionItems(*chosen.direction);
     host_.SetWordFont(wordSwatch_->SwatchFont());
     host_.SetWordColor(wordSwatch_->Color());
-    write(setting::WordForeColor, QString::number(wordSwatch_->ColorNumber()));
-
-    SaveExplanationFont(batch, explanationSwatch_->SwatchFont());
     host_.SetExplanationFont(explanationSwatch_->SwatchFont());
     host_.SetExplanationColor(explanationSwatch_->Color());
-    write(setting::ExplanationForeColor, QString::number(explanationSwatch_->ColorNumber()));
-
-    write(setting::BackColor, QString::number(backSwatch_->ColorNumber()));
-    write(setting::BackPicture, Flag(backPictureCheck_->Value()));
-    const QString picturePath = backSwatch_->PicturePath();
     // The colour first: it shows around and under a picture, and alone when there is none.
     host_.SetBackColor(backSwatch_->Color());
     bool pictureShown = false;
-    if (backPictureCheck_->Value() && !picturePath.isEmpty() && QFileInfo(picturePath).isFile()) {
-        const std::optional<int> style = SelectedOption(styleOptions_);
-        if (host_.LoadBackPicture(picturePath) && style) {
-            host_.SetBackPicture(*style);
-            write(setting::BackPictureStyle, QString::number(*style));
+    if (chosen.backPicture && !chosen.backPicturePath.isEmpty() &&
+        QFileInfo(chosen.backPicturePath).isFile()) {
+        if (host_.LoadBackPicture(chosen.backPicturePath) && chosen.backPictureStyle) {
+            host_.SetBackPicture(*chosen.backPictureStyle);
             pictureShown = true;
         }
     }
     if (!pictureShown)
         host_.RemoveBackPicture();
-    write(setting::BackPicturePath, picturePath);
     host_.PrintWord();
+    host_.SetWordInterval(int(chosen.wordInterval) * 1000);
 
-    write(setting::EnableSpeak, Flag(enableSpeakCheck_->Value()));
-    write(setting::SpeakLetter, Flag(speakLetterCheck_->Value()));
-    host_.SetWordInterval(intervalSlider_->Value() * 1000);
+    // Only what the user changed is written, all of it in one rewrite of the settings file, made
+    // before the window reads any of it back (the full-screen switch and the final layout).
+    SaveRememberSettings(app_, chosen, pictureShown);
 
-    write(setting::HotKeyEnabled, Flag(hotKeyEnabledCheck_->Value()));
-    for (int j = 0; j < StoredHotKeyCount; ++j) {
-        const ScanKeyBox* box = hotKeyBoxes_[j];
-        batch.Changed(setting::HotKey, j,
-                      QString::number(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()})));
-    }
-    write(setting::SplitDisplay, Flag(splitDisplayCheck_->Value()));
-    batch.Write();
-
-    const bool fullScreenStored = IsOn(ReadSetting(app_, setting::FullScreen));
-    if (fullScreenCheck_->Value() != fullScreenStored)
-        host_.SetFullScreen(fullScreenCheck_->Value());
+    if (chosen.fullScreen != ReadSwitch(app_, setting::FullScreen))
+        host_.SetFullScreen(chosen.fullScreen);
     // So that a changed "SplitDisplay" shows now, not with the next word.
     host_.RefreshLayout();
 

@@ -6,6 +6,7 @@
 // While the dialog is open the word window's hot keys are off and the tray menu is closed.
 
 #include "memorize/hotkeyslots.h"
+#include "memorize/remembersettings.h"
 
 #include <QDialog>
 #include <QFont>
@@ -123,6 +124,8 @@ private:
     void BuildHotKeyPage(TablePageXP* page);
     void BuildOtherPage(TablePageXP* page);
     void LoadSettings();
+    // The values the controls hold now.
+    RememberSettings Chosen() const;
     void ChooseSwatchColor(ColorSwatchLabel* swatch);
     void ChooseSwatchFont(ColorSwatchLabel* swatch, ButtonXP* button);
     void ChoosePicture();

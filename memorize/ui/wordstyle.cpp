@@ -1,6 +1,7 @@
 #include "memorize/ui/wordstyle.h"
 
 #include "core/settings.h"
+#include "memorize/remembersettings.h"
 #include "platform/numbertext.h"
 #include "skin/ui/skincolor.h"
 
@@ -11,54 +12,34 @@ namespace lexarion {
 
 namespace {
 
-struct FontKeys {
-    const SettingKey& name;
-    const SettingKey& size;
-    const SettingKey& bold;
-    const SettingKey& italic;
-};
-const FontKeys WordFontKeys{setting::WordFontName, setting::WordFontSize, setting::WordFontBold,
-                            setting::WordFontItalic};
-const FontKeys ExplanationFontKeys{setting::ExplanationFontName, setting::ExplanationFontSize,
-                                   setting::ExplanationFontBold, setting::ExplanationFontItalic};
-
-void LoadFont(const AppState& app, const FontKeys& keys, bool roundSize, QFont& font) {
-    font.setFamily(ReadText(app, keys.name));
-    double points = ReadNumber(app, keys.size);
-    if (roundSize)
-        points = RoundHalfEven(points);
-    // A size of nothing or less cannot be drawn; such a value can only come from a hand-edited
-    // file, and the default stands in for it.
-    if (points <= 0)
-        points = NumberValue(keys.size.defaultValue);
-    font.setPointSizeF(points);
-    font.setBold(ReadSwitch(app, keys.bold));
-    font.setItalic(ReadSwitch(app, keys.italic));
-}
-
-void SaveFont(SettingsBatch& batch, const FontKeys& keys, const QFont& font) {
-    batch.Changed(keys.name, font.family())
-        .Changed(keys.size, NumberText(font.pointSizeF()))
-        .Changed(keys.bold, SwitchText(font.bold()))
-        .Changed(keys.italic, SwitchText(font.italic()));
+// A font as the settings keep it, put on a font of the window.
+void ApplyStoredFont(const StoredFont& stored, QFont& font) {
+    font.setFamily(stored.face);
+    font.setPointSizeF(stored.points);
+    font.setBold(stored.bold);
+    font.setItalic(stored.italic);
 }
 
 } // namespace
 
+StoredFont ToStoredFont(const QFont& font) {
+    return {font.family(), font.pointSizeF(), font.bold(), font.italic()};
+}
+
 void LoadWordFont(const AppState& app, QFont& font) {
-    LoadFont(app, WordFontKeys, true, font);
+    ApplyStoredFont(ReadWordFont(app), font);
 }
 
 void LoadExplanationFont(const AppState& app, QFont& font) {
-    LoadFont(app, ExplanationFontKeys, false, font);
+    ApplyStoredFont(ReadExplanationFont(app), font);
 }
 
 void SaveWordFont(SettingsBatch& batch, const QFont& font) {
-    SaveFont(batch, WordFontKeys, font);
+    SaveWordFont(batch, ToStoredFont(font));
 }
 
 void SaveExplanationFont(SettingsBatch& batch, const QFont& font) {
-    SaveFont(batch, ExplanationFontKeys, font);
+    SaveExplanationFont(batch, ToStoredFont(font));
 }
 
 void CopyFont(QFont& target, const QFont& source) {

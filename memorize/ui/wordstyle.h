@@ -15,6 +15,7 @@ class AppState;
 struct NumberedSettingKey;
 struct SettingKey;
 class SettingsBatch;
+struct StoredFont;
 
 // The face the pronunciation label asks for; an IPA-capable face stands in when it is missing.
 inline constexpr QStringView PronounceFontFace = u"Kingsoft Phonetic Plain";
@@ -32,6 +33,8 @@ void LoadExplanationFont(const AppState& app, QFont& font);
 // display settings).
 void SaveWordFont(SettingsBatch& batch, const QFont& font);
 void SaveExplanationFont(SettingsBatch& batch, const QFont& font);
+// The font's face, size, bold and italic as the settings keep them.
+StoredFont ToStoredFont(const QFont& font);
 // Copies bold, character set, italic, face, size, strike-through, underline and weight.
 void CopyFont(QFont& target, const QFont& source);
 

@@ -9,7 +9,9 @@
 namespace lexarion {
 
 void ApplySkin(QWidget* form, const AppState& app) {
-    ApplySkinFolder(form, ActiveSkinFolderPath(app));
+    const QString folder = ActiveSkinFolderPath(app);
+    TellOversizedSkinFiles(app, folder);
+    ApplySkinFolder(form, folder);
 }
 
 void ApplySkinFolder(QWidget* form, const QString& folderPath) {

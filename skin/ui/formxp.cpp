@@ -78,40 +78,6 @@ bool IsTitleBar(P piece) {
     return piece == P::LeftTop || piece == P::Top || piece == P::RightTop || piece == P::Title;
 }
 
-// The edges a border piece resizes; none for the other pieces.
-Qt::Edges ResizeEdges(P piece) {
-    switch (piece) {
-    case P::Left:
-        return Qt::LeftEdge;
-    case P::Right:
-        return Qt::RightEdge;
-    case P::Bottom:
-        return Qt::BottomEdge;
-    case P::LeftBottom:
-        return Qt::LeftEdge | Qt::BottomEdge;
-    case P::RightBottom:
-        return Qt::RightEdge | Qt::BottomEdge;
-    default:
-        return {};
-    }
-}
-
-Qt::CursorShape ResizeCursor(P piece) {
-    switch (piece) {
-    case P::Left:
-    case P::Right:
-        return Qt::SizeHorCursor;
-    case P::Bottom:
-        return Qt::SizeVerCursor;
-    case P::LeftBottom:
-        return Qt::SizeBDiagCursor;
-    case P::RightBottom:
-        return Qt::SizeFDiagCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
 QSizeF CellTwips(const PictureClipBox& strip) {
     return QSizeF(strip.CellWidth(), strip.CellHeight());
 }
@@ -350,7 +316,7 @@ void FormXP::ApplyTitleFont() {
 void FormXP::ApplyCursors() {
     for (P piece : {P::Left, P::Right, P::Bottom, P::LeftBottom, P::RightBottom}) {
         if (resizeable_)
-            Piece(piece)->setCursor(ResizeCursor(piece));
+            Piece(piece)->setCursor(ResizeCursor(FramePieceEdges(piece)));
         else
             Piece(piece)->unsetCursor();
     }
@@ -406,7 +372,7 @@ bool FormXP::eventFilter(QObject* watched, QEvent* event) {
             return true;
         if (IsTitleBar(piece))
             return TitleBarEvent(event);
-        if (ResizeEdges(piece) != Qt::Edges())
+        if (FramePieceEdges(piece) != Qt::Edges())
             return BorderEvent(piece, event);
         return false;
     }
@@ -490,7 +456,7 @@ bool FormXP::BorderEvent(FramePiece piece, QEvent* event) {
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && windowState_ == FormWindowState::Normal && resizeable_)
-        BeginDrag(mouse, ResizeEdges(piece));
+        BeginDrag(mouse, FramePieceEdges(piece));
     return true;
 }
 

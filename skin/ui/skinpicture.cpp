@@ -22,7 +22,7 @@ std::optional<QPixmap> ReadPicture(const QString& path) {
     const QString resolved = ResolvedPath(path);
     if (!IsOrdinaryFile(resolved))
         return std::nullopt;
-    const std::optional<QByteArray> bytes = ReadFileBytes(resolved);
+    const std::optional<QByteArray> bytes = ReadFileBytes(resolved, FileKind::Picture).bytes;
     // A bitmap cut short would show garbage where its rows are missing: the control keeps the
     // picture it has.
     if (!bytes || IsBitmapCutShort(*bytes))

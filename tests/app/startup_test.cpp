@@ -1,5 +1,7 @@
 #include "app/startup.h"
 #include "core/appstate.h"
+#include "core/savelog.h"
+#include "platform/textfile.h"
 #include "support/tempprogramfolder.h"
 #include "tools/reminders.h"
 
@@ -186,6 +188,29 @@ TEST_F(StartupFixture, UnreadableRemindersEndTheProgram) {
               (QStringList{"HideSplash [D]", "Message 加载提醒功能时出错!\n" +
                                                  folder.File("users/Ann/remind.txt") + " 错误 " +
                                                  error + " [D]"}));
+}
+
+// Settings too large to be read are named once at the start and the program runs on the
+// defaults; a word list too large to be read is named as such where its load fails.
+TEST_F(StartupFixture, FilesTooLargeAreNamedAtTheStart) {
+    Settings("[General]\r\nDictionaryFile=huge.wsl\r\n");
+    folder.Write("Dicts/huge.wsl", "big#大\r\n");
+    ASSERT_TRUE(QFile::resize(folder.File("Dicts/huge.wsl"), MaxFileBytes(FileKind::WordList) + 1));
+    EXPECT_EQ(RunStartup(app, windows), StartupResult::Failed);
+    EXPECT_EQ(windows.log.last(), "Message " + WordListLoadErrorMessage.toString() + u'\n' +
+                                      folder.File("Dicts/huge.wsl") + FileTooLargeNote.toString() +
+                                      " 错误 " + info + " [D]");
+
+    windows.log.clear();
+    ASSERT_TRUE(
+        QFile::resize(folder.File("users/Ann/config.ini"), MaxFileBytes(FileKind::Settings) + 1));
+    EXPECT_EQ(RunStartup(app, windows), StartupResult::Running);
+    const QString told =
+        "Message " +
+        UnreadFileMessage(u"设置", folder.File("users/Ann/config.ini"), SaveFault::TooLarge) +
+        " 读取失败 " + QString::number(int(MessageIcon::Warning)) + " [D]";
+    EXPECT_EQ(windows.log.count(told), 1);
+    EXPECT_EQ(app.wordList.Lines(), (QStringList{"abandon#放弃", "ability#能力"}));
 }
 
 TEST_F(StartupFixture, ShutdownClosesWindowsThenSavesInOrder) {

@@ -110,16 +110,16 @@ void WordWindowTest::theMenuCommandsTheWindow() {
 
     f.Item("RememberFormNextWordMenu")->trigger();
     f.Item("RememberFormNextWordMenu")->trigger();
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("three"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("three"));
     f.Item("RememberFormPreWordMenu")->trigger();
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("two"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("two"));
     f.speech->calls.clear();
     f.Item("RememberFormReadAgainMenu")->trigger();
     QCOMPARE(f.speech->calls, QStringList({"Speak TWO"}));
 
     f.Item("RememberFormDirectionSubMenu1")->trigger();
     f.Item("RememberFormNextWordMenu")->trigger();
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("one"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("one"));
 
     f.Item("RememberFormAddToMyDictMenu")->trigger();
     QVERIFY(f.folder.Read("users/Bob/MyDict.wsl").contains("one#"));
@@ -184,12 +184,12 @@ void WordWindowTest::theProgressSlotsSaveAndLoad() {
     f.Item("RememberFormReadLoadSubMenu0")->trigger();
     QCOMPARE(f.app.wordList.Count(), 2);
     f.Item("RememberFormNextWordMenu")->trigger();
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("beta"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("beta"));
 
     f.Item("RememberFormReadLoadSubMenu1")->trigger();
     QCOMPARE(f.app.wordList.Count(), 4);
     f.Item("RememberFormNextWordMenu")->trigger();
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("three"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("three"));
 }
 
 void WordWindowTest::closedByItsMenuAndByTheProgramsEnd() {
@@ -231,15 +231,15 @@ void WordWindowTest::theWindowsKeysWorkAsTheMenuItems() {
     QTest::keyClick(form, Qt::Key_Space);
     QVERIFY(f.Item("RememberFormPlayMenu")->isChecked());
     QVERIFY(form->Playback().Timer1().isActive());
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("one"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("one"));
     QTest::keyClick(form, Qt::Key_Space);
     QVERIFY(!f.Item("RememberFormPlayMenu")->isChecked());
     QVERIFY(!form->Playback().Timer1().isActive());
     QTest::keyClick(form, Qt::Key_Right);
     QTest::keyClick(form, Qt::Key_Right);
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("three"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("three"));
     QTest::keyClick(form, Qt::Key_Left);
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("two"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("two"));
     QTest::keyClick(form, Qt::Key_Escape);
     QTRY_VERIFY(!form);
     QCOMPARE(f.Setting("RememberSetting", "SaveLast"), QStringLiteral("2"));

@@ -9,8 +9,10 @@
 #include "app/ui/shell.h"
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memorize/studylog.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
+#include "memorize/ui/reviewform.h"
 #include "memorize/ui/scankeybox.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/picturebox.h"
@@ -19,6 +21,7 @@
 #include "skin/ui/tablepagexp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordinghotkeys.h"
+#include "support/recordingpresenter.h"
 #include "support/recordingspeech.h"
 #include "support/savegrab.h"
 #include "support/userfixture.h"
@@ -32,6 +35,7 @@
 using namespace lexarion;
 using lexarion::testing::Gb;
 using lexarion::testing::RecordingHotKeys;
+using lexarion::testing::RecordingPresenter;
 using lexarion::testing::RecordingSpeech;
 using lexarion::testing::SaveGrab;
 using lexarion::testing::UserFixture;
@@ -94,6 +98,7 @@ private slots:
     void registeredWhileTheWindowIsOpenAndOffWhileItsSettingsAre();
     void theSettingsApplyToTheOpenWindow();
     void closingTheWindowTakesItsSettingsAlong();
+    void eachSlotRunsItsMenuCommand();
 };
 
 void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettingsAre() {
@@ -113,12 +118,12 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     notice->close();
 
     QVERIFY(f.keys->Press(0, Right));
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("one"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("one"));
     QVERIFY(!form->Playback().Timer1().isActive());
     QVERIFY(f.keys->Press(Ctrl, F1));
     QVERIFY(f.Item("RememberFormPlayMenu")->isChecked());
     QVERIFY(form->Playback().Timer1().isActive());
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("two")); // playing steps at once
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("two")); // playing steps at once
     QVERIFY(f.keys->Press(Ctrl, F1));
     QVERIFY(!f.Item("RememberFormPlayMenu")->isChecked());
     QVERIFY(!form->Playback().Timer1().isActive());
@@ -153,7 +158,7 @@ void WordWindowHotKeysTest::registeredWhileTheWindowIsOpenAndOffWhileItsSettings
     QVERIFY(f.shell.Hooks().IsHooked(form));
     QVERIFY(f.shell.Icon()->MainMenu()->isEnabled());
     QVERIFY(f.keys->Press(0, Right));
-    QCOMPARE(form->Playback().Word.text, QStringLiteral("three"));
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("three"));
 
     // The close request gives every key back.
     f.Item("RememberFormExitMenu")->trigger();
@@ -204,6 +209,49 @@ void WordWindowHotKeysTest::closingTheWindowTakesItsSettingsAlong() {
     QVERIFY(f.shell.Icon()->MainMenu()->isEnabled());
     // Without a word window the menu item opens nothing.
     QVERIFY(!f.OpenSettings());
+}
+
+// The book's keys, the grades' keys and the review's key run the commands their menu items give,
+// through the one dispatcher.
+void WordWindowHotKeysTest::eachSlotRunsItsMenuCommand() {
+    HotKeyShell f;
+    // Ctrl+F3 adds to the new-word book, Ctrl+F4 deletes from it, Ctrl+F5 is "认识", Ctrl+F6
+    // opens the review.
+    f.folder.Write("users/Bob/config.ini",
+                   "[TipOnDaySetting]\r\nShowOnStart=0\r\n[General]\r\nShowAsGroup=0\r\n"
+                   "[RememberSetting]\r\nFullScreen=0\r\nAutoPlay=0\r\nHotKey2=626\r\n"
+                   "HotKey3=627\r\nHotKey9=628\r\nHotKey11=629\r\n");
+    QPointer<RememberForm> form = f.OpenWordWindow();
+    QVERIFY(form);
+    if (auto* notice = form->findChild<QMessageBox*>(QStringLiteral("ProgramNotice")))
+        notice->close();
+    f.shell.Run(Command::NextWord, CommandOrigin::Menu);
+    QCOMPARE(form->Playback().Word().text, QStringLiteral("one"));
+
+    const auto press = [&](int key) { return f.keys->Press(Ctrl, key); };
+    QVERIFY(press(114));
+    QCOMPARE(form->Notice()->text(), AddedToMyDictNotice.toString());
+    QVERIFY(press(114));
+    QCOMPARE(form->Notice()->text(), AlreadyInMyDictNotice.toString());
+    // Deleting works on the new-word book only: on another list it says so.
+    RecordingPresenter messages(f.app);
+    QVERIFY(press(115));
+    QCOMPARE(messages.shown.size(), size_t(1));
+    QVERIFY(messages.shown[0].text.contains(u"你不能删除"_qs));
+
+    QVERIFY(press(116));
+    const auto graded = [&f] {
+        std::vector<std::pair<QString, int>> found;
+        for (const StudyLogEntry& entry :
+             ReadStudyLog(f.folder.File("users/Bob/studylog.txt")).entries)
+            if (entry.kind == StudyEventKind::Graded)
+                found.emplace_back(entry.word, entry.rating);
+        return found;
+    };
+    QCOMPARE(graded(), (std::vector<std::pair<QString, int>>{{QStringLiteral("one"), 3}}));
+    QVERIFY(!f.shell.Window(ShellWindow::ReviewForm));
+    QVERIFY(press(117));
+    QVERIFY(qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm)));
 }
 
 QTEST_MAIN(WordWindowHotKeysTest)

@@ -8,6 +8,7 @@
 #include "support/userfixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace lexarion;
@@ -90,4 +91,58 @@ TEST(SaveReport, ALinkOutOfTheUsersFolderIsNotWrittenThrough) {
     QString global = GlobalSettingsFile(f.app);
     WriteSetting(f.app, "General", "LastUser", "Alice", global);
     EXPECT_EQ(f.folder.Read("config.ini"), QByteArray("[General]\r\nLastUser=Alice\r\n"));
+}
+
+namespace {
+
+// Makes the file at `path` hold `bytes` and then zeros up to `size` bytes (a sparse file).
+void WriteGrownTo(const QString& path, const QByteArray& bytes, qint64 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    ASSERT_TRUE(file.resize(size));
+}
+
+} // namespace
+
+// Settings that are not the user's own, or that no settings file could hold, are not read: the
+// readers get the defaults, the start-up tells the user once, and a write neither replaces the
+// file nor tells again; the value waits in memory.
+TEST(SaveReport, SettingsBehindALinkOrTooLargeAreNotRead) {
+    struct Case {
+        const char* name;
+        SaveFault fault;
+    };
+    for (const Case c : {Case{"a link to another user's settings", SaveFault::LinkOutside},
+                         Case{"a file too large", SaveFault::TooLarge}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const QByteArray skin = "[General]\r\nSkinFolder=Jade\r\n";
+        const QString ini = f.folder.File("users/Alice/config.ini");
+        const QString target =
+            c.fault == SaveFault::LinkOutside ? f.folder.File("users/Bob/config.ini") : ini;
+        f.folder.MakeFolder("users/Bob");
+        WriteGrownTo(target, skin,
+                     c.fault == SaveFault::TooLarge ? MaxFileBytes(FileKind::Settings) + 1
+                                                    : skin.size());
+        if (c.fault == SaveFault::LinkOutside) {
+            ASSERT_TRUE(QFile::link(target, ini));
+        }
+        const qint64 size = QFileInfo(target).size();
+
+        EXPECT_EQ(ReadSetting(f.app, "General", "SkinFolder", "WindowsXP"), "WindowsXP");
+        TellUnreadSettings(f.app);
+        TellUnreadSettings(f.app);
+        ASSERT_EQ(f.recorder.shown.size(), 1u);
+        EXPECT_EQ(f.recorder.shown[0].text, UnreadFileMessage(u"设置", ini, c.fault));
+        EXPECT_EQ(f.recorder.shown[0].title, QString::fromUtf8("读取失败"));
+
+        WriteSetting(f.app, "General", "Voice", "2");
+        EXPECT_EQ(f.recorder.shown.size(), 1u);
+        EXPECT_EQ(QFileInfo(target).size(), size);
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(skin.size()), skin);
+        EXPECT_EQ(ReadSetting(f.app, "General", "Voice", "1"), "2");
+    }
 }

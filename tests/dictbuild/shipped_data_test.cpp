@@ -29,7 +29,8 @@ QString U(const char* utf8) {
 
 // The rows of a UTF-8 table of TAB-separated fields; blank lines and "#" notes are skipped.
 std::vector<QStringList> TableRows(const char* path) {
-    const std::optional<QByteArray> table = ReadFileBytes(QString::fromUtf8(path));
+    const std::optional<QByteArray> table =
+        ReadFileBytes(QString::fromUtf8(path), FileKind::BuildInput).bytes;
     EXPECT_TRUE(table) << path;
     std::vector<QStringList> rows;
     for (const QString& line : QString::fromUtf8(table.value_or(QByteArray())).split(u'\n')) {
@@ -299,7 +300,8 @@ TEST(ShippedTips, FortyShortTipsInTheCodePage) {
     const QStringList names = tips.entryList(QDir::Files, QDir::Name);
     EXPECT_GE(names.size(), 40);
     for (const QString& name : names) {
-        const std::optional<QByteArray> bytes = ReadFileBytes(tips.filePath(name));
+        const std::optional<QByteArray> bytes =
+            ReadFileBytes(tips.filePath(name), FileKind::BuildInput).bytes;
         ASSERT_TRUE(bytes) << name.toStdString();
         EXPECT_EQ(DetectEncoding(*bytes), TextEncoding::Gb18030) << name.toStdString();
         EXPECT_EQ(bytes->count("\n"), bytes->count("\r\n")) << name.toStdString();

@@ -181,9 +181,12 @@ e2e_write() {
     printf '%s' "$2" > "$PROGRAM/$1"
 }
 
+# A case may set E2E_WRAPPER (an array: a command and its arguments) to start the program
+# through, e.g. `env` with a faked clock; nothing else the test runs goes through it.
 e2e_start() {
     STARTED_AT=$(date +%s%N)
-    QT_QPA_PLATFORM=xcb "$PROGRAM/lexarion" > "$E2E_TMP/stdout" 2> "$E2E_TMP/stderr" &
+    QT_QPA_PLATFORM=xcb ${E2E_WRAPPER[@]+"${E2E_WRAPPER[@]}"} "$PROGRAM/lexarion" \
+        > "$E2E_TMP/stdout" 2> "$E2E_TMP/stderr" &
     PROGRAM_PID=$!
 }
 

@@ -36,6 +36,53 @@ case_popup() {
     grep -q "later on" "$PROGRAM/users/Dan/remind.txt" || e2e_fail "the later reminder was lost at shutdown"
 }
 
+# The program's clock, moved by libfaketime: the file holds the offset from the real clock, read
+# again every second; monotonic time (the timers) is left alone.
+FAKETIME_LIBRARY=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+set_program_clock() { # the local time the program is to see now, as `date -d` reads it
+    echo "$(($(date -d "$1" +%s) - $(date +%s)))" | sed 's/^[0-9]/+&/' > "$E2E_TMP/faketime"
+    sleep 1.2 # the library's cache
+}
+
+# A reminder that falls due while the pop-up is open joins its pages and is shown before closing
+# the pop-up removes it; nothing is removed unseen. The clock is moved instead of waiting for two
+# real minutes.
+case_due_while_open() {
+    [ -e "$FAKETIME_LIBRARY" ] || e2e_fail "libfaketime missing (Debian package faketime)"
+    e2e_begin
+    e2e_write "users/Gus/remind.txt" $'20300601\t0900\tfirst\r\n20300601\t0901\tsecond\r\n20991231\t0800\tlater on\r\n'
+    set_program_clock "2030-06-01 08:59:00"
+    E2E_WRAPPER=(env LD_PRELOAD="$FAKETIME_LIBRARY" FAKETIME_TIMESTAMP_FILE="$E2E_TMP/faketime"
+        FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+    e2e_start
+    unset E2E_WRAPPER
+    local console popup shown
+    console=$(e2e_log_in Gus)
+    set_program_clock "2030-06-01 09:00:05"
+    popup=$(e2e_wait_window "事情提醒" 15)
+    # The reminder's text, and whether 向后 turns to another page.
+    shown() { import -window "$popup" -crop 328x124+26+80 -depth 8 rgb:- 2>/dev/null | md5sum; }
+    local first
+    sleep 0.3
+    first=$(shown)
+    e2e_click "$popup" 250 238 # 向后
+    sleep 0.3
+    [ "$(shown)" = "$first" ] || e2e_fail "the second reminder was shown before it fell due"
+    set_program_clock "2030-06-01 09:01:05"
+    sleep 11 # the next check
+    e2e_click "$popup" 250 238 # 向后
+    sleep 0.3
+    [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/popup-second.png"
+    [ "$(shown)" != "$first" ] || e2e_fail "the reminder that fell due meanwhile is not in the pop-up"
+    e2e_key "$popup" Escape
+    for _ in $(seq 100); do e2e_no_window "事情提醒" && break; sleep 0.05; done
+    e2e_no_window "事情提醒" || e2e_fail "the pop-up did not close"
+    [ "$(cat "$PROGRAM/users/Gus/remind.txt")" = $'20991231\t0800\tlater on\r' ] ||
+        e2e_fail "not exactly the shown reminders were removed: $(cat "$PROGRAM/users/Gus/remind.txt")"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Gus
+}
+
 # Console button 4 opens the reminder editor; a reminder made there is in remind.txt as soon as
 # the editor closes.
 case_editor() {

@@ -113,7 +113,8 @@ case_failed_saves() {
             login=$(e2e_wait_window "Lexarion用户登陆")
             e2e_replace_text "$login" "$user"
             e2e_key "$login" Return
-            box=$(e2e_wait_window "保存失败" 15)
+            box=$(e2e_wait_window "读取失败" 15)
+            [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/unread-$user.png"
             e2e_key "$box" Return
             console=$(e2e_wait_window "Lexarion - [$user]" 15)
         else

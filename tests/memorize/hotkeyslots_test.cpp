@@ -6,6 +6,7 @@
 #include "support/userfixture.h"
 
 #include <QObject>
+#include <array>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -64,18 +65,27 @@ TEST(HotKeyValues, StoredValueArithmetic) {
         EXPECT_EQ(ParseStoredHotKey(text), expected) << text.toStdString();
 }
 
-TEST(HotKeySlotTable, LabelsKeysAndCommands) {
-    EXPECT_EQ(SlotLabel(0), "播放/暂停");
-    EXPECT_EQ(SlotLabel(3), "删除生词");
-    EXPECT_EQ(SlotLabel(7), "下一组");
-    EXPECT_EQ(SlotLabel(SelectionLookupSlot), "查选中的词");
-    EXPECT_EQ(SlotLabel(9), "认识");
-    EXPECT_EQ(SlotLabel(11), "复习");
-    EXPECT_EQ(SlotCommand(0), HotKeyCommand::StartPlay);
-    EXPECT_EQ(SlotCommand(6), HotKeyCommand::PreviousGroup);
-    EXPECT_EQ(SlotCommand(9), HotKeyCommand::KnowWord);
-    EXPECT_EQ(SlotCommand(10), HotKeyCommand::DontKnowWord);
-    EXPECT_EQ(SlotCommand(11), HotKeyCommand::OpenReview);
+// Every stored slot, in order: its label on the hot-key page and the command the shell runs.
+TEST(HotKeySlotTable, LabelsAndCommands) {
+    const std::array<std::pair<const char*, Command>, StoredHotKeyCount> rows{{
+        {"播放/暂停", Command::PlayPause},
+        {"再朗读一次", Command::ReadAgain},
+        {"加入生词本", Command::AddToMyDict},
+        {"删除生词", Command::DeleteFromMyDict},
+        {"上一个", Command::PreviousWord},
+        {"下一个", Command::NextWord},
+        {"上一组", Command::PreviousGroup},
+        {"下一组", Command::NextGroup},
+        {"查选中的词", Command::LookUpSelection},
+        {"认识", Command::KnowWord},
+        {"不认识", Command::DontKnowWord},
+        {"复习", Command::OpenReviewForm},
+    }};
+    for (int slot = 0; slot < StoredHotKeyCount; ++slot) {
+        EXPECT_EQ(SlotLabel(slot), QString::fromUtf8(rows[slot].first)) << slot;
+        EXPECT_EQ(SlotCommand(slot), rows[slot].second) << slot;
+    }
+    EXPECT_EQ(SlotCommand(SelectionLookupSlot), Command::LookUpSelection);
 }
 
 class HotKeySlotsTest : public ::testing::Test {
@@ -105,13 +115,13 @@ TEST_F(HotKeySlotsTest, RegistersEachStoredCombinationWithSlotPlusOne) {
     EXPECT_TRUE(slots_.Registered(2));
     EXPECT_EQ(slots_.Id(3), 0);
     EXPECT_FALSE(slots_.Registered(3));
-    EXPECT_EQ(slots_.CommandOf(1), HotKeyCommand::StartPlay);
-    EXPECT_EQ(slots_.CommandOf(6), HotKeyCommand::NextWord);
+    EXPECT_EQ(slots_.CommandOf(1), Command::PlayPause);
+    EXPECT_EQ(slots_.CommandOf(6), Command::NextWord);
     // Unregistered slots have id 0, which never runs a command; nor does an id no slot has.
     EXPECT_EQ(slots_.CommandOf(0), std::nullopt);
     EXPECT_EQ(slots_.CommandOf(4), std::nullopt);
     // The id is taken as a byte.
-    EXPECT_EQ(slots_.CommandOf(256 + 3), HotKeyCommand::AddToMyDict);
+    EXPECT_EQ(slots_.CommandOf(256 + 3), Command::AddToMyDict);
 }
 
 // The selection lookup's key is the program's, registered for its whole run elsewhere: the word
@@ -126,8 +136,8 @@ TEST_F(HotKeySlotsTest, TheWordWindowLeavesTheSelectionLookupsSlot) {
     EXPECT_EQ(system_.registered, expected);
     EXPECT_FALSE(slots_.Registered(SelectionLookupSlot));
     EXPECT_EQ(slots_.CommandOf(SelectionLookupSlot + 1), std::nullopt);
-    EXPECT_EQ(slots_.CommandOf(10), HotKeyCommand::KnowWord);
-    EXPECT_EQ(slots_.CommandOf(12), HotKeyCommand::OpenReview);
+    EXPECT_EQ(slots_.CommandOf(10), Command::KnowWord);
+    EXPECT_EQ(slots_.CommandOf(12), Command::OpenReviewForm);
 }
 
 TEST_F(HotKeySlotsTest, EnabledOnlyWhenExactlyOne) {
@@ -146,7 +156,7 @@ TEST_F(HotKeySlotsTest, MissingEnabledKeyMeansOn) {
     Store("HotKey7", "65");
     slots_.RegisterAll();
     EXPECT_EQ(system_.registered.size(), 1u);
-    EXPECT_EQ(slots_.CommandOf(8), HotKeyCommand::NextGroup);
+    EXPECT_EQ(slots_.CommandOf(8), Command::NextGroup);
 }
 
 TEST_F(HotKeySlotsTest, RefusedCombinationStaysUnregisteredAndTheRestRegister) {
@@ -180,7 +190,7 @@ TEST_F(HotKeySlotsTest, RegisteringAgainReadsTheNewValues) {
     EXPECT_EQ(slots_.Id(0), 0);
     EXPECT_EQ(slots_.Id(1), 2);
     EXPECT_EQ(slots_.CommandOf(1), std::nullopt);
-    EXPECT_EQ(slots_.CommandOf(2), HotKeyCommand::ReadAgain);
+    EXPECT_EQ(slots_.CommandOf(2), Command::ReadAgain);
 }
 
 TEST_F(HotKeySlotsTest, LimitationSaysWhatKeepsTheKeysFromWorking) {

@@ -112,7 +112,7 @@ struct Replay {
 // The log at `path` replayed from its first line, as a log-in without any snapshot would.
 Replay FullReplay(const QString& path, const QString& book, const MemorySettings& settings) {
     Replay replay{MemoryModel(settings)};
-    const QByteArray log = ReadFileBytes(path).value_or(QByteArray());
+    const QByteArray log = ReadFileBytes(path, FileKind::StudyLog).bytes.value_or(QByteArray());
     replay.skipped = ForEachStudyLogEntry(log, [&](const StudyLogEntry& entry) {
         replay.model.Apply(entry);
         ++replay.entries;

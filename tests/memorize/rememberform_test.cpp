@@ -28,7 +28,6 @@ struct FakeOwner : RememberFormOwner {
     int menusShown = 0;
     bool speakingStarted = true;
     void RememberFormCheckMainMenu() override {}
-    bool IsPlayChecked() const override { return checked; }
     void SetPlayChecked(bool on) override { checked = on; }
     void ShowMemorizationMenu(QPoint) override { ++menusShown; }
     void ResetSpeakingStarted() override { speakingStarted = false; }
@@ -212,7 +211,7 @@ void RememberFormTest::addingAWordTwiceSaysSoBriefly() {
     RememberForm form(f.app, f.owner);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.NextWord();
+    form.Playback().NextWord();
     form.AddToMyDict();
     QVERIFY(form.Notice()->isVisible());
     QCOMPARE(form.Notice()->text(), AddedToMyDictNotice.toString());
@@ -246,9 +245,9 @@ void RememberFormTest::aFreshUserGetsAFullScreenWindowInTheDefaultLook() {
     // Paused: the load's word stays until a command.
     QVERIFY(!f.owner.checked);
     QVERIFY(!form.Playback().Timer1().isActive());
-    QCOMPARE(form.Playback().Word.text, QStringLiteral("Lexarion"));
+    QCOMPARE(form.Playback().Word().text, QStringLiteral("Lexarion"));
     // How to go on, where a new user looks.
-    QCOMPARE(form.Playback().Explanation.text, WordWindowHint.toString());
+    QCOMPARE(form.Playback().Explanation().text, WordWindowHint.toString());
     QVERIFY(form.Label(WordLabelKind::Explanation)->isVisible());
     const QImage shot = form.grab().toImage();
     QCOMPARE(shot.pixelColor(3, 3), SystemColor(1));
@@ -312,11 +311,11 @@ void RememberFormTest::splitAndOneLineLayouts() {
     RememberForm form(f.app, f.owner);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.NextWord();
-    form.NextWord(); // banana: no pronunciation
+    form.Playback().NextWord();
+    form.Playback().NextWord(); // banana: no pronunciation
     QWidget* word = form.Label(WordLabelKind::Word);
     QWidget* explanation = form.Label(WordLabelKind::Explanation);
-    QCOMPARE(form.Playback().Word.text, QStringLiteral("banana"));
+    QCOMPARE(form.Playback().Word().text, QStringLiteral("banana"));
     QVERIFY(explanation->isVisible());
     // Split: centred, one explanation height below the word.
     QVERIFY(qAbs(word->geometry().center().x() - form.width() / 2) <= 1);
@@ -347,7 +346,7 @@ void RememberFormTest::longTextsStayInsideTheSmallestWindow() {
         RememberForm form(f.app, f.owner);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.NextWord();
+        form.Playback().NextWord();
         QCOMPARE(form.size(), RememberForm::MinimumWindowSize());
         QVERIFY(form.Layout().scale < 1);
         ExpectLabelsInside(form);
@@ -494,7 +493,7 @@ void RememberFormTest::theMenuOpensFromTheMouseAndTheKey() {
         RememberForm form(f.app, f.owner);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.NextWord();
+        form.Playback().NextWord();
         QTest::mouseClick(&form, Qt::RightButton, {}, QPoint(30, 30));
         QCOMPARE(f.owner.menusShown, 1);
         // On a label: the labels let the mouse through to the window.
@@ -519,12 +518,12 @@ void RememberFormTest::autoPlayStartsPlayingAndTheTimerShowsTheFirstWord() {
     QVERIFY(f.owner.checked);
     QVERIFY(form.Playback().Timer1().isActive());
     QCOMPARE(form.Playback().Timer1().interval(), 1000);
-    QCOMPARE(form.Playback().Explanation.text, QStringLiteral("正在读取单词库..."));
+    QCOMPARE(form.Playback().Explanation().text, QStringLiteral("正在读取单词库..."));
     QCOMPARE(f.app.currentWordIndex, 0); // nothing steps before the window is shown
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_COMPARE_WITH_TIMEOUT(form.Playback().Word.text, QStringLiteral("apple"), 3000);
-    QCOMPARE(form.Playback().Pronounce.text, QStringLiteral("ˈæpl"));
+    QTRY_COMPARE_WITH_TIMEOUT(form.Playback().Word().text, QStringLiteral("apple"), 3000);
+    QCOMPARE(form.Playback().Pronounce().text, QStringLiteral("ˈæpl"));
     QTRY_COMPARE(f.speech.calls.value(0), QStringLiteral("Speak APPLE"));
 }
 
@@ -536,7 +535,7 @@ void RememberFormTest::altF4ClosesAndStoresPositionAndRectangle() {
     QPointer<RememberForm> alive = form;
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
-    form->NextWord();
+    form->Playback().NextWord();
     form->move(120, 210);
     f.speech.speaking = true;
     QTest::keyClick(form, Qt::Key_F4, Qt::AltModifier);
@@ -556,7 +555,7 @@ void RememberFormTest::theDisplaySettingsReachTheOpenWindow() {
     RememberForm form(f.app, f.owner);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.NextWord();
+    form.Playback().NextWord();
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(20);
     form.SetWordFont(font);

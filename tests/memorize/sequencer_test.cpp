@@ -3,12 +3,18 @@
 // previous-word command and the speech notifications.
 
 #include "core/settings.h"
+#include "core/wordposition.h"
+#include "memorize/mustremember.h"
+#include "memorize/progressslots.h"
 #include "memorize/sequencer.h"
+#include "memorize/studyplan.h"
 #include "support/recordingspeech.h"
 #include "support/recordingstudyevents.h"
 #include "support/userfixture.h"
+#include "wordlist/wordlist.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -35,26 +41,20 @@ struct FakeDisplay : WordDisplay {
     QStringList calls;
     bool IsShown() const override { return shown; }
     void PrintWord() override { calls << "PrintWord"; }
-    void PrintPronounce() override {
-        calls << "PrintPronounce";
-        sequencer->Pronounce.visible = true;
-    }
-    void PrintExplanation() override {
-        calls << "PrintExplanation";
-        sequencer->Explanation.visible = true;
-    }
+    void PrintPronounce() override { calls << "PrintPronounce"; }
+    void PrintExplanation() override { calls << "PrintExplanation"; }
 };
 
 struct FakeMenu : PlayMenu {
     bool checked = false;
     int refreshes = 0;
     void RememberFormCheckMainMenu() override { ++refreshes; }
-    bool IsPlayChecked() const override { return checked; }
     void SetPlayChecked(bool on) override { checked = on; }
 };
 
-void Tick(QTimer& timer) {
-    QMetaObject::invokeMethod(&timer, "timeout");
+// The timer's time has come: what it would run, run now.
+void Tick(const QTimer& timer) {
+    QMetaObject::invokeMethod(const_cast<QTimer*>(&timer), "timeout");
 }
 
 class SequencerTest : public ::testing::Test {
@@ -103,7 +103,7 @@ TEST_P(NextPositionTest, StaysInsideTheGroupAndWraps) {
     app.currentWordIndex = c.from;
     sequencer.PlayNext();
     EXPECT_EQ(app.currentWordIndex, c.expected);
-    EXPECT_EQ(sequencer.Word.text, QStringLiteral("w%1").arg(c.expected));
+    EXPECT_EQ(sequencer.Word().text, QStringLiteral("w%1").arg(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,11 +168,11 @@ TEST_P(EntryTest, PutsTheFieldsOnTheLabels) {
     Set("ShowPronounce", c.showPronounce);
     Set("ShowExplanation", c.showExplanation);
     sequencer.PlayNext();
-    EXPECT_EQ(sequencer.Word.text, QString::fromUtf8(c.word));
-    EXPECT_EQ(sequencer.Word.visible, c.wordVisible);
-    EXPECT_EQ(sequencer.Pronounce.text, QString::fromUtf8(c.pronounce));
-    EXPECT_TRUE(sequencer.Pronounce.visible); // shown, empty or not
-    EXPECT_EQ(sequencer.Explanation.text, QString::fromUtf8(c.explanation));
+    EXPECT_EQ(sequencer.Word().text, QString::fromUtf8(c.word));
+    EXPECT_EQ(sequencer.Word().visible, c.wordVisible);
+    EXPECT_EQ(sequencer.Pronounce().text, QString::fromUtf8(c.pronounce));
+    EXPECT_TRUE(sequencer.Pronounce().visible); // shown, empty or not
+    EXPECT_EQ(sequencer.Explanation().text, QString::fromUtf8(c.explanation));
     EXPECT_EQ(display.calls.contains("PrintExplanation"), c.explanationPrinted);
     EXPECT_TRUE(sequencer.Timer2().isActive());
 }
@@ -199,9 +199,9 @@ TEST_F(SequencerTest, AnOverlongEntryIsCutForTheLabels) {
         QString(MaxWordLength - 1, u'w') + QString::fromUtf8("😀") + QString(1000000, u'w');
     app.wordList.Append(word + u'#' + QString(500000, u'释') + QStringLiteral("#p"));
     sequencer.PlayNext();
-    EXPECT_EQ(sequencer.Word.text, QString(MaxWordLength - 1, u'w') + u'…');
-    EXPECT_EQ(sequencer.Explanation.text, QString(MaxExplanationLength, u'释') + u'…');
-    EXPECT_EQ(sequencer.Pronounce.text, u"p");
+    EXPECT_EQ(sequencer.Word().text, QString(MaxWordLength - 1, u'w') + u'…');
+    EXPECT_EQ(sequencer.Explanation().text, QString(MaxExplanationLength, u'释') + u'…');
+    EXPECT_EQ(sequencer.Pronounce().text, u"p");
 }
 
 TEST_F(SequencerTest, AnEntryWithoutHashMovesOnButKeepsTheLabels) {
@@ -209,19 +209,19 @@ TEST_F(SequencerTest, AnEntryWithoutHashMovesOnButKeepsTheLabels) {
     app.wordList.Append("apple#苹果");
     app.wordList.Append("no fields here");
     sequencer.PlayNext();
-    sequencer.Timer2().stop();
+    sequencer.Stop();
     sequencer.PlayNext();
     EXPECT_EQ(app.currentWordIndex, 2);
-    EXPECT_EQ(sequencer.Word.text, u"apple");
+    EXPECT_EQ(sequencer.Word().text, u"apple");
     EXPECT_FALSE(sequencer.Timer2().isActive());
     sequencer.PlayNext();
     EXPECT_EQ(app.currentWordIndex, 1);
 }
 
 TEST_F(SequencerTest, AnEmptyListSaysSoAndLeavesTheTimers) {
-    sequencer.Timer1().start();
+    sequencer.StartPlay();
     sequencer.PlayNext();
-    EXPECT_EQ(sequencer.Word.text, EmptyWordListText.toString());
+    EXPECT_EQ(sequencer.Word().text, EmptyWordListText.toString());
     EXPECT_TRUE(sequencer.Timer1().isActive());
     EXPECT_FALSE(sequencer.Timer2().isActive());
     EXPECT_EQ(app.currentWordIndex, 0);
@@ -230,10 +230,10 @@ TEST_F(SequencerTest, AnEmptyListSaysSoAndLeavesTheTimers) {
 TEST_F(SequencerTest, AHiddenWindowDoesNotStep) {
     Words(3);
     display.shown = false;
-    sequencer.Word.text = "Lexarion";
+    sequencer.Open(QString(), false);
     sequencer.PlayNext();
     EXPECT_EQ(app.currentWordIndex, 0);
-    EXPECT_EQ(sequencer.Word.text, u"Lexarion");
+    EXPECT_EQ(sequencer.Word().text, u"Lexarion");
     EXPECT_TRUE(display.calls.isEmpty());
 }
 
@@ -273,7 +273,7 @@ TEST_F(SequencerTest, StartPlayShowsAWordAndStartsThenStopsBothTimers) {
     EXPECT_FALSE(menu.checked);
     EXPECT_FALSE(sequencer.Timer1().isActive());
     EXPECT_FALSE(sequencer.Timer2().isActive());
-    EXPECT_EQ(sequencer.Word.text, u"w1");
+    EXPECT_EQ(sequencer.Word().text, u"w1");
     EXPECT_EQ(sequencer.Phase(), PlaybackPhase::Paused);
 }
 
@@ -282,7 +282,7 @@ TEST_F(SequencerTest, TheWordIsSpokenWhenTheDelayExpiresAndTheTimerWaitsForTheSp
     Set("DelayExplanation", "1");
     bool speakingStarted = false;
     sequencer.StartPlay();
-    EXPECT_FALSE(sequencer.Explanation.visible);
+    EXPECT_FALSE(sequencer.Explanation().visible);
     EXPECT_TRUE(sequencer.IsExplanationHeldBack());
 
     Tick(sequencer.Timer2());
@@ -293,16 +293,16 @@ TEST_F(SequencerTest, TheWordIsSpokenWhenTheDelayExpiresAndTheTimerWaitsForTheSp
     EXPECT_TRUE(speakingStarted);
     EXPECT_FALSE(sequencer.Timer1().isActive());
     EXPECT_EQ(sequencer.Phase(), PlaybackPhase::Speaking);
-    EXPECT_FALSE(sequencer.Explanation.visible);
+    EXPECT_FALSE(sequencer.Explanation().visible);
 
     SpeechEndHandler(speakingStarted, &sequencer);
     EXPECT_FALSE(speakingStarted);
-    EXPECT_TRUE(sequencer.Explanation.visible);
+    EXPECT_TRUE(sequencer.Explanation().visible);
     EXPECT_TRUE(sequencer.Timer1().isActive());
     EXPECT_EQ(sequencer.Phase(), PlaybackPhase::WaitingForNext);
 
     // A second end notification without a start changes nothing.
-    sequencer.Timer1().stop();
+    sequencer.Stop();
     SpeechEndHandler(speakingStarted, &sequencer);
     EXPECT_FALSE(sequencer.Timer1().isActive());
 }
@@ -333,9 +333,9 @@ TEST_F(SequencerTest, AHeldBackExplanationAppearsAfterAPauseWhenSpeechIsOff) {
     Tick(sequencer.Timer2());
     EXPECT_TRUE(speech.calls.isEmpty());
     EXPECT_EQ(sequencer.Phase(), PlaybackPhase::RevealingSilent);
-    EXPECT_FALSE(sequencer.Explanation.visible);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return sequencer.Explanation.visible; }, SilentRevealPauseMs + 2000));
+    EXPECT_FALSE(sequencer.Explanation().visible);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sequencer.Explanation().visible; },
+                                SilentRevealPauseMs + 2000));
     EXPECT_FALSE(sequencer.IsExplanationHeldBack());
 }
 
@@ -347,7 +347,7 @@ TEST_F(SequencerTest, ANewWordCancelsThePendingRevealOfTheOldOne) {
     Tick(sequencer.Timer2());
     sequencer.NextWord();
     QTest::qWait(SilentRevealPauseMs + 200);
-    EXPECT_FALSE(sequencer.Explanation.visible);
+    EXPECT_FALSE(sequencer.Explanation().visible);
 }
 
 struct PreWordCase {
@@ -371,7 +371,7 @@ TEST_P(PreWordTest, ShowsTheWordShownBefore) {
         sequencer.PlayNext();
     sequencer.PreWord();
     EXPECT_EQ(app.currentWordIndex, c.expected);
-    EXPECT_EQ(sequencer.Word.text, QStringLiteral("w%1").arg(c.expected));
+    EXPECT_EQ(sequencer.Word().text, QStringLiteral("w%1").arg(c.expected));
 }
 
 // The random draws leave the shown word out: a draw of k at or above it gives k + 1.
@@ -416,7 +416,7 @@ TEST_F(SequencerTest, TheWordTimerStepsAndRunsAPlanStep) {
     app.currentWordIndex = 9;
     Tick(sequencer.Timer1());
     // The tenth word finished the last review group: the plan moved to group 2.
-    EXPECT_EQ(sequencer.Word.text, u"w10");
+    EXPECT_EQ(sequencer.Word().text, u"w10");
     EXPECT_EQ(ReadSetting(app, "General", "Group", ""), u"2");
 }
 
@@ -472,3 +472,66 @@ TEST_F(SequencerTest, AWordIsReportedHeardWhenItsSpeechEndsAndOnlyThen) {
 }
 
 } // namespace
+
+namespace {
+
+// The moves of the current word as the program logs them, while one of these lives.
+class WordMoveLog {
+public:
+    WordMoveLog() {
+        Moves().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("lexarion.word.debug=true"));
+        previous_ = qInstallMessageHandler(&Record);
+    }
+    ~WordMoveLog() {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList& Moves() {
+        static QStringList moves;
+        return moves;
+    }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (QByteArrayView(context.category) == "lexarion.word")
+            Moves() << message;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+} // namespace
+
+// Each module that moves the current word says why: a list loaded, the window's step, a progress
+// slot (which loads its list first), the must-remember test and the study plan.
+TEST_F(SequencerTest, EveryMoveOfTheCurrentWordSaysWhy) {
+    QByteArray words;
+    for (int i = 1; i <= 100; ++i)
+        words += "w" + QByteArray::number(i) + "#x\r\n";
+    fixture.folder.Write("Dicts/cet-4.wsl", words);
+    Set("ShowAsGroup", "1", "General");
+    Set("GroupSize", "10", "General");
+    Set("Group", "1", "General");
+    Set("SaveDictionaryFile2", "cet-4.wsl");
+    Set("SaveLoad2", "14");
+    WordMoveLog log;
+
+    app.currentWordIndex = 7;
+    ASSERT_TRUE(LoadWordList(app, fixture.folder.File("Dicts/cet-4.wsl")));
+    sequencer.PlayNext();
+    LoadProgressSlot(app, 2);
+    MustRememberTest(app).NextTestWord();
+    // A review group of the plan finished at its last word: on to the next group, whose first
+    // word the next step shows.
+    Set("RunPlan", "1", "General");
+    Set("LastPlanGroup", "10", "General");
+    OpenPlanForWordWindow(app);
+    app.currentWordIndex = 30;
+    AdvancePlan(app);
+
+    EXPECT_EQ(WordMoveLog::Moves(),
+              (QStringList{"list load 7 -> 0", "step 0 -> 1", "list load 1 -> 0", "slot 0 -> 14",
+                           "test 14 -> 15", "plan 30 -> 30"}));
+    EXPECT_EQ(app.currentWordIndex, 30);
+    EXPECT_EQ(ReadText(app, setting::Group), u"4");
+}

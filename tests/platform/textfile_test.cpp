@@ -151,7 +151,7 @@ TEST(TextFile, FailedWritesLeaveTheOldFile) {
     EXPECT_FALSE(CreateEmptyFile(folder.File("missing/x.txt")));
     folder.MakeFolder("adir");
     EXPECT_FALSE(CreateEmptyFile(folder.File("adir")));
-    EXPECT_FALSE(ReadFileBytes(folder.File("adir")).has_value());
+    EXPECT_FALSE(ReadFileBytes(folder.File("adir"), FileKind::WordList).bytes.has_value());
 }
 
 // A replacement keeps what the user set on the file, writes through a link to the file it points
@@ -200,7 +200,8 @@ TEST(TextFile, FileContentsHoldTheBytesWhileTheFileIsReplaced) {
     folder.Write("Dicts/big.wsl", "abandon#放弃\r\n");
     folder.Write("Dicts/empty.wsl", "");
 
-    std::optional<FileContents> contents = FileContents::Open(folder.File("Dicts/big.wsl"));
+    std::optional<FileContents> contents =
+        FileContents::Open(folder.File("Dicts/big.wsl"), FileKind::WordList);
     ASSERT_TRUE(contents);
     // A rewrite renames a new file over the old one; what was opened stays as it was.
     ASSERT_TRUE(WriteFileAtomically(folder.File("Dicts/big.wsl"), "changed\r\n"));
@@ -211,11 +212,12 @@ TEST(TextFile, FileContentsHoldTheBytesWhileTheFileIsReplaced) {
     contents.reset();
     EXPECT_EQ(moved.Bytes(), QByteArray("abandon#放弃\r\n"));
 
-    const std::optional<FileContents> empty = FileContents::Open(folder.File("Dicts/empty.wsl"));
+    const std::optional<FileContents> empty =
+        FileContents::Open(folder.File("Dicts/empty.wsl"), FileKind::WordList);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->Bytes().isEmpty());
-    EXPECT_FALSE(FileContents::Open(folder.File("Dicts/missing.wsl")));
-    EXPECT_FALSE(FileContents::Open(folder.File("Dicts")));
+    EXPECT_FALSE(FileContents::Open(folder.File("Dicts/missing.wsl"), FileKind::WordList));
+    EXPECT_FALSE(FileContents::Open(folder.File("Dicts"), FileKind::WordList));
 }
 
 namespace {
@@ -308,8 +310,9 @@ TEST(TextFile, LimitedReadsRefuseLargeFilesDevicesAndFifos) {
 
     const QByteArray fifo = QFile::encodeName(folder.File("Dicts/fifo.wsl"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    EXPECT_FALSE(ReadFileBytes(folder.File("Dicts/fifo.wsl")).has_value());
-    EXPECT_FALSE(ReadFileBytes("/dev/zero").has_value());
-    EXPECT_FALSE(ReadFileBytes(folder.File("Dicts")).has_value());
+    EXPECT_FALSE(
+        ReadFileBytes(folder.File("Dicts/fifo.wsl"), FileKind::WordList).bytes.has_value());
+    EXPECT_FALSE(ReadFileBytes("/dev/zero", FileKind::WordList).bytes.has_value());
+    EXPECT_FALSE(ReadFileBytes(folder.File("Dicts"), FileKind::WordList).bytes.has_value());
     EXPECT_FALSE(IsOrdinaryFile(folder.File("Dicts/fifo.wsl")));
 }

@@ -2,11 +2,14 @@
 // label tag rule, and the skin named by the user's settings.
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "skin/ui/applyskin.h"
 #include "skin/ui/formcontrols.h"
 #include "skin/ui/formxp.h"
+#include "support/recordingpresenter.h"
 #include "support/tempprogramfolder.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -21,6 +24,7 @@ private slots:
     void formColours();
     void labelsWithATagKeepTheirColour();
     void theSkinOfTheUserSettings();
+    void filesTooLargeAreToldOnceAndNotRead();
 };
 
 void ApplySkinTest::formColours_data() {
@@ -101,6 +105,37 @@ void ApplySkinTest::theSkinOfTheUserSettings() {
     ApplySkin(&form, app);
     QCOMPARE(FormBackColor(&form), 654321);
     QCOMPARE(frame->RoundRng(), 16);
+}
+
+// A parameter file or a picture larger than any skin needs is not read (the defaults stand in)
+// and the user is told once per file, not at every window the skin is applied to.
+void ApplySkinTest::filesTooLargeAreToldOnceAndNotRead() {
+    TempProgramFolder folder;
+    AppState app(folder.Path());
+    lexarion::testing::RecordingPresenter recorder(app);
+    app.currentUser = "Alice";
+    folder.Write("users/Alice/config.ini", "[General]\r\nSkinFolder=Jade\r\n");
+    folder.Write("Skins/Jade/config.ini", "[Window]\r\nBackColor=123456\r\n");
+    folder.Write("Skins/Jade/Button.bmp", "BM");
+    folder.Write("Skins/Jade/Form_Top.bmp", "BM");
+    const QString parameters = folder.File("Skins/Jade/config.ini");
+    const QString picture = folder.File("Skins/Jade/Button.bmp");
+    QVERIFY(QFile::resize(parameters, MaxFileBytes(FileKind::Settings) + 1));
+    QVERIFY(QFile::resize(picture, MaxFileBytes(FileKind::Picture) + 1));
+    for (int window = 0; window < 2; ++window) {
+        QWidget form;
+        new FormXP(&form);
+        ApplySkin(&form, app);
+        QCOMPARE(FormBackColor(&form), 14215404);
+    }
+    QStringList told;
+    for (const auto& message : recorder.shown)
+        told << message.text;
+    told.sort();
+    QStringList expected{UnreadFileMessage(u"皮肤文件", parameters, SaveFault::TooLarge),
+                         UnreadFileMessage(u"皮肤文件", picture, SaveFault::TooLarge)};
+    expected.sort();
+    QCOMPARE(told, expected);
 }
 
 QTEST_MAIN(ApplySkinTest)

@@ -1,6 +1,8 @@
 #include "skin/formframe.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace lexarion;
 using P = FramePiece;
@@ -230,4 +232,37 @@ TEST(WindowState, MaximizedRectangleAndDragging) {
               QRect(130, 100, 370, 300));
     EXPECT_EQ(DraggedWindowGeometry(start, {-900, -900}, Qt::RightEdge | Qt::BottomEdge, minimum),
               QRect(100, 100, 50, 40));
+}
+
+// The pieces that size a skinned frame, and the pointer over any edge or corner (the word
+// window sizes by its top row as well).
+TEST(WindowState, ResizeEdgesAndCursors) {
+    using P = FramePiece;
+    const std::vector<std::pair<P, Qt::Edges>> pieces{
+        {P::Left, Qt::LeftEdge},
+        {P::Right, Qt::RightEdge},
+        {P::Bottom, Qt::BottomEdge},
+        {P::LeftBottom, Qt::LeftEdge | Qt::BottomEdge},
+        {P::RightBottom, Qt::RightEdge | Qt::BottomEdge},
+        {P::LeftTop, {}},
+        {P::Top, {}},
+        {P::RightTop, {}},
+        {P::Title, {}},
+        {P::CloseButton, {}},
+    };
+    for (const auto& [piece, edges] : pieces)
+        EXPECT_EQ(FramePieceEdges(piece), edges) << int(piece);
+    const std::vector<std::pair<Qt::Edges, Qt::CursorShape>> cursors{
+        {{}, Qt::ArrowCursor},
+        {Qt::LeftEdge, Qt::SizeHorCursor},
+        {Qt::RightEdge, Qt::SizeHorCursor},
+        {Qt::TopEdge, Qt::SizeVerCursor},
+        {Qt::BottomEdge, Qt::SizeVerCursor},
+        {Qt::TopEdge | Qt::LeftEdge, Qt::SizeFDiagCursor},
+        {Qt::BottomEdge | Qt::RightEdge, Qt::SizeFDiagCursor},
+        {Qt::TopEdge | Qt::RightEdge, Qt::SizeBDiagCursor},
+        {Qt::BottomEdge | Qt::LeftEdge, Qt::SizeBDiagCursor},
+    };
+    for (const auto& [edges, cursor] : cursors)
+        EXPECT_EQ(ResizeCursor(edges), cursor) << int(edges);
 }

@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "platform/textfile.h"
 #include "support/recordingpresenter.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
@@ -181,10 +182,10 @@ TEST(ReminderFile, RefusesAFileTooLargeToRead) {
     Fixture f;
     QFile file(f.folder.File("users/Alice/remind.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(MaxReminderFileBytes + 1));
+    ASSERT_TRUE(file.resize(MaxFileBytes(FileKind::Reminders) + 1));
     file.close();
     EXPECT_EQ(LoadReminderFile(f.app), ReminderLoad::TooLarge);
-    EXPECT_EQ(QFileInfo(file).size(), MaxReminderFileBytes + 1);
+    EXPECT_EQ(QFileInfo(file).size(), MaxFileBytes(FileKind::Reminders) + 1);
 }
 
 TEST(ReminderFile, LoadCreatesAMissingFileAndEmptiesTheList) {

@@ -15,6 +15,7 @@
 #include "skin/ui/updownxp.h"
 #include "skin/ui/windowhooks.h"
 #include "support/recordingspeech.h"
+#include "support/rewritecounter.h"
 #include "support/userfixture.h"
 #include "tools/generalsettings.h"
 #include "tools/ui/remindform.h"
@@ -93,6 +94,7 @@ private slots:
     void editorCarriesStepsPastALimit();
     void editorEnablesItsControlsExactlyWhileThereAreRecords();
     void editorWritesTypedTextThroughAndSavesWhenClosed();
+    void editorWritesABurstOfTypingOnceAndAtTheClose();
     void keysCloseEachReminderWindow_data();
     void keysCloseEachReminderWindow();
     void settingsLoadShowsTheStoredValues();
@@ -256,8 +258,9 @@ void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     QCOMPARE(f.app.reminderList.Item(1), u"20040105\t0930\tabc"_qs);
     QCOMPARE(form->ListBoxXP1()->GetListItemCaption(0), u"2004年01月05日 09:30\tabc"_qs);
     QCOMPARE(edit->cursorPosition(), 3);
-    // Each change is in the file as it is made, not only at the close.
-    QCOMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
+    // Each change is in the file as it is made (typing after a short pause), not only at the
+    // close.
+    QTRY_COMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
     Click(form->NewButton());
     QCOMPARE(f.app.reminderList.Count(), 2);
     QCOMPARE(f.folder.Read("users/Alice/remind.txt").count('\n'), 2);
@@ -269,6 +272,33 @@ void ToolWindowsTest::editorWritesTypedTextThroughAndSavesWhenClosed() {
     QTRY_VERIFY(!form);
     QVERIFY(!f.app.dialogShowing);
     QCOMPARE(f.folder.Read("users/Alice/remind.txt"), QByteArray("20040105\t0930\tabc\r\n"));
+}
+
+// Typing rewrites the file once after the keys pause, not at every keystroke; closing the editor
+// within the pause writes what was typed.
+void ToolWindowsTest::editorWritesABurstOfTypingOnceAndAtTheClose() {
+    Fixture f;
+    f.folder.Write("users/Alice/remind.txt", "20040105\t0930\t\r\n");
+    f.Records({u"20040105\t0930\t"_qs});
+    QPointer<RemindSettingForm> form = new RemindSettingForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    lexarion::testing::RewriteCounter rewrites(f.folder.Path() + u"/users/Alice/remind.txt"_qs);
+    QLineEdit* edit = form->RemindTextBox()->ControlXP();
+    edit->setFocus();
+    QTest::keyClicks(edit, "twelve chars");
+    QCOMPARE(f.app.reminderList.Item(1), u"20040105\t0930\ttwelve chars"_qs);
+    QCOMPARE(rewrites.Take(), 0);
+    QTRY_COMPARE(f.folder.Read("users/Alice/remind.txt"),
+                 QByteArray("20040105\t0930\ttwelve chars\r\n"));
+    QCOMPARE(rewrites.Take(), 1);
+
+    QTest::keyClicks(edit, "!");
+    Click(form->CloseButton());
+    QTRY_VERIFY(!form);
+    QCOMPARE(f.folder.Read("users/Alice/remind.txt"),
+             QByteArray("20040105\t0930\ttwelve chars!\r\n"));
+    QCOMPARE(rewrites.Take(), 1);
 }
 
 void ToolWindowsTest::keysCloseEachReminderWindow_data() {

@@ -239,3 +239,26 @@ TEST(MyDict, NeverWritesThroughALinkIntoAnotherUsersFolder) {
               SaveFailureMessage(u"生词本", f.folder.File("users/Alice/MyDict.wsl"),
                                  SaveFault::LinkOutside));
 }
+
+// A book linked into another user's folder is not read either: not loaded (the user is told
+// once), not consulted for a word, not shown or imported into by the list windows.
+TEST(MyDict, NeverReadsThroughALinkIntoAnotherUsersFolder) {
+    Fixture f;
+    f.folder.Write("users/Bob/MyDict.wsl", "bob#b\r\n");
+    ASSERT_TRUE(QFile::link(f.folder.File("users/Bob/MyDict.wsl"),
+                            f.folder.File("users/Alice/MyDict.wsl")));
+    f.app.wordList.Append("old#o");
+    EXPECT_FALSE(LoadWordList(f.app, MyDictPath(f.app)));
+    EXPECT_TRUE(f.app.wordList.IsEmpty());
+    EXPECT_TRUE(f.app.loadedWordListPath.isEmpty());
+    EXPECT_FALSE(MyDictHolds(f.app, "bob#b"));
+    EXPECT_FALSE(LoadWordList(f.app, MyDictPath(f.app)));
+    ASSERT_EQ(f.recorder.shown.size(), 1u);
+    EXPECT_EQ(f.recorder.shown[0].text,
+              UnreadFileMessage(u"生词本", MyDictPath(f.app), SaveFault::LinkOutside));
+    EXPECT_EQ(f.recorder.shown[0].title, QString::fromUtf8("读取失败"));
+    // The append that follows is refused without a second message for the same cause.
+    EXPECT_FALSE(AppendToMyDict(f.app, "x#y", QString()));
+    EXPECT_EQ(f.recorder.shown.size(), 1u);
+    EXPECT_EQ(f.folder.Read("users/Bob/MyDict.wsl"), QByteArray("bob#b\r\n"));
+}

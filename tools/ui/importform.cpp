@@ -1,6 +1,7 @@
 #include "tools/ui/importform.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/placecontrol.h"
@@ -238,6 +239,10 @@ void ImportForm::DoImport() {
     if (target.isEmpty()) {
         ShowProgramMessage(app_, QStringLiteral("请输入新词库的名字."), QStringLiteral("导入词库"),
                            MessageIcon::Warning);
+        return;
+    }
+    if (LeadsOutOfUserFolder(app_, target)) {
+        ReportUnreadFile(app_, target, SaveFault::LinkOutside, u"生词本");
         return;
     }
     // The book, while it is the loaded list, lives in memory: it is written out first and read

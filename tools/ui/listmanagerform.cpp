@@ -1,6 +1,7 @@
 #include "tools/ui/listmanagerform.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "platform/textfile.h"
 #include "skin/ui/buttonxp.h"
@@ -272,7 +273,8 @@ void ListManagerForm::RefreshLists() {
     if (IsMyDictLoaded(app_))
         SaveMyDict(app_);
     ListDocument probe;
-    book.entries = probe.Load(book.path) ? probe.Count() : 0;
+    book.entries =
+        !LeadsOutOfUserFolder(app_, book.path) && probe.Load(book.path) ? probe.Count() : 0;
     files_.prepend(book);
     lists_->ClearListBox();
     int chosen = -1;
@@ -312,6 +314,11 @@ bool ListManagerForm::OpenList(const QString& name) {
         SaveMyDict(app_);
     if (!IsOrdinaryFile(path) && it == files_.begin())
         CreateEmptyFile(path); // a user without a book yet gets one to fill
+    // A book that links out of the user's folder is another user's: neither shown nor written.
+    if (LeadsOutOfUserFolder(app_, path)) {
+        ReportUnreadFile(app_, path, SaveFault::LinkOutside, u"生词本");
+        return false;
+    }
     if (!document_.Load(path)) {
         Say(QStringLiteral("无法读取词库: %1").arg(path));
         return false;

@@ -18,6 +18,8 @@ namespace lexarion {
 namespace {
 
 constexpr int ClockIntervalMs = 10000;
+// Each write of the file is flushed to the disk (some 20 ms): a burst of typing becomes one.
+constexpr int TypingPauseMs = 400;
 
 // Sets a flag for its lifetime and puts back the value it had.
 class BusyScope {
@@ -117,6 +119,9 @@ RemindSettingForm::RemindSettingForm(AppState& app, WindowHooks* hooks, QWidget*
     connect(closeButton_, &ButtonXP::Click, this, &QDialog::close);
     timer1_.setInterval(ClockIntervalMs);
     connect(&timer1_, &QTimer::timeout, this, &RemindSettingForm::ShowClock);
+    storeTimer_.setSingleShot(true);
+    storeTimer_.setInterval(TypingPauseMs);
+    connect(&storeTimer_, &QTimer::timeout, this, &RemindSettingForm::Store);
 
     // The load.
     dialogGuard_.emplace(app_);
@@ -260,10 +265,12 @@ void RemindSettingForm::TextChanged() {
     const QString text = textBox_->Text();
     UpdateReminder(app_.reminderList, list_->ListIndex(), EditorDate(), EditorTime(), text);
     ShowEditorText(text);
-    Store();
+    // The list holds the text now, so the program's end saves it even before the pause is over.
+    storeTimer_.start();
 }
 
 void RemindSettingForm::Store() {
+    storeTimer_.stop();
     const QStringList before = app_.reminderList.Lines();
     SaveReminders(app_);
     if (app_.reminderList.Lines() == before)
@@ -294,8 +301,10 @@ void RemindSettingForm::Unload() {
     if (!dialogGuard_)
         return;
     timer1_.stop();
+    storeTimer_.stop();
     skin_->Unload();
-    // Each edit has been written as it was made; a save that failed is tried again now.
+    // Each edit has been written as it was made, typing after its pause; what is still waiting,
+    // and a save that failed, is written now.
     SaveReminders(app_);
     dialogGuard_.reset();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 // "Lexarion - [提醒设置]": the user's reminders in a list, edited in place. Every change goes
-// into the user's reminder list and the file at once. The
-// editor holds `dialogShowing` from its load to its unload, which keeps the reminder check
+// into the user's reminder list at once and into the file at once, except typing, which reaches
+// the file after a short pause (and at the close, or any other change, if sooner). The editor
+// holds `dialogShowing` from its load to its unload, which keeps the reminder check
 // quiet meanwhile.
 
 #include "core/dialogguard.h"
@@ -93,6 +94,8 @@ private:
     ButtonXP* deleteButton_;
     ButtonXP* closeButton_;
     QTimer timer1_;
+    // Typing is written once the keys pause, not at every keystroke.
+    QTimer storeTimer_;
     // Set while the editor itself changes its controls, so their change reactions do not
     // write back.
     bool editorBusy_ = false;
