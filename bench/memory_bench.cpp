@@ -1,12 +1,15 @@
 // Timings of the memory model at the sizes a learner of years reaches: a study log of 100,000
-// lines read and replayed into memory states as a log-in does, and the choice of the next word
-// to review among 50,000 words of the review set.
+// lines read and replayed into memory states, a log-in without and with a snapshot of the
+// replay, and the choice of the next word to review among 50,000 words of the review set.
 
 #include "memorize/memorymodel.h"
+#include "memorize/memorysnapshot.h"
 #include "memorize/studylog.h"
 #include "memorize/studymemory.h"
+#include "platform/textfile.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -46,21 +49,86 @@ QByteArray MakeLog(int lines, int words) {
     return log;
 }
 
-void ReplayLog(benchmark::State& state) {
+// The log's file in a folder of its own, as the user's folder holds it.
+struct LogFolder {
     QTemporaryDir dir;
-    const QString path = dir.filePath("studylog.txt");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(MakeLog(LogLines, 5000));
-    file.close();
-    const QDateTime now = QDateTime::currentDateTime();
+    QString log = dir.filePath(QStringLiteral("studylog.txt"));
+    QString snapshot = MemorySnapshotPath(log);
+
+    void Write(QByteArrayView bytes) const {
+        QFile file(log);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes.data(), bytes.size());
+    }
+};
+
+// The replay alone: every line of a 100,000-line log read and applied to a model.
+void ReplayLog(benchmark::State& state) {
+    LogFolder folder;
+    folder.Write(MakeLog(LogLines, 5000));
     for (auto _ : state) {
-        const StudyMemory memory(path, QString(), MemorySettings(), now);
-        benchmark::DoNotOptimize(memory.Model().Size());
+        const std::optional<FileContents> file = FileContents::Open(folder.log, FileKind::StudyLog);
+        MemoryModel model;
+        ForEachStudyLogEntry(file->Bytes(),
+                             [&](const StudyLogEntry& entry) { model.Apply(entry); });
+        benchmark::DoNotOptimize(model.Size());
     }
     state.counters["lines"] = LogLines;
 }
 BENCHMARK(ReplayLog)->Unit(benchmark::kMillisecond);
+
+// A log-in with no snapshot (the first one, or after the log or the day start changed): the
+// whole log replayed and a new snapshot written.
+void LogInWithoutSnapshot(benchmark::State& state) {
+    LogFolder folder;
+    folder.Write(MakeLog(LogLines, 5000));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(folder.snapshot);
+        state.ResumeTiming();
+        const StudyMemory memory(folder.log, QString(), MemorySettings(), now);
+        benchmark::DoNotOptimize(memory.Model().Size());
+    }
+    state.counters["lines"] = LogLines;
+    state.counters["snapshot_bytes"] = double(QFileInfo(folder.snapshot).size());
+}
+BENCHMARK(LogInWithoutSnapshot)->Unit(benchmark::kMillisecond);
+
+// The usual log-in: a snapshot of the first 99,000 lines, and the 1,000 lines written since.
+void LogInWithSnapshot(benchmark::State& state) {
+    LogFolder folder;
+    const QByteArray log = MakeLog(LogLines, 5000);
+    qsizetype split = 0;
+    for (int line = 0; line <= LogLines - 1000; ++line)
+        split = log.indexOf('\n', split) + 1;
+    folder.Write(log.first(split));
+    const QDateTime now = QDateTime::currentDateTime();
+    StudyMemory(folder.log, QString(), MemorySettings(), now);
+    folder.Write(log);
+    int replayed = 0;
+    for (auto _ : state) {
+        const StudyMemory memory(folder.log, QString(), MemorySettings(), now);
+        replayed = memory.ReplayedEntries();
+        benchmark::DoNotOptimize(memory.Model().Size());
+    }
+    state.counters["lines"] = LogLines;
+    state.counters["replayed"] = replayed;
+}
+BENCHMARK(LogInWithSnapshot)->Unit(benchmark::kMillisecond);
+
+// Writing the snapshot of the 100,000-line log's replay (5,000 words), as a log-in does after
+// many lines: formatted, written to a new file, flushed to the disk and renamed.
+void SaveSnapshot(benchmark::State& state) {
+    LogFolder folder;
+    const QByteArray log = MakeLog(LogLines, 5000);
+    MemoryModel model;
+    const int skipped = ForEachStudyLogEntry(log, [&](const auto& entry) { model.Apply(entry); });
+    for (auto _ : state)
+        SaveMemorySnapshot(folder.log, model, log, log.size(), skipped);
+    state.counters["snapshot_bytes"] = double(QFileInfo(folder.snapshot).size());
+}
+BENCHMARK(SaveSnapshot)->Unit(benchmark::kMillisecond);
 
 // 50,000 reviewed words, their last reviews spread over a year, so many are due.
 MemoryModel MakeReviewSet() {

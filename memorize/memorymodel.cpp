@@ -24,6 +24,10 @@ MemoryModel::MemoryModel(MemorySettings settings) : settings_(std::move(settings
 
 void MemoryModel::SetSettings(const MemorySettings& settings) {
     settings_ = settings;
+    ComputeDueDays();
+}
+
+void MemoryModel::ComputeDueDays() {
     for (WordMemory& memory : words_) {
         if (memory.reviewed)
             memory.dueDay = memory.lastReviewDay +
@@ -162,6 +166,32 @@ void MemoryModel::AddBookWords(const QStringList& words) {
         memory.inBook = true;
         memory.bookOrder = ++bookCounter_;
     }
+}
+
+std::optional<MemoryModel> MemoryModel::Restore(MemorySettings settings,
+                                                std::vector<WordMemory> words, ReplayCarry carry) {
+    if (carry.trialIndex < -1 || carry.trialIndex >= qsizetype(words.size()))
+        return std::nullopt;
+    MemoryModel model(std::move(settings));
+    model.index_.reserve(qsizetype(words.size()));
+    model.spellings_.reserve(qsizetype(words.size()));
+    for (size_t i = 0; i < words.size(); ++i) {
+        const WordMemory& memory = words[i];
+        const QString key = Key(memory.word);
+        if (key.isEmpty() || model.index_.contains(key))
+            return std::nullopt;
+        if (memory.reviewed &&
+            !(std::isfinite(memory.state.stability) && memory.state.stability > 0.0 &&
+              std::isfinite(memory.state.difficulty)))
+            return std::nullopt;
+        model.index_.insert(key, int(i));
+        model.spellings_.insert(memory.word, int(i));
+    }
+    model.words_ = std::move(words);
+    model.trial_ = {carry.trialIndex, carry.trialLastUtc};
+    model.bookCounter_ = carry.bookCounter;
+    model.ComputeDueDays();
+    return model;
 }
 
 bool MemoryModel::IsDue(const WordMemory& memory, int today) const {

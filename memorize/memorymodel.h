@@ -4,6 +4,9 @@
 // choice of what to review. A word is known by its headword without regard to letter case, so a
 // word learnt in one list is known in every other.
 //
+// A change to what the replay makes of the log must raise MemorySnapshotFormat
+// (memorysnapshot.h), so that no snapshot of the old replay is trusted.
+//
 // What counts as a review, and its rating:
 // - "Graded" (the review window, the word window's "认识" / "不认识"): the learner's own rating.
 // - The typing test: the first event of a word's trial decides it. Typed right is Good, or
@@ -75,6 +78,20 @@ public:
     // may be older than the log).
     void AddBookWords(const QStringList& words);
 
+    // What a replay carries from one entry to the next beside the words: the typing trial under
+    // way and the count that orders the book. A snapshot of a replay keeps it with the words.
+    struct ReplayCarry {
+        int trialIndex = -1;
+        qint64 trialLastUtc = 0;
+        qint64 bookCounter = 0;
+    };
+    ReplayCarry Carry() const { return {trial_.index, trial_.lastUtc, bookCounter_}; }
+    // The model a replay left as `words` (in their order) and `carry`, under `settings`, each
+    // due day computed again. Nothing when they cannot come from a replay: a blank word, two
+    // words with one key, a trial of no word, a reviewed word without a stability.
+    static std::optional<MemoryModel> Restore(MemorySettings settings,
+                                              std::vector<WordMemory> words, ReplayCarry carry);
+
     static QString Key(QStringView word);
     const WordMemory* Find(QStringView word) const;
     int Size() const { return int(words_.size()); }
@@ -110,6 +127,7 @@ private:
     int Insert(const QString& word);
     int ReviewRating(const StudyLogEntry& entry, std::optional<int> index) const;
     void Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds);
+    void ComputeDueDays();
     bool IsDue(const WordMemory& memory, int today) const;
     bool IsNew(const WordMemory& memory) const;
     fsrs::MemoryState StateAfter(const WordMemory& memory, fsrs::Rating rating, int day) const;

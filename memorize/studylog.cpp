@@ -188,20 +188,7 @@ QByteArray FormatStudyLogLine(const StudyLogEntry& entry) {
 
 namespace {
 
-// Most lines name one of a few lists: the text of the last one is shared, not decoded again.
-struct ListNames {
-    QByteArray bytes;
-    QString text;
-    const QString& Decode(QByteArrayView field) {
-        if (field != bytes) {
-            bytes = field.toByteArray();
-            text = QString::fromUtf8(field);
-        }
-        return text;
-    }
-};
-
-std::optional<StudyLogEntry> ParseLine(QByteArrayView line, ListNames& lists) {
+std::optional<StudyLogEntry> ParseLine(QByteArrayView line, RepeatedTextDecoder& lists) {
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.size() < 9 || line[line.size() - 9] != '\t')
@@ -243,17 +230,26 @@ std::optional<StudyLogEntry> ParseLine(QByteArrayView line, ListNames& lists) {
 
 } // namespace
 
+const QString& RepeatedTextDecoder::Decode(QByteArrayView utf8) {
+    if (!decoded_ || utf8 != bytes_) {
+        bytes_ = utf8.toByteArray();
+        text_ = QString::fromUtf8(utf8);
+        decoded_ = true;
+    }
+    return text_;
+}
+
 std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
-    ListNames lists;
+    RepeatedTextDecoder lists;
     return ParseLine(line, lists);
 }
 
 int ForEachStudyLogEntry(QByteArrayView bytes,
-                         const std::function<void(const StudyLogEntry&)>& onEntry) {
+                         const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
     int skipped = 0;
-    ListNames lists;
-    bool first = true;
-    ForEachLine(bytes, [&](QByteArrayView line) {
+    RepeatedTextDecoder lists;
+    bool first = from == 0;
+    ForEachLine(bytes.sliced(from), [&](QByteArrayView line) {
         if (first && line == QByteArrayView(StudyLogHeader)) {
             first = false;
             return;

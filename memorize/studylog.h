@@ -61,6 +61,18 @@ int StudyDay(const QDateTime& time, int dayStartHour);
 // The entry an event becomes (its time as the program's clock gave it).
 StudyLogEntry EntryOf(const StudyEvent& event);
 
+// UTF-8 text that mostly repeats the one before (the list's name, line after line): decoded
+// once and shared while it repeats.
+class RepeatedTextDecoder {
+public:
+    const QString& Decode(QByteArrayView utf8);
+
+private:
+    QByteArray bytes_;
+    QString text_;
+    bool decoded_ = false;
+};
+
 // The line for `entry`, its LF included.
 QByteArray FormatStudyLogLine(const StudyLogEntry& entry);
 // Nothing for a line that is not a whole, unchanged event line.
@@ -73,9 +85,11 @@ struct StudyLogContents {
 };
 StudyLogContents ParseStudyLog(QByteArrayView bytes);
 // Calls `onEntry` with each event of the log `bytes`, in order, without keeping them; returns
-// the number of lines skipped.
+// the number of lines skipped. With `from`, a line start after the header, only the lines from
+// there on.
 int ForEachStudyLogEntry(QByteArrayView bytes,
-                         const std::function<void(const StudyLogEntry&)>& onEntry);
+                         const std::function<void(const StudyLogEntry&)>& onEntry,
+                         qsizetype from = 0);
 // An empty log when the file is missing or cannot be read.
 StudyLogContents ReadStudyLog(const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memorize/memorysnapshot.h"
 #include "platform/textfile.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
@@ -15,9 +16,28 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
                          const QDateTime& now)
     : logPath_(std::move(logPath)), model_(settings) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
-    if (const std::optional<FileContents> log = FileContents::Open(logPath_, FileKind::StudyLog))
-        skippedLines_ = ForEachStudyLogEntry(
-            log->Bytes(), [this](const StudyLogEntry& entry) { model_.Apply(entry); });
+    const std::optional<FileContents> file = FileContents::Open(logPath_, FileKind::StudyLog);
+    const QByteArrayView log = file ? QByteArrayView(file->Bytes()) : QByteArrayView();
+    qsizetype from = 0;
+    if (std::optional<MemorySnapshot> snapshot = LoadMemorySnapshot(logPath_, log, settings)) {
+        model_ = std::move(snapshot->model);
+        skippedLines_ = snapshot->skippedLines;
+        from = snapshot->coveredBytes;
+    }
+    const auto apply = [this](const StudyLogEntry& entry) {
+        model_.Apply(entry);
+        ++replayedEntries_;
+    };
+    // The whole lines first, so that a new snapshot stands for exactly them; a torn last line
+    // is replayed after it, and again next time, until the next append ends it with a line break.
+    const qsizetype whole = log.lastIndexOf('\n') + 1;
+    if (whole > from) {
+        const int skipped = ForEachStudyLogEntry(log.first(whole), apply, from);
+        skippedLines_ += skipped;
+        if (replayedEntries_ + skipped >= SnapshotAfterLines)
+            SaveMemorySnapshot(logPath_, model_, log, whole, skippedLines_);
+    }
+    skippedLines_ += ForEachStudyLogEntry(log, apply, std::max(from, whole));
     model_.AddBookWords(WordListHeadwords(bookPath));
 }
 

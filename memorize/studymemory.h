@@ -16,8 +16,13 @@ namespace lexarion {
 
 class StudyMemory : public StudyEventReporter {
 public:
+    // Lines replayed at a log-in after which the replay is kept as a snapshot beside the log.
+    static constexpr int SnapshotAfterLines = 2000;
+
     // Replays the log at `logPath` (a file there that is no study log is set aside first) and
-    // adds the words of the book file `bookPath` that the log does not know.
+    // adds the words of the book file `bookPath` that the log does not know. A snapshot of an
+    // earlier replay that still matches the log and the settings stands for the lines it
+    // covers; after many lines replayed without one, a new snapshot is written.
     StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
                 const QDateTime& now);
 
@@ -30,6 +35,8 @@ public:
     // Where an unreadable log was set aside at start, empty when none was.
     const QString& SetAsidePath() const { return setAside_; }
     int SkippedLines() const { return skippedLines_; }
+    // The log's events replayed at log-in: those after the snapshot when one was trusted.
+    int ReplayedEntries() const { return replayedEntries_; }
     // False after an event could not be appended to the log (it still counts in the model).
     bool LastAppendSucceeded() const { return lastAppendSucceeded_; }
 
@@ -41,6 +48,7 @@ private:
     QString setAside_;
     MemoryModel model_;
     int skippedLines_ = 0;
+    int replayedEntries_ = 0;
     bool lastAppendSucceeded_ = true;
     std::vector<std::function<void()>> listeners_;
 };

@@ -1,0 +1,208 @@
+#include "memorize/memorysnapshot.h"
+
+#include "platform/textfile.h"
+#include "platform/xxhash64.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <bit>
+
+namespace lexarion {
+
+namespace {
+
+QByteArray Header() {
+    return "# Lexarion memory snapshot " + QByteArray::number(MemorySnapshotFormat) + '\n';
+}
+
+class Writer {
+public:
+    explicit Writer(QByteArray& out) : out_(out) {}
+
+    template <typename T> void Number(T value) {
+        char bytes[sizeof(T)];
+        qToLittleEndian(value, bytes);
+        out_.append(bytes, sizeof(T));
+    }
+    void Real(double value) { Number(std::bit_cast<quint64>(value)); }
+    void Text(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        Number(quint32(utf8.size()));
+        out_ += utf8;
+    }
+
+private:
+    QByteArray& out_;
+};
+
+// Reads what Writer wrote; once anything is missing every later read fails too.
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return pos_ == bytes_.size(); }
+    qsizetype Left() const { return bytes_.size() - pos_; }
+
+    template <typename T> T Number() {
+        if (!Take(sizeof(T)))
+            return T{};
+        return qFromLittleEndian<T>(bytes_.data() + pos_ - qsizetype(sizeof(T)));
+    }
+    double Real() { return std::bit_cast<double>(Number<quint64>()); }
+    QByteArrayView Bytes() {
+        const quint32 size = Number<quint32>();
+        if (!Take(size))
+            return {};
+        return bytes_.sliced(pos_ - qsizetype(size), qsizetype(size));
+    }
+
+private:
+    bool Take(qsizetype size) {
+        ok_ = ok_ && size <= Left();
+        if (ok_)
+            pos_ += size;
+        return ok_;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+enum Flag : quint8 { Reviewed = 1, InBook = 2, LearntFromBook = 4, Removed = 8 };
+
+// The fewest bytes a word takes: a one-byte spelling, an empty list, the flags and the numbers.
+constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8;
+
+// Far more words than a learner meets (some 80 bytes each): a larger file is no snapshot and
+// is not read into memory.
+constexpr qint64 LargestSnapshot = 64 * 1024 * 1024;
+
+} // namespace
+
+QString MemorySnapshotPath(const QString& logPath) {
+    return QFileInfo(logPath).dir().filePath(QString::fromUtf16(MemorySnapshotFileName));
+}
+
+QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
+                                qsizetype coveredBytes, int skippedLines) {
+    QByteArray out = Header();
+    Writer writer(out);
+    writer.Text(QString::fromLatin1(qVersion()));
+    writer.Number(quint64(coveredBytes));
+    writer.Number(Xxh64(log.first(coveredBytes)));
+    const MemorySettings& settings = model.Settings();
+    writer.Number(qint32(settings.dayStartHour));
+    for (const double w : settings.parameters.w)
+        writer.Real(w);
+    writer.Number(qint32(skippedLines));
+    const MemoryModel::ReplayCarry carry = model.Carry();
+    writer.Number(qint32(carry.trialIndex));
+    writer.Number(qint64(carry.trialLastUtc));
+    writer.Number(qint64(carry.bookCounter));
+    writer.Number(quint32(model.Size()));
+    for (int i = 0; i < model.Size(); ++i) {
+        const WordMemory& memory = model.At(i);
+        writer.Text(memory.word);
+        writer.Text(memory.list);
+        writer.Number(quint8((memory.reviewed ? Reviewed : 0) | (memory.inBook ? InBook : 0) |
+                             (memory.learntFromBook ? LearntFromBook : 0) |
+                             (memory.removed ? Removed : 0)));
+        writer.Real(memory.state.stability);
+        writer.Real(memory.state.difficulty);
+        writer.Number(qint64(memory.lastReviewUtc));
+        writer.Number(qint32(memory.lastReviewDay));
+        writer.Number(qint32(memory.firstReviewDay));
+        writer.Number(qint32(memory.reviews));
+        writer.Number(qint32(memory.lapses));
+        writer.Number(qint64(memory.bookOrder));
+    }
+    writer.Number(Xxh64(out));
+    return out;
+}
+
+std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArrayView log,
+                                                  const MemorySettings& settings) {
+    const QByteArray header = Header();
+    if (!bytes.startsWith(header) || bytes.size() < header.size() + 8)
+        return std::nullopt;
+    const QByteArrayView body = bytes.chopped(8);
+    if (qFromLittleEndian<quint64>(bytes.data() + body.size()) != Xxh64(body))
+        return std::nullopt;
+
+    Reader reader(body.sliced(header.size()));
+    if (reader.Bytes() != QByteArrayView(qVersion()))
+        return std::nullopt;
+    const quint64 covered = reader.Number<quint64>();
+    const quint64 coveredHash = reader.Number<quint64>();
+    // The log still begins with the bytes replayed: not shortened, replaced or set aside.
+    if (!reader.Ok() || covered > quint64(log.size()) ||
+        (covered > 0 && log[qsizetype(covered) - 1] != '\n') ||
+        Xxh64(log.first(qsizetype(covered))) != coveredHash)
+        return std::nullopt;
+    if (reader.Number<qint32>() != settings.dayStartHour)
+        return std::nullopt;
+    for (const double w : settings.parameters.w) {
+        if (std::bit_cast<quint64>(reader.Real()) != std::bit_cast<quint64>(w))
+            return std::nullopt;
+    }
+
+    const int skippedLines = reader.Number<qint32>();
+    MemoryModel::ReplayCarry carry;
+    carry.trialIndex = reader.Number<qint32>();
+    carry.trialLastUtc = reader.Number<qint64>();
+    carry.bookCounter = reader.Number<qint64>();
+    const quint32 count = reader.Number<quint32>();
+    // No more room is made than the file can fill.
+    std::vector<WordMemory> words;
+    words.reserve(std::min<size_t>(count, size_t(reader.Left() / SmallestWord)));
+    RepeatedTextDecoder lists;
+    for (quint32 i = 0; i < count && reader.Ok(); ++i) {
+        WordMemory memory;
+        memory.word = QString::fromUtf8(reader.Bytes());
+        memory.list = lists.Decode(reader.Bytes());
+        const quint8 flags = reader.Number<quint8>();
+        memory.reviewed = flags & Reviewed;
+        memory.inBook = flags & InBook;
+        memory.learntFromBook = flags & LearntFromBook;
+        memory.removed = flags & Removed;
+        memory.state.stability = reader.Real();
+        memory.state.difficulty = reader.Real();
+        memory.lastReviewUtc = reader.Number<qint64>();
+        memory.lastReviewDay = reader.Number<qint32>();
+        memory.firstReviewDay = reader.Number<qint32>();
+        memory.reviews = reader.Number<qint32>();
+        memory.lapses = reader.Number<qint32>();
+        memory.bookOrder = reader.Number<qint64>();
+        words.push_back(std::move(memory));
+    }
+    if (!reader.Ok() || !reader.AtEnd() || skippedLines < 0)
+        return std::nullopt;
+    std::optional<MemoryModel> model = MemoryModel::Restore(settings, std::move(words), carry);
+    if (!model)
+        return std::nullopt;
+    return MemorySnapshot{std::move(*model), qsizetype(covered), skippedLines};
+}
+
+std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
+                                                 const MemorySettings& settings) {
+    const QString path = MemorySnapshotPath(logPath);
+    const LimitedRead read = ReadFileBytes(path, LargestSnapshot);
+    std::optional<MemorySnapshot> snapshot;
+    if (read.bytes)
+        snapshot = ParseMemorySnapshot(*read.bytes, log, settings);
+    if (!snapshot && (read.bytes || read.tooLarge))
+        QFile::remove(path);
+    return snapshot;
+}
+
+bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
+                        qsizetype coveredBytes, int skippedLines) {
+    return WriteFileAtomically(MemorySnapshotPath(logPath),
+                               FormatMemorySnapshot(model, log, coveredBytes, skippedLines));
+}
+
+} // namespace lexarion
