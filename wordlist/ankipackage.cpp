@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <map>
 
 namespace lexarion {
@@ -174,6 +175,9 @@ QJsonObject NoteTypeJson(qint64 id, qint64 deckId, qint64 seconds) {
     };
 }
 
+// Anki's starting ease; its FSRS ignores the column, its older scheduler needs a sound value.
+constexpr int ReviewFactor = 2500;
+
 QString Json(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -265,6 +269,21 @@ SourceTable ReadAnkiPackage(QByteArrayView bytes) {
     return table;
 }
 
+QString AnkiCardData(const AnkiMemoryState& state) {
+    // Anki keeps these as 32-bit floats and rounds them for display; four places keep every
+    // digit that matters.
+    const auto rounded = [](double value, int places) {
+        const double scale = std::pow(10.0, places);
+        return std::round(value * scale) / scale;
+    };
+    QJsonObject data{{"s", rounded(state.stability, 4)},
+                     {"d", rounded(state.difficulty, 4)},
+                     {"dr", rounded(state.desiredRetention, 2)}};
+    if (state.decay > 0)
+        data.insert(QStringLiteral("decay"), rounded(state.decay, 4));
+    return Json(data);
+}
+
 QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOptions& options) {
     const std::unique_ptr<SqliteDatabase> db = SqliteDatabase::Create();
     if (!db || !db->Execute(QString::fromUtf8(Schema11)))
@@ -303,16 +322,28 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
                 {id, NoteGuid(deckId, i, e.word), noteTypeId, seconds, fields, e.word,
                  FieldChecksum(e.word)}))
             return {};
-        AnkiCardSchedule card;
-        card.due = i + 1;
-        if (options.schedule) {
-            if (const std::optional<AnkiCardSchedule> state = options.schedule(e, creation))
-                card = *state;
+        // A new card's due is its place in the new queue; a reviewed card is a review card due
+        // on a day counted from the collection's creation, which is the day of the export.
+        QVariantList card{id, id, deckId, seconds, 0, 0, i + 1, 0, 0, 0, 0, QString()};
+        const auto known = options.memory.constFind(e.word);
+        if (known != options.memory.cend()) {
+            const AnkiMemoryState& m = *known;
+            card = {id,
+                    id,
+                    deckId,
+                    seconds,
+                    2,
+                    2,
+                    m.dueInDays,
+                    m.intervalDays,
+                    ReviewFactor,
+                    m.reviews,
+                    m.lapses,
+                    AnkiCardData(m)};
         }
         if (!db->Run(QStringLiteral("INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, ?, ?, ?, ?, ?, "
-                                    "?, ?, 0, 0, 0, 0, '')"),
-                     {id, id, deckId, seconds, card.type, card.queue, card.due, card.interval,
-                      card.factor, card.reps, card.lapses}))
+                                    "?, ?, 0, 0, 0, 0, ?)"),
+                     card))
             return {};
     }
     if (!db->Execute(QStringLiteral("COMMIT")))
