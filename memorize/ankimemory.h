@@ -17,7 +17,8 @@ namespace lexarion {
 QHash<QString, AnkiMemoryState>
 AnkiMemoryStates(const MemoryModel& model, const QList<ListEntry>& entries, const QDateTime& now);
 
-// The same, from the study log at `logPath` replayed with `settings`; empty when there is none.
+// The same, from the study log at `logPath` replayed with `settings`, with each word's reviews
+// for Anki's review log; empty when there is no log.
 QHash<QString, AnkiMemoryState> AnkiMemoryStatesFromLog(const QString& logPath,
                                                         const MemorySettings& settings,
                                                         const QList<ListEntry>& entries,

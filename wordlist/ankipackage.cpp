@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -18,6 +20,8 @@ namespace lexarion {
 namespace {
 
 constexpr QChar FieldSeparator = QChar(0x1F);
+// Anki's starting ease; its FSRS ignores the column, its older scheduler needs a sound value.
+constexpr int ReviewFactor = 2500;
 
 // The field names of each note type: from the fields table of the current schema, or from the
 // JSON of the older one.
@@ -175,8 +179,26 @@ QJsonObject NoteTypeJson(qint64 id, qint64 deckId, qint64 seconds) {
     };
 }
 
-// Anki's starting ease; its FSRS ignores the column, its older scheduler needs a sound value.
-constexpr int ReviewFactor = 2500;
+// The review log's rows of one card: the id is the time of the review in milliseconds (made
+// unique by a millisecond more where two fall together), the type learning for the first review
+// and review after it, the time taken at most a minute as Anki caps it.
+bool WriteReviewLog(SqliteDatabase& db, qint64 cardId, const QList<AnkiReview>& history,
+                    QSet<qint64>& usedIds) {
+    bool first = true;
+    for (const AnkiReview& review : history) {
+        qint64 id = review.utcMilliseconds;
+        while (usedIds.contains(id))
+            ++id;
+        usedIds.insert(id);
+        const qint64 taken = std::clamp<qint64>(review.answerMilliseconds, 0, 60000);
+        if (!db.Run(QStringLiteral("INSERT INTO revlog VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?)"),
+                    {id, cardId, review.rating, review.intervalDays, review.lastIntervalDays,
+                     ReviewFactor, taken, first ? 0 : 1}))
+            return false;
+        first = false;
+    }
+    return true;
+}
 
 QString Json(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
@@ -312,6 +334,7 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
         return {};
     if (!db->Execute(QStringLiteral("BEGIN")))
         return {};
+    QSet<qint64> revlogIds;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ListEntry& e = entries[i];
         const qint64 id = now + i;
@@ -344,6 +367,8 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
         if (!db->Run(QStringLiteral("INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, ?, ?, ?, ?, ?, "
                                     "?, ?, 0, 0, 0, 0, ?)"),
                      card))
+            return {};
+        if (known != options.memory.cend() && !WriteReviewLog(*db, id, known->history, revlogIds))
             return {};
     }
     if (!db->Execute(QStringLiteral("COMMIT")))

@@ -22,6 +22,15 @@ SourceTable ReadAnkiPackage(QByteArrayView bytes);
 // A word's memory state as the memory model holds it, handed in by the caller so that the writer
 // needs no scheduler of its own. Anki (23.10 and later) keeps the same three numbers of its own
 // FSRS in the card's data; the rest becomes the card's scheduling columns.
+// One review of a word, a row of Anki's review log.
+struct AnkiReview {
+    qint64 utcMilliseconds = 0;
+    int rating = 0;                 // 1 again, 2 hard, 3 good, 4 easy
+    int intervalDays = 0;           // the interval the review gave
+    int lastIntervalDays = 0;       // the one before it; 0 for the first review
+    qint64 answerMilliseconds = -1; // -1 when not known
+};
+
 struct AnkiMemoryState {
     double stability = 0;  // days until recall falls to 90 %
     double difficulty = 0; // 1 to 10
@@ -32,6 +41,8 @@ struct AnkiMemoryState {
     int dueInDays = 0;
     int reviews = 0;
     int lapses = 0;
+    // The reviews, oldest first; Anki's FSRS can compute the state again from them.
+    QList<AnkiReview> history;
 };
 
 struct AnkiExportOptions {

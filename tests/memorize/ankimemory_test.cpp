@@ -14,6 +14,7 @@ namespace lexarion {
 namespace {
 
 using testing::AnkiCardsByWord;
+using testing::AnkiReviewLog;
 using testing::At;
 using testing::Event;
 using testing::TempProgramFolder;
@@ -110,6 +111,21 @@ TEST(AnkiMemory, ReviewedWordsCarryTheModelsStateAndTheOthersStayNew) {
     EXPECT_NEAR(abandon[u"d"].toDouble(), 2.1181, 1e-4);
     EXPECT_EQ(cards.value("abandon")[3].toInt(), 4);
     EXPECT_EQ(cards.value("abandon")[2].toInt(), 2);
+
+    // Anki's review log: each review of a word that went in as a review card, by its time; the
+    // first one learning, the later ones reviews, each with the interval it gave and the one
+    // before. The reviews of the word taken out of the book stay behind with its state.
+    const auto ms = [](const QDateTime& t) { return t.toMSecsSinceEpoch(); };
+    const int abilityFirst = 4; // Good, then four days at 85 %
+    const auto* ability = model.Find(u"ability");
+    const int abilityNow = ability->dueDay - ability->lastReviewDay;
+    const QList<std::pair<QString, QVariantList>> expected{
+        {"ability", {ms(At(2026, 6, 1, 9, 0)), 3, abilityFirst, 0, 2500, 0, 0}},
+        {"ability", {ms(At(2026, 6, 5, 20, 0)), 1, abilityNow, abilityFirst, 2500, 0, 1}},
+        {"abandon", {ms(At(2026, 6, 8, 10, 0)), 3, 4, 0, 2500, 0, 0}},
+        {"Acid", {ms(At(2026, 6, 9, 23, 0)), 4, cards.value("Acid")[3].toInt(), 0, 2500, 0, 0}},
+    };
+    EXPECT_EQ(AnkiReviewLog(folder.Read("out.apkg")), expected);
 }
 
 TEST(AnkiMemory, NoLogMeansNewCards) {

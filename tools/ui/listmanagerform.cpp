@@ -435,7 +435,8 @@ void ListManagerForm::ExportList() {
     anki.nowMilliseconds = now.toMSecsSinceEpoch();
     // A logged-in learner's memory goes along: what was reviewed becomes Anki's review cards.
     if (const StudyMemory* memory = StudyMemoryOf(app_))
-        anki.memory = AnkiMemoryStates(memory->Model(), entries, now);
+        anki.memory =
+            AnkiMemoryStatesFromLog(memory->LogPath(), memory->Model().Settings(), entries, now);
     QString error;
     if (!ExportEntries(entries, path, anki, &error))
         return Say(error);
