@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace lexarion {
@@ -17,6 +20,8 @@ namespace lexarion {
 namespace {
 
 constexpr QChar FieldSeparator = QChar(0x1F);
+// Anki's starting ease; its FSRS ignores the column, its older scheduler needs a sound value.
+constexpr int ReviewFactor = 2500;
 
 // The field names of each note type: from the fields table of the current schema, or from the
 // JSON of the older one.
@@ -174,6 +179,27 @@ QJsonObject NoteTypeJson(qint64 id, qint64 deckId, qint64 seconds) {
     };
 }
 
+// The review log's rows of one card: the id is the time of the review in milliseconds (made
+// unique by a millisecond more where two fall together), the type learning for the first review
+// and review after it, the time taken at most a minute as Anki caps it.
+bool WriteReviewLog(SqliteDatabase& db, qint64 cardId, const QList<AnkiReview>& history,
+                    QSet<qint64>& usedIds) {
+    bool first = true;
+    for (const AnkiReview& review : history) {
+        qint64 id = review.utcMilliseconds;
+        while (usedIds.contains(id))
+            ++id;
+        usedIds.insert(id);
+        const qint64 taken = std::clamp<qint64>(review.answerMilliseconds, 0, 60000);
+        if (!db.Run(QStringLiteral("INSERT INTO revlog VALUES (?, ?, -1, ?, ?, ?, ?, ?, ?)"),
+                    {id, cardId, review.rating, review.intervalDays, review.lastIntervalDays,
+                     ReviewFactor, taken, first ? 0 : 1}))
+            return false;
+        first = false;
+    }
+    return true;
+}
+
 QString Json(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -265,6 +291,21 @@ SourceTable ReadAnkiPackage(QByteArrayView bytes) {
     return table;
 }
 
+QString AnkiCardData(const AnkiMemoryState& state) {
+    // Anki keeps these as 32-bit floats and rounds them for display; four places keep every
+    // digit that matters.
+    const auto rounded = [](double value, int places) {
+        const double scale = std::pow(10.0, places);
+        return std::round(value * scale) / scale;
+    };
+    QJsonObject data{{"s", rounded(state.stability, 4)},
+                     {"d", rounded(state.difficulty, 4)},
+                     {"dr", rounded(state.desiredRetention, 2)}};
+    if (state.decay > 0)
+        data.insert(QStringLiteral("decay"), rounded(state.decay, 4));
+    return Json(data);
+}
+
 QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOptions& options) {
     const std::unique_ptr<SqliteDatabase> db = SqliteDatabase::Create();
     if (!db || !db->Execute(QString::fromUtf8(Schema11)))
@@ -293,6 +334,7 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
         return {};
     if (!db->Execute(QStringLiteral("BEGIN")))
         return {};
+    QSet<qint64> revlogIds;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ListEntry& e = entries[i];
         const qint64 id = now + i;
@@ -303,16 +345,30 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
                 {id, NoteGuid(deckId, i, e.word), noteTypeId, seconds, fields, e.word,
                  FieldChecksum(e.word)}))
             return {};
-        AnkiCardSchedule card;
-        card.due = i + 1;
-        if (options.schedule) {
-            if (const std::optional<AnkiCardSchedule> state = options.schedule(e, creation))
-                card = *state;
+        // A new card's due is its place in the new queue; a reviewed card is a review card due
+        // on a day counted from the collection's creation, which is the day of the export.
+        QVariantList card{id, id, deckId, seconds, 0, 0, i + 1, 0, 0, 0, 0, QString()};
+        const auto known = options.memory.constFind(e.word);
+        if (known != options.memory.cend()) {
+            const AnkiMemoryState& m = *known;
+            card = {id,
+                    id,
+                    deckId,
+                    seconds,
+                    2,
+                    2,
+                    m.dueInDays,
+                    m.intervalDays,
+                    ReviewFactor,
+                    m.reviews,
+                    m.lapses,
+                    AnkiCardData(m)};
         }
         if (!db->Run(QStringLiteral("INSERT INTO cards VALUES (?, ?, ?, 0, ?, -1, ?, ?, ?, ?, ?, "
-                                    "?, ?, 0, 0, 0, 0, '')"),
-                     {id, id, deckId, seconds, card.type, card.queue, card.due, card.interval,
-                      card.factor, card.reps, card.lapses}))
+                                    "?, ?, 0, 0, 0, 0, ?)"),
+                     card))
+            return {};
+        if (known != options.memory.cend() && !WriteReviewLog(*db, id, known->history, revlogIds))
             return {};
     }
     if (!db->Execute(QStringLiteral("COMMIT")))

@@ -10,8 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <functional>
-#include <optional>
+#include <QHash>
 
 namespace lexarion {
 
@@ -20,27 +19,43 @@ namespace lexarion {
 // suggested choice is the first, second and third field.
 SourceTable ReadAnkiPackage(QByteArrayView bytes);
 
-// A card's scheduling as Anki stores it in its cards table (type and queue 0 new, 2 review; due
-// a day counted from the collection's creation for a review card, a position for a new one;
-// the interval in days, the ease factor in permille).
-struct AnkiCardSchedule {
-    int type = 0;
-    int queue = 0;
-    qint64 due = 0;
-    int interval = 0;
-    int factor = 0;
-    int reps = 0;
+// A word's memory state as the memory model holds it, handed in by the caller so that the writer
+// needs no scheduler of its own. Anki (23.10 and later) keeps the same three numbers of its own
+// FSRS in the card's data; the rest becomes the card's scheduling columns.
+// One review of a word, a row of Anki's review log.
+struct AnkiReview {
+    qint64 utcMilliseconds = 0;
+    int rating = 0;                 // 1 again, 2 hard, 3 good, 4 easy
+    int intervalDays = 0;           // the interval the review gave
+    int lastIntervalDays = 0;       // the one before it; 0 for the first review
+    qint64 answerMilliseconds = -1; // -1 when not known
+};
+
+struct AnkiMemoryState {
+    double stability = 0;  // days until recall falls to 90 %
+    double difficulty = 0; // 1 to 10
+    double desiredRetention = 0.9;
+    double decay = 0; // the forgetting curve's decay (FSRS-6's last parameter); 0: not written
+    int intervalDays = 0;
+    // Days from the day of the export until the word is due; negative when overdue.
+    int dueInDays = 0;
+    int reviews = 0;
     int lapses = 0;
+    // The reviews, oldest first; Anki's FSRS can compute the state again from them.
+    QList<AnkiReview> history;
 };
 
 struct AnkiExportOptions {
     QString deckName;
     qint64 nowMilliseconds = 0; // the time the ids and the collection's creation are taken from
-    // The memory state of an entry as Anki's scheduling, given the collection's creation time (in
-    // seconds since the epoch); nothing makes it a new card.
-    std::function<std::optional<AnkiCardSchedule>(const ListEntry& entry, qint64 creation)>
-        schedule;
+    // The memory states by the entries' words, exactly as the entries spell them; an entry
+    // without one becomes a new card.
+    QHash<QString, AnkiMemoryState> memory;
 };
+
+// The data column of a reviewed card, as Anki stores its FSRS memory state there: JSON with the
+// stability "s", the difficulty "d", the desired retention "dr" (and the decay "decay").
+QString AnkiCardData(const AnkiMemoryState& state);
 
 // A package in the older format (collection.anki2, which every Anki since 2.1 and the other
 // programs that read Anki's packages open): one deck, one note type "Lexarion" with the fields

@@ -4,12 +4,15 @@
 // list.
 
 #include "core/settings.h"
+#include "memorize/studymemory.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/radioboxxp.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/windowhooks.h"
+#include "support/ankicards.h"
 #include "support/recordingpresenter.h"
+#include "support/studyentries.h"
 #include "support/userfixture.h"
 #include "tools/ui/importform.h"
 #include "tools/ui/listmanagerform.h"
@@ -17,6 +20,8 @@
 #include "wordlist/wordlist.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -62,6 +67,7 @@ private slots:
     void editorEditsSearchesUndoesAndSaves();
     void editorKeepsTheSortAndTheSearchThroughChanges();
     void editorAsksBeforeTouchingShippedListsAndFollowsARename();
+    void editorExportsTheLearnersMemoryToAnki();
     void settingsListPageOpensTheImportAndShowsTheNewList();
 };
 
@@ -258,6 +264,62 @@ void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
             form->Lists()->SetListIndex(i);
     Click(form->Button(QStringLiteral("DeleteListButton")));
     QVERIFY(!f.folder.Exists("Dicts/副本.wsl"));
+    form->close();
+}
+
+// 导出 writes the open list, its unsaved edits included; with Alice's study memory listening, the
+// word she reviewed goes to Anki as a review card with her model's state, the others as new
+// cards, and without it every card is new.
+void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
+    Fixture f;
+    const QDateTime now = lexarion::testing::At(2026, 6, 10, 10, 0);
+    f.app.SetClock([&] { return now; });
+    QByteArray log = StudyLogHeader;
+    log += '\n';
+    log += FormatStudyLogLine(lexarion::testing::Event(
+        StudyEventKind::Graded, "ABANDON", lexarion::testing::At(2026, 6, 8, 10, 0), 3));
+    f.folder.Write("users/Alice/studylog.txt", log);
+    StudyMemory memory(UserFilePath(f.app, "studylog.txt"), UserFilePath(f.app, "MyDict.wsl"),
+                       MemorySettings{}, now);
+    f.app.studyEvents = &memory;
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(form->OpenList(QStringLiteral("cet-4.wsl")));
+    form->WordBox()->SetText(QStringLiteral("acid"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    QString suggested;
+    QString target = f.folder.File("out.apkg");
+    form->SetExportPathChooser([&](const QString& s) {
+        suggested = s;
+        return target;
+    });
+    Click(form->Button(QStringLiteral("ExportButton")));
+    QVERIFY(suggested.endsWith(QStringLiteral("/cet-4.apkg")));
+    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 out.apkg."));
+    QMap<QString, QVariantList> cards =
+        lexarion::testing::AnkiCardsByWord(f.folder.Read("out.apkg"));
+    QCOMPARE(cards.keys(), QStringList({"abandon", "able", "acid"}));
+    const WordMemory* known = memory.Model().Find(u"abandon");
+    QVERIFY(known);
+    // Good once two days ago: two days' interval, due today.
+    QCOMPARE(cards["abandon"].mid(0, 7), (QVariantList{2, 2, 0, 2, 2500, 1, 0}));
+    const QJsonObject data =
+        QJsonDocument::fromJson(cards["abandon"][7].toString().toUtf8()).object();
+    QCOMPARE(data[u"s"].toDouble(), known->state.stability);
+    QVERIFY(qAbs(data[u"d"].toDouble() - known->state.difficulty) < 1e-4);
+    QCOMPARE(cards["able"], (QVariantList{0, 0, 2, 0, 0, 0, 0, QString()}));
+    QCOMPARE(cards["acid"], (QVariantList{0, 0, 3, 0, 0, 0, 0, QString()}));
+
+    // No one's memory listening: only new cards. A cancelled choice writes nothing.
+    f.app.studyEvents = nullptr;
+    target = f.folder.File("nobody.apkg");
+    Click(form->Button(QStringLiteral("ExportButton")));
+    cards = lexarion::testing::AnkiCardsByWord(f.folder.Read("nobody.apkg"));
+    QCOMPARE(cards["abandon"], (QVariantList{0, 0, 1, 0, 0, 0, 0, QString()}));
+    target.clear();
+    Click(form->Button(QStringLiteral("ExportButton")));
+    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 nobody.apkg."));
+    SaveGrab(form, QStringLiteral("listmanager-export.png"));
     form->close();
 }
 

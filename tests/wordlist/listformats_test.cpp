@@ -273,11 +273,14 @@ TEST(AnkiExport, NotesHoldTheFieldsInTheNoteTypesOrderAsAnkiSeparatesThem) {
     anki.deckName = QStringLiteral("四级");
     anki.nowMilliseconds = 1700000000000;
     // The memory model's seam: one entry reviewed, the others new.
-    anki.schedule = [](const ListEntry& e, qint64) -> std::optional<AnkiCardSchedule> {
-        if (e.word != u"abandon")
-            return std::nullopt;
-        return AnkiCardSchedule{2, 2, 30, 12, 2500, 5, 1};
-    };
+    AnkiMemoryState reviewed;
+    reviewed.stability = 14.25;
+    reviewed.difficulty = 6.5;
+    reviewed.intervalDays = 12;
+    reviewed.dueInDays = 30;
+    reviewed.reviews = 5;
+    reviewed.lapses = 1;
+    anki.memory.insert(QStringLiteral("abandon"), reviewed);
     const QByteArray package = WriteAnkiPackage(Hard().first(2), anki);
     const std::optional<ZipReader> zip = ZipReader::Open(package);
     ASSERT_TRUE(zip);
@@ -304,15 +307,16 @@ TEST(AnkiExport, NotesHoldTheFieldsInTheNoteTypesOrderAsAnkiSeparatesThem) {
     EXPECT_EQ(models, (QStringList{"单词", "释义", "音标"}));
     EXPECT_TRUE(decks.contains(QStringLiteral("四级")));
     QList<QVariantList> cards;
-    db->Run(
-        QStringLiteral("SELECT type, queue, due, ivl, factor, reps, lapses FROM cards ORDER BY id"),
-        {}, [&](const QVariantList& r) {
-            cards.append(r);
-            return true;
-        });
+    db->Run(QStringLiteral(
+                "SELECT type, queue, due, ivl, factor, reps, lapses, data FROM cards ORDER BY id"),
+            {}, [&](const QVariantList& r) {
+                cards.append(r);
+                return true;
+            });
     ASSERT_EQ(cards.size(), 2);
-    EXPECT_EQ(cards[0], (QVariantList{2, 2, 30, 12, 2500, 5, 1}));
-    EXPECT_EQ(cards[1], (QVariantList{0, 0, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(cards[0], (QVariantList{2, 2, 30, 12, 2500, 5, 1,
+                                      QStringLiteral(R"({"d":6.5,"dr":0.9,"s":14.25})")}));
+    EXPECT_EQ(cards[1], (QVariantList{0, 0, 2, 0, 0, 0, 0, QString()}));
 }
 
 TEST(Kvtml, PronunciationLessonsAndLanguagesInAnyOrder) {

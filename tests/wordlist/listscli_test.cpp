@@ -1,9 +1,14 @@
 // lexarion-lists, the real program, on real files: what it writes, what it reports and its exit
 // status.
 
+#include "memorize/studylog.h"
+#include "support/ankicards.h"
+#include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
 #include "wordlist/listentry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -118,6 +123,36 @@ TEST(ListsCommandFiles, ExportsAndAppendsAndNeverOverwrites) {
     EXPECT_EQ(append.status, 1);
     EXPECT_TRUE(append.err.contains(QStringLiteral("in.csv:1: “able”已在词库中")));
     EXPECT_EQ(folder.Read("list.wsl"), before + Gb("acid#酸\r\n"));
+}
+
+// With a study log the package carries the learner's memory: the reviewed word as a review card
+// with its FSRS state, the others new. A log that is not there writes nothing.
+TEST(ListsCommandFiles, ExportsTheStudyLogsMemoryToAnki) {
+    TempProgramFolder folder;
+    folder.Write("list.wsl", Gb(";四级\r\nabandon#放弃\r\nable#能够的\r\n"));
+    const QDateTime reviewed = QDateTime::currentDateTime().addDays(-3);
+    QByteArray log = StudyLogHeader;
+    log += '\n';
+    log += FormatStudyLogLine(
+        lexarion::testing::Event(StudyEventKind::Graded, "Abandon", reviewed, 3));
+    folder.Write("studylog.txt", log);
+    const CommandRun run =
+        Lists(folder, {"export", "--study-log", "studylog.txt", "list.wsl", "out.apkg"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QMap<QString, QVariantList> cards =
+        lexarion::testing::AnkiCardsByWord(folder.Read("out.apkg"));
+    ASSERT_EQ(cards.size(), 2);
+    // Good once three days ago: 2.3065 days of stability, two days' interval, due yesterday.
+    const QVariantList abandon = cards.value("abandon");
+    EXPECT_EQ(abandon.mid(0, 7), (QVariantList{2, 2, -1, 2, 2500, 1, 0}));
+    const QJsonObject data = QJsonDocument::fromJson(abandon[7].toString().toUtf8()).object();
+    EXPECT_DOUBLE_EQ(data[u"s"].toDouble(), 2.3065);
+    EXPECT_DOUBLE_EQ(data[u"dr"].toDouble(), 0.9);
+    EXPECT_EQ(cards.value("able"), (QVariantList{0, 0, 2, 0, 0, 0, 0, QString()}));
+
+    EXPECT_EQ(Lists(folder, {"export", "--study-log", "none.txt", "list.wsl", "x.apkg"}).status, 2);
+    EXPECT_FALSE(folder.Exists("x.apkg"));
+    EXPECT_EQ(Lists(folder, {"export", "list.wsl", "out.apkg", "--study-log"}).status, 2);
 }
 
 } // namespace

@@ -3,16 +3,21 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "memorize/ankimemory.h"
+#include "memorize/studymemory.h"
 #include "platform/textfile.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/textboxxp.h"
+#include "wordlist/listexport.h"
 #include "wordlist/mydict.h"
 #include "wordlist/wordlist.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -222,6 +227,7 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
     button("AddButton", QStringLiteral("添加"), {226, 446});
     button("DeleteEntryButton", QStringLiteral("删除词条"), {310, 446});
     button("UndoButton", QStringLiteral("撤销"), {394, 446});
+    button("ExportButton", QStringLiteral("导出..."), {478, 446});
     button("SaveButton", QStringLiteral("保存"), {580, 446});
     button("CloseButton", QStringLiteral("关闭"), {664, 446});
     status_ = PlaceLabel(client, "Status", {}, {12, 486, 736, 22});
@@ -241,6 +247,8 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
             &ListManagerForm::UndoChange);
     connect(Button(QStringLiteral("SaveButton")), &ButtonXP::Click, this,
             &ListManagerForm::SaveList);
+    connect(Button(QStringLiteral("ExportButton")), &ButtonXP::Click, this,
+            &ListManagerForm::ExportList);
     connect(Button(QStringLiteral("CloseButton")), &ButtonXP::Click, this, &QDialog::close);
     connect(Button(QStringLiteral("NewListButton")), &ButtonXP::Click, this,
             &ListManagerForm::NewList);
@@ -401,6 +409,38 @@ void ListManagerForm::SaveList() {
         return Say(error);
     AfterSave();
     Say(QStringLiteral("已保存 %1.").arg(QFileInfo(document_.Path()).fileName()));
+}
+
+void ListManagerForm::ExportList() {
+    if (document_.Path().isEmpty())
+        return Say(QStringLiteral("请先在左边选择一个词库."));
+    const QString name = QFileInfo(document_.Path()).completeBaseName();
+    const QString suggested = QDir::home().filePath(name + QStringLiteral(".apkg"));
+    const QString path = exportPath_
+                             ? exportPath_(suggested)
+                             : QFileDialog::getSaveFileName(
+                                   this, QStringLiteral("导出词库"), suggested,
+                                   QStringLiteral("Anki 词库包 (*.apkg);;CSV (*.csv);;TSV (*.tsv);;"
+                                                  "KVTML (*.kvtml)"));
+    if (path.isEmpty())
+        return;
+    // The entries as the table shows them, edits not yet saved included.
+    QList<ListEntry> entries;
+    entries.reserve(document_.Count());
+    for (qsizetype i = 0; i < document_.Count(); ++i)
+        entries.append(document_.Entry(i));
+    AnkiExportOptions anki;
+    anki.deckName = name;
+    const QDateTime now = app_.Now();
+    anki.nowMilliseconds = now.toMSecsSinceEpoch();
+    // A logged-in learner's memory goes along: what was reviewed becomes Anki's review cards.
+    if (const StudyMemory* memory = StudyMemoryOf(app_))
+        anki.memory =
+            AnkiMemoryStatesFromLog(memory->LogPath(), memory->Model().Settings(), entries, now);
+    QString error;
+    if (!ExportEntries(entries, path, anki, &error))
+        return Say(error);
+    Say(QStringLiteral("已导出 %1 条到 %2.").arg(entries.size()).arg(QFileInfo(path).fileName()));
 }
 
 void ListManagerForm::NewList() {

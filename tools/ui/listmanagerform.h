@@ -88,6 +88,11 @@ public:
     void SetQuestion(std::function<bool(const QString&)> question) {
         question_ = std::move(question);
     }
+    // Where to export the open list, asked with `suggested` as the first choice; empty to cancel.
+    // Replaceable for tests.
+    void SetExportPathChooser(std::function<QString(const QString& suggested)> chooser) {
+        exportPath_ = std::move(chooser);
+    }
     // Opens the list of Dicts/ named `name` (or the new-word book for "MyDict.wsl").
     bool OpenList(const QString& name);
     void Search(const QString& text);
@@ -114,6 +119,7 @@ private:
     void DeleteEntries();
     void UndoChange();
     void SaveList();
+    void ExportList();
     void NewList();
     void RenameChosen();
     void CopyChosen();
@@ -137,6 +143,7 @@ private:
     QLabel* status_ = nullptr;
     QList<ListFileInfo> files_;
     std::function<bool(const QString&)> question_;
+    std::function<QString(const QString&)> exportPath_;
 };
 
 } // namespace lexarion

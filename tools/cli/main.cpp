@@ -2,11 +2,12 @@
 // program's import and export windows.
 //
 //   lexarion-lists import [options] IN OUT.wsl
-//   lexarion-lists export IN.wsl OUT.csv|.tsv|.apkg|.kvtml
+//   lexarion-lists export [--study-log PATH] IN.wsl OUT.csv|.tsv|.apkg|.kvtml
 //
 // Exit status: 0 when every row became an entry, 1 when some were rejected, 2 when nothing could
 // be read or written (or the command line is wrong).
 
+#include "memorize/ankimemory.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
@@ -34,7 +35,8 @@ int Usage(const QString& problem) {
     Print(stderr,
           QStringLiteral("usage: lexarion-lists import [--columns ROLES] [--separator SEP] "
                          "[--encoding utf-8|gb18030] [--append] IN OUT.wsl\n"
-                         "       lexarion-lists export IN.wsl OUT.csv|OUT.tsv|OUT.apkg|OUT.kvtml\n"
+                         "       lexarion-lists export [--study-log PATH] IN.wsl "
+                         "OUT.csv|OUT.tsv|OUT.apkg|OUT.kvtml\n"
                          "ROLES names each column in order: word, explanation, pronunciation or - "
                          "(also 单词, 释义, 音标); see lexarion-lists(1)"));
     return NothingRead;
@@ -144,23 +146,46 @@ int Import(QStringList args) {
     return plan.rejected.isEmpty() && table.error.isEmpty() ? AllRead : SomeRejected;
 }
 
-int Export(const QStringList& args) {
-    if (args.size() != 2)
+int Export(QStringList args) {
+    QString studyLog;
+    QStringList files;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == u"--study-log") {
+            if (args.isEmpty())
+                return Usage(a + QStringLiteral(" needs a value"));
+            studyLog = args.takeFirst();
+        } else if (a.startsWith(u"--")) {
+            return Usage(QStringLiteral("unknown option ") + a);
+        } else {
+            files.append(a);
+        }
+    }
+    if (files.size() != 2)
         return Usage(QStringLiteral("export needs IN.wsl and OUT"));
-    const std::optional<QList<ListEntry>> entries = ReadListEntries(args[0]);
+    const std::optional<QList<ListEntry>> entries = ReadListEntries(files[0]);
     if (!entries) {
-        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法读取词库").arg(args[0]));
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法读取词库").arg(files[0]));
+        return NothingRead;
+    }
+    if (!studyLog.isEmpty() && !QFileInfo(studyLog).isFile()) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 没有这个学习记录").arg(studyLog));
         return NothingRead;
     }
     AnkiExportOptions anki;
-    anki.deckName = QFileInfo(args[0]).completeBaseName();
-    anki.nowMilliseconds = QDateTime::currentMSecsSinceEpoch();
+    anki.deckName = QFileInfo(files[0]).completeBaseName();
+    const QDateTime now = QDateTime::currentDateTime();
+    anki.nowMilliseconds = now.toMSecsSinceEpoch();
+    // The learner's memory as the program's defaults schedule it (retention 0.90, days from
+    // 4:00); the log's own entries carry the clock each review was seen by.
+    if (!studyLog.isEmpty())
+        anki.memory = AnkiMemoryStatesFromLog(studyLog, MemorySettings{}, *entries, now);
     QString error;
-    if (!ExportEntries(*entries, args[1], anki, &error)) {
+    if (!ExportEntries(*entries, files[1], anki, &error)) {
         Print(stderr, QStringLiteral("lexarion-lists: ") + error);
         return NothingRead;
     }
-    Print(stdout, QStringLiteral("%1: 导出 %2 条").arg(args[1]).arg(entries->size()));
+    Print(stdout, QStringLiteral("%1: 导出 %2 条").arg(files[1]).arg(entries->size()));
     return AllRead;
 }
 
