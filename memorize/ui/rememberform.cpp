@@ -288,7 +288,7 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     sequencer_->ApplyStoredWordInterval();
 
     // The load.
-    sequencer_->Open(WordWindowHint.toString(), ReadSwitch(app_, setting::AutoPlay));
+    sequencer_->Open(WordWindowHint(), ReadSwitch(app_, setting::AutoPlay));
     OpenPlanForWordWindow(app_);
     SetFullScreen(FullScreenOn(app_));
     LoadWordFont(app_, wordFont_);
@@ -302,6 +302,24 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     UpdateLabels();
     RegAllHotKey();
     sequencer_->StartPlay();
+}
+
+QString WordWindowHint() {
+    static const QStringView items[] = {u"右键单击打开菜单", u"空格键 播放/暂停",
+                                        u"←/→ 上一个/下一个单词", u"Esc 关闭"};
+    // Chinese text may wrap between any two characters: a word joiner between the characters
+    // of an item and a no-break space for its blank keep each item on one line.
+    QString hint;
+    for (const QStringView item : items) {
+        if (!hint.isEmpty())
+            hint += QChar(0x3000);
+        for (qsizetype i = 0; i < item.size(); ++i) {
+            if (i > 0 && item[i] != u' ' && item[i - 1] != u' ')
+                hint += QChar(0x2060);
+            hint += item[i] == u' ' ? QChar(QChar::Nbsp) : item[i];
+        }
+    }
+    return hint;
 }
 
 RememberForm::~RememberForm() {

@@ -46,9 +46,9 @@ public:
 inline constexpr QStringView AddedToMyDictNotice = u"已加入生词本";
 inline constexpr QStringView AlreadyInMyDictNotice = u"生词本里已有这个单词";
 
-// What the word window shows below "Lexarion" when it opens: how to use it.
-inline constexpr QStringView WordWindowHint =
-    u"右键单击打开菜单　空格键 播放/暂停　←/→ 上一个/下一个单词　Esc 关闭";
+// What the word window shows below "Lexarion" when it opens: how to use it. Its four items
+// are separated by ideographic spaces and wrap only there, never inside an item.
+QString WordWindowHint();
 
 // The eight border pieces, in the order of their window-manager hit codes 10 to 17.
 enum class BorderPiece {

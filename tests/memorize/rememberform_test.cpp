@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWindow>
 #include <QtTest>
 
@@ -247,7 +248,29 @@ void RememberFormTest::aFreshUserGetsAFullScreenWindowInTheDefaultLook() {
     QVERIFY(!form.Playback().Timer1().isActive());
     QCOMPARE(form.Playback().Word().text, QStringLiteral("Lexarion"));
     // How to go on, where a new user looks.
-    QCOMPARE(form.Playback().Explanation().text, WordWindowHint.toString());
+    QCOMPARE(form.Playback().Explanation().text, WordWindowHint());
+    // However narrow the window, the hint wraps only between its items.
+    for (const int width : {180, 260, 420, 640}) {
+        QTextLayout layout(WordWindowHint(), form.ExplanationFont());
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << WordWindowHint().mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        for (const QString& line : lines) {
+            QString shown = line.trimmed();
+            shown.remove(QChar(0x2060));
+            shown.replace(QChar(QChar::Nbsp), u' ');
+            const QStringList items = shown.split(QChar(0x3000), Qt::SkipEmptyParts);
+            for (const QString& item : items)
+                QVERIFY2(QStringList({"右键单击打开菜单", "空格键 播放/暂停",
+                                      "←/→ 上一个/下一个单词", "Esc 关闭"})
+                             .contains(item),
+                         qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(item)));
+        }
+    }
     QVERIFY(form.Label(WordLabelKind::Explanation)->isVisible());
     const QImage shot = form.grab().toImage();
     QCOMPARE(shot.pixelColor(3, 3), SystemColor(1));
