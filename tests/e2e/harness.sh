@@ -12,6 +12,7 @@
 #   e2e_wait_window NAME [SECS]  wait for a visible window titled NAME, print its id
 #   e2e_log_in NAME              log NAME in at the login window, print the console's id
 #   e2e_no_window NAME           true when no visible window is titled NAME
+#   e2e_wait_focus WINDOW [SECS] wait until WINDOW has the keyboard focus
 #   e2e_type WINDOW TEXT, e2e_key WINDOW KEY...
 #   e2e_wait_exit [SECS]         wait for the program to end; its exit code in EXIT_CODE
 #   e2e_expect_saved_end NAME    wait for a clean end (exit code 0) that wrote "LastUser=NAME"
@@ -219,6 +220,18 @@ e2e_log_in() {
 }
 
 e2e_no_window() { [ -z "$(e2e_window_ids "$1")" ]; }
+
+# A window the program activates gets the focus once it is drawn, a moment after it is shown.
+e2e_wait_focus() {
+    local window=$1 seconds=${2:-5} focused=
+    local deadline=$(($(e2e_now_ms) + seconds * 1000))
+    while [ "$(e2e_now_ms)" -lt "$deadline" ]; do
+        focused=$(xdotool getwindowfocus 2>/dev/null || true)
+        [ "$focused" = "$window" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "window $window did not get the focus within ${seconds}s (focus: $focused)"
+}
 
 e2e_focus() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"

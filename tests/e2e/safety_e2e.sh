@@ -44,13 +44,7 @@ case_second_copy() {
     kill -0 "$first" || e2e_fail "the first copy ended"
     [ "$(e2e_window_ids "Lexarion - [Ann]" | wc -l)" = 1 ] || e2e_fail "two consoles for Ann"
     # The first copy's console has come forward and has the keyboard.
-    local focused=
-    for _ in $(seq 60); do
-        focused=$(xdotool getwindowfocus 2>/dev/null || true)
-        [ "$focused" = "$console" ] && break
-        sleep 0.05
-    done
-    [ "$focused" = "$console" ] || e2e_fail "the running console did not come forward ($focused)"
+    e2e_wait_focus "$console" 3
 
     # Another user of the same program folder runs normally beside it.
     start_second
@@ -186,9 +180,13 @@ case_close_keys() {
     login=$(e2e_wait_window "Lexarion用户登陆")
     e2e_replace_text "$login" Gus
     e2e_key "$login" Return
-    local test console window box
+    local test console reminder window box
     test=$(e2e_wait_window "不得不记单词" 15)
     console=$(e2e_wait_window "Lexarion - [Gus]" 15)
+    # The overdue reminder pops up over the test and takes the keyboard once drawn; the keys
+    # below go to the test only after that, so that none of them lands in the pop-up.
+    reminder=$(e2e_wait_window "事情提醒" 15)
+    e2e_wait_focus "$reminder"
     e2e_key "$test" alt+F4
     box=$(e2e_wait_window "不能退出" 5)
     e2e_key "$box" Return
@@ -197,8 +195,7 @@ case_close_keys() {
     e2e_type "$test" abandon
     e2e_key "$test" Return Escape
     wait_gone "不得不记单词"
-    window=$(e2e_wait_window "事情提醒" 15)
-    e2e_key "$window" alt+F4
+    e2e_key "$reminder" alt+F4
     wait_gone "事情提醒"
     # Console button 2 has the keyboard after two Tabs, and keeps it when the lookup closes.
     local to_lookup=(Tab Tab space)
