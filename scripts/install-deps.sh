@@ -16,21 +16,34 @@ packages=(
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
+# A Chinese input method for the end-to-end tests, installed without its recommendations
+# (those would bring a whole desktop of input-method tools).
+input_method_packages=(fcitx5 fcitx5-frontend-qt6 fcitx5-pinyin)
+
+# Prints those of the named packages that are not installed, one a line.
+not_installed() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    done
+}
+mapfile -t missing < <(not_installed "${packages[@]}")
+mapfile -t input_method_missing < <(not_installed "${input_method_packages[@]}")
 # npm fetches the dictionary source. A machine whose Node.js already brings its own npm keeps
 # it: Debian's npm package conflicts with such builds of Node.js.
 command -v npm >/dev/null 2>&1 || missing+=(npm)
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#input_method_missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${input_method_missing[*]}"
 # Waits for another package run that holds the lock instead of failing at once.
 lock_wait=(-o DPkg::Lock::Timeout=900)
 $sudo apt-get "${lock_wait[@]}" update
-DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y "${missing[@]}"
+fi
+if [ ${#input_method_missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y \
+        --no-install-recommends "${input_method_missing[@]}"
+fi

@@ -83,10 +83,10 @@ MustRememberForm::MustRememberForm(AppState& app, WindowHooks* hooks, QWidget* o
     inputText_->setObjectName(QStringLiteral("InputText"));
     inputText_->setGeometry(ValueLeft, 208, ValueWidth, 24);
     inputText_->SetMaxLength(50);
-    // The answer is an English word: an input method running for Chinese starts in Latin mode
-    // here, and neither completes nor capitalises what is typed.
-    inputText_->ControlXP()->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText |
-                                                 Qt::ImhNoAutoUppercase);
+    // The answer is an English word, and the test pops up while the learner may be typing
+    // Chinese elsewhere: the keys come here as typed, without passing the input method (fcitx5
+    // and IBus would compose pinyin from them whatever hints the box gave).
+    inputText_->SetInputMethodEnabled(false);
 
     constexpr int buttonTop = 244;
     speakButton_ = PlaceButton(group_, "SpeakButton", QStringLiteral("发音"), {58, buttonTop});

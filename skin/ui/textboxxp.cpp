@@ -58,6 +58,23 @@ class TextBoxEdit : public QLineEdit {
 public:
     TextBoxEdit(TextBoxXP* owner) : QLineEdit(owner), owner_(owner) {}
 
+    bool InputMethodWanted() const { return inputMethodWanted_; }
+    // The attribute tells an input method at once when the box has the focus.
+    void SetInputMethodWanted(bool wanted) {
+        inputMethodWanted_ = wanted;
+        setAttribute(Qt::WA_InputMethodEnabled, wanted && !isReadOnly());
+    }
+
+    using QLineEdit::inputMethodQuery;
+    // Qt hands the keys to the input method while the focused field answers that it takes
+    // one; QLineEdit answers so whatever its input-method attribute says (and turns the
+    // attribute on again whenever it stops being read-only).
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled && !inputMethodWanted_)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -68,6 +85,7 @@ private:
     void TypeReplacement(int code);
 
     TextBoxXP* owner_;
+    bool inputMethodWanted_ = true;
 };
 
 void TextBoxEdit::keyPressEvent(QKeyEvent* event) {
@@ -206,6 +224,12 @@ QFont TextBoxXP::Fonts() const {
 }
 void TextBoxXP::SetFonts(const QFont& font) {
     edit_->setFont(font);
+}
+bool TextBoxXP::InputMethodEnabled() const {
+    return edit_->InputMethodWanted();
+}
+void TextBoxXP::SetInputMethodEnabled(bool enabled) {
+    edit_->SetInputMethodWanted(enabled);
 }
 QLineEdit* TextBoxXP::ControlXP() const {
     return edit_;

@@ -59,6 +59,12 @@ public:
     void SetToolTipText(const QString& text);
     QFont Fonts() const;
     void SetFonts(const QFont& font);
+    // Whether an input method composes what is typed here; on unless turned off. Input methods
+    // for Chinese pass over the hints that ask for Latin letters, so a box that takes only
+    // English turns them off: the keys then reach it as typed, in whatever mode the input
+    // method was left. The box keeps this through changes of its read-only state.
+    bool InputMethodEnabled() const;
+    void SetInputMethodEnabled(bool enabled);
 
     // Reads the six colours of section "TextBox", then lays the box out.
     void LoadSkin(const QString& folderPath) override;

@@ -132,9 +132,9 @@ void MustRememberFormTest::opensAtTheTopLeftAboveEverything() {
     QCOMPARE(f_->app.currentWordIndex, 1);
     form->activateWindow();
     QTRY_VERIFY(Edit(form->InputText())->hasFocus());
-    // The answer is English: an input method is asked for Latin letters only.
-    QVERIFY(testing::FocusedInputHints().testFlag(Qt::ImhLatinOnly));
-    QVERIFY(testing::FocusedInputHints().testFlag(Qt::ImhNoPredictiveText));
+    // The answer is English: the keys reach the box without passing an input method, which
+    // would make pinyin of them in Chinese mode.
+    QVERIFY(!testing::FocusedAcceptsInputMethod());
 }
 
 void MustRememberFormTest::enterChecksAndMovesOn() {

@@ -6,6 +6,7 @@
 #include "skin/ui/framexp.h"
 #include "skin/ui/textboxxp.h"
 #include "skinfixture.h"
+#include "support/inputmethodhints.h"
 
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -170,6 +171,37 @@ private slots:
         QTEST(box_->Text(), "text");
         QCOMPARE(seen, (QList<int>{int(U'单'), int(U'词')}));
         QCOMPARE(change.count(), 1);
+    }
+
+    // A box that turns the input method off tells the input method so (Qt hands it the keys
+    // only while the focused field says it takes one) and keeps it off whatever its read-only
+    // state went through (QLineEdit turns it on again when it stops being read-only); it takes
+    // typed letters either way.
+    void inputMethodSwitch_data() {
+        QTest::addColumn<QList<int>>("steps"); // 0 off, 1 on, 2 lock, 3 unlock
+        QTest::addColumn<bool>("accepts");
+        QTest::addRow("on by default") << QList<int>{} << true;
+        QTest::addRow("off") << QList<int>{0} << false;
+        QTest::addRow("off, locked, unlocked") << QList<int>{0, 2, 3} << false;
+        QTest::addRow("locked, off, unlocked") << QList<int>{2, 0, 3} << false;
+        QTest::addRow("off, locked, on, unlocked") << QList<int>{0, 2, 1, 3} << true;
+        QTest::addRow("off, on") << QList<int>{0, 1} << true;
+    }
+    void inputMethodSwitch() {
+        QFETCH(QList<int>, steps);
+        QFETCH(bool, accepts);
+        for (const int step : steps) {
+            if (step < 2)
+                box_->SetInputMethodEnabled(step == 1);
+            else
+                box_->SetLocked(step == 2);
+        }
+        box_->setFocus();
+        QTRY_VERIFY(box_->ControlXP()->hasFocus());
+        QCOMPARE(box_->InputMethodEnabled(), accepts);
+        QCOMPARE(FocusedAcceptsInputMethod(), accepts);
+        QTest::keyClicks(box_->ControlXP(), QStringLiteral("abandon"));
+        QCOMPARE(box_->Text(), QStringLiteral("abandon"));
     }
 
     void keyDownAndUp() {

@@ -9,6 +9,17 @@
 
 namespace lexarion::testing {
 
+// Whether the field with the keyboard lets an input method compose its text. Without it Qt
+// hands the keys to the field as typed and the input method never sees them.
+inline bool FocusedAcceptsInputMethod() {
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus)
+        return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
 inline Qt::InputMethodHints FocusedInputHints() {
     QObject* focus = QGuiApplication::focusObject();
     if (!focus)

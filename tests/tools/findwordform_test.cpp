@@ -132,8 +132,9 @@ private slots:
         QCOMPARE(form_->ListBoxXP1()->ListCount(), 0);
         QVERIFY(QTest::qWaitForWindowActive(form_));
         QVERIFY(key->ControlXP()->hasFocus());
-        // Mostly English is looked up: the input method starts in Latin mode, Chinese stays
-        // allowed.
+        // Mostly English is looked up: the input method is asked for Latin letters, and stays
+        // on for Chinese keywords.
+        QVERIFY(testing::FocusedAcceptsInputMethod());
         const Qt::InputMethodHints hints = testing::FocusedInputHints();
         QVERIFY(hints.testFlag(Qt::ImhPreferLatin));
         QVERIFY(!hints.testFlag(Qt::ImhLatinOnly));

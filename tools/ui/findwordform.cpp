@@ -56,8 +56,10 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     keyWordText_->setGeometry(12, 30, 200, 22);
     keyWordText_->SetMaxLength(KeywordMaxLength);
     keyWordText_->SetToolTipText(QString::fromUtf16(KeywordToolTip));
-    // Mostly English words are looked up: the input method starts in Latin mode, and the user
-    // switches it to Chinese for a Chinese keyword.
+    // Mostly English words are looked up, Chinese keywords through the input method, so it
+    // stays on here. The hint asks for Latin letters; fcitx5's Chinese engines pass over it,
+    // but each window is an input context of its own that fcitx5 starts in Latin mode (unless
+    // the user shares one mode among all windows), so a new lookup window takes letters.
     keyWordText_->ControlXP()->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText |
                                                    Qt::ImhNoAutoUppercase);
     listBox_ = new ListBoxXP(client);
