@@ -76,6 +76,15 @@ copied_by() {
     printf '%s' "$text"
 }
 
+# Waits until fcitx5 has an input context of the program in focus (the state 0 tells none).
+ime_wait_focused() {
+    for _ in $(seq 40); do
+        [ "$(fcitx5-remote)" != 0 ] && return 0
+        sleep 0.05
+    done
+    e2e_fail "no input context in focus $1"
+}
+
 # The text of the focused field of WINDOW, through the clipboard.
 field_text() { copied_by e2e_key "$1" ctrl+a ctrl+c; }
 
@@ -87,6 +96,8 @@ start_and_log_in() {
     local login
     login=$(e2e_wait_window "Lexarion用户登陆")
     e2e_wait_focus "$login"
+    # The field has reached fcitx5 (a key sent earlier would pass it by).
+    ime_expect_state "1 keyboard-us" "in the login window"
     # The trigger key a user presses: the program's ordinary fields go through the input method.
     e2e_key "$login" ctrl+space
     ime_expect_state "2 pinyin" "in the login window after Ctrl+Space"
@@ -99,6 +110,7 @@ start_and_log_in() {
 # The test's answer box with pinyin switched on as hard as a user can: its letters arrive as
 # typed, and Enter checks them at once.
 answer_box_takes_letters() {
+    ime_wait_focused "in the test window"
     e2e_key "$TEST" ctrl+space
     fcitx5-remote -o
     e2e_type "$TEST" "abandon"
