@@ -151,11 +151,11 @@ protected:
     void Press() override { ClickMiddle(widget()); }
 };
 
-// A page of a tab row: the page itself, and its face, the part that takes clicks and focus.
+// The face of a page of a tab row: the part that takes clicks and focus, read as the tab.
 class AccessibleTablePage : public AccessibleControl {
 public:
-    AccessibleTablePage(QWidget* widget, TablePageXP* page, QAccessible::Role role)
-        : AccessibleControl(widget, role), page_(page) {}
+    AccessibleTablePage(PictureBox* face, TablePageXP* page)
+        : AccessibleControl(face, QAccessible::PageTab), page_(page) {}
 
     QAccessible::State state() const override {
         QAccessible::State s = AccessibleControl::state();
@@ -179,15 +179,19 @@ private:
     QPointer<TablePageXP> page_;
 };
 
-// A frame with its caption round a group of controls.
-class AccessibleFrame : public AccessibleControl {
+// A container named by its caption: a frame round a group of controls, or a page itself, a
+// pane holding its tab (the face) and its controls, so that a screen reader meets one tab per
+// page.
+class AccessibleCaptioned : public AccessibleControl {
 public:
-    explicit AccessibleFrame(FrameXP* frame) : AccessibleControl(frame, QAccessible::Grouping) {}
+    AccessibleCaptioned(QWidget* widget, const CaptionedXP* captioned, QAccessible::Role role)
+        : AccessibleControl(widget, role), captioned_(captioned) {}
 
 protected:
-    QString Name() const override {
-        return ControlName(widget(), static_cast<const FrameXP*>(widget())->Caption());
-    }
+    QString Name() const override { return ControlName(widget(), captioned_->Caption()); }
+
+private:
+    const CaptionedXP* captioned_;
 };
 
 // Sliders, up-downs and scroll bars: a value between a least and a greatest.
@@ -416,15 +420,15 @@ QAccessibleInterface* SkinInterface(const QString&, QObject* object) {
     if (auto* option = qobject_cast<RadioBoxXP*>(widget))
         return new AccessibleClickable(option, QAccessible::RadioButton);
     if (auto* page = qobject_cast<TablePageXP*>(widget))
-        return new AccessibleTablePage(page, page, QAccessible::PropertyPage);
+        return new AccessibleCaptioned(page, page, QAccessible::Pane);
     if (auto* face = qobject_cast<PictureBox*>(widget)) {
         auto* page = qobject_cast<TablePageXP*>(face->parentWidget());
         if (page && page->Face() == face)
-            return new AccessibleTablePage(face, page, QAccessible::PageTab);
+            return new AccessibleTablePage(face, page);
         return nullptr;
     }
     if (auto* frame = qobject_cast<FrameXP*>(widget))
-        return new AccessibleFrame(frame);
+        return new AccessibleCaptioned(frame, frame, QAccessible::Grouping);
     if (auto* list = qobject_cast<ListBoxXP*>(widget))
         return new AccessibleListBox(list);
     if (auto* upDown = qobject_cast<UpDownXP*>(widget))

@@ -2,6 +2,8 @@
 # The windows as a screen reader reads them: the real program under Xvfb with an accessibility
 # bus (AT-SPI) of its own, read with tests/e2e/atspi_tree.py. Every control shown must have a
 # name, the console's buttons are pressed through the bus, and moving the focus is reported.
+# Every window is also walked with real Tab presses from the focus it opens with: each control
+# with an action (on every page) must be reached by the keyboard alone.
 # Usage: a11y_e2e.sh CASE (see the functions below).
 source "$(dirname "$0")/harness.sh"
 
@@ -21,6 +23,18 @@ check_window() {
     cat "$E2E_TMP/tree.txt" >>"$E2E_TMP/trees.txt"
 }
 
+# Walks window $1 of program $2 with the keyboard (atspi_tree.py keys; further arguments are
+# passed on: +NAME to choose, NAME=WHY to allow); fails naming the controls Tab never reached.
+keys_window() {
+    local title=$1 app=$2
+    shift 2
+    e2e_focus "$(e2e_wait_window "$title")"
+    $TREE keys "$app" "$title" "$@" >"$E2E_TMP/keys.txt" 2>&1 ||
+        e2e_fail "window '$title' walked with the keyboard: $(cat "$E2E_TMP/keys.txt")"
+    echo "== $title" >>"$E2E_TMP/walks.txt"
+    cat "$E2E_TMP/keys.txt" >>"$E2E_TMP/walks.txt"
+}
+
 # Presses the console's button $1 through the bus and waits for window $2.
 press_on_console() {
     $TREE press lexarion "$CONSOLE_TITLE" "$1" >/dev/null || e2e_fail "could not press '$1'"
@@ -37,21 +51,25 @@ close_with() {
     e2e_fail "'$3' did not close '$1'"
 }
 
-# The login window, the console and the windows the console opens, each read and named; the
-# buttons pressed through the bus; the console's Tab reported as a focus change.
+# The login window, the console and the windows the console opens, each read and named and
+# walked with Tab; the buttons pressed through the bus; the console's Tab reported as a focus
+# change. A reminder makes the editor's date, time and text fields live.
 case_console_windows() {
     a11y_begin
     e2e_use_shipped_dictionary
+    e2e_write "users/Amy/remind.txt" $'20990101\t0900\tdentist\r\n'
     e2e_start
     local login
     login=$(e2e_wait_window "Lexarion用户登陆")
     check_window "Lexarion用户登陆"
+    keys_window "Lexarion用户登陆" lexarion
     e2e_replace_text "$login" Amy
     e2e_key "$login" Return
     CONSOLE_TITLE="Lexarion - [Amy]"
     local console
     console=$(e2e_wait_window "$CONSOLE_TITLE")
     check_window "$CONSOLE_TITLE"
+    keys_window "$CONSOLE_TITLE" lexarion
 
     e2e_key "$console" Tab
     local focused
@@ -68,6 +86,7 @@ case_console_windows() {
     e2e_type "$window" "aba"
     sleep 0.5
     check_window "单词速查"
+    keys_window "单词速查" lexarion
     $TREE rows lexarion "单词速查" >"$E2E_TMP/rows.txt"
     grep -q "list item 'aba' \[.* selected .*showing" "$E2E_TMP/rows.txt" ||
         e2e_fail "the list's rows are not read: $(cat "$E2E_TMP/rows.txt")"
@@ -79,6 +98,7 @@ case_console_windows() {
         IFS='|' read -r button title closer <<<"$row"
         window=$(press_on_console "$button" "$title")
         check_window "$title"
+        keys_window "$title" lexarion
         close_with "$title" "$window" "$closer"
     done
 }
