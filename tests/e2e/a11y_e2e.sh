@@ -119,6 +119,7 @@ case_study_windows() {
 
     window=$(e2e_wait_window "Lexarion - [每日英语]" 15)
     check_window "Lexarion - [每日英语]"
+    keys_window "Lexarion - [每日英语]" lexarion
     $TREE state lexarion "Lexarion - [每日英语]" "启动时显示" >"$E2E_TMP/state.txt"
     grep -q "^check box '启动时显示' \[.*checked" "$E2E_TMP/state.txt" ||
         e2e_fail "the tip's check box: $(cat "$E2E_TMP/state.txt")"
@@ -128,6 +129,7 @@ case_study_windows() {
     check_window "不得不记单词"
     grep -q "text '输入单词'" "$E2E_TMP/tree.txt" ||
         e2e_fail "the test's answer box is not read as '输入单词'"
+    keys_window "不得不记单词" lexarion
     e2e_type "$window" abandon
     e2e_key "$window" Return
     sleep 0.3
@@ -144,12 +146,14 @@ case_study_windows() {
     word=$(press_on_console "单词记忆" "单词记忆")
     sleep 0.5
     check_window "单词记忆"
-    e2e_click "$word" 300 200 3
-    local menu
-    menu=$(e2e_wait_window "主菜单2" 5)
-    e2e_click "$menu" 40 333 # 设置(&S)...
+    # The word window has no controls: its keys and its menu, which the menu key opens and the
+    # arrows walk (设置(&S) shares its letter with 保存进度(&S)), are how the keyboard works it.
+    e2e_key "$word" Menu
+    e2e_wait_window "主菜单2" 5 >/dev/null
+    xdotool key --delay 50 Up Up Up Up Up Return # from 关闭(&E) up to 设置(&S)...
     window=$(e2e_wait_window "Lexarion - [单词记忆设置]" 5)
     check_window "Lexarion - [单词记忆设置]"
+    keys_window "Lexarion - [单词记忆设置]" lexarion
     local page
     for page in 声音 热键 其它 常规; do
         $TREE press lexarion "Lexarion - [单词记忆设置]" "$page" >/dev/null ||
@@ -169,6 +173,64 @@ case_hueforge() {
     e2e_wait_window "皮肤参数设置" >/dev/null
     $TREE check hueforge "皮肤参数设置" >"$E2E_TMP/tree.txt" 2>&1 ||
         e2e_fail "Hueforge read through AT-SPI: $(cat "$E2E_TMP/tree.txt")"
+    keys_window "皮肤参数设置" hueforge
+}
+
+# The windows of the tray menu and of the console's lower lines, on a desktop: an overdue
+# reminder's pop-up, the review opened from the due line by Tab and Space, the help, the
+# statistics on each of their views, the import and the list editor from the tray menu's
+# letters; each read and named, and walked with Tab.
+case_tray_windows() {
+    a11y_begin
+    e2e_desktop
+    e2e_write "config.ini" $'[General]\r\nLastUser=Ray\r\n'
+    e2e_write "users/Ray/config.ini" $'[TipOnDaySetting]\r\nShowOnStart=0\r\n'
+    e2e_write "users/Ray/remind.txt" $'20200101\t0800\tdentist\r\n20990101\t0900\tlater\r\n'
+    printf 'absorb#吸收\r\n' >"$PROGRAM/users/Ray/MyDict.wsl"
+    e2e_start
+    e2e_key "$(e2e_wait_window "Lexarion用户登陆")" Return
+    CONSOLE_TITLE="Lexarion - [Ray]"
+    local window console icon
+    window=$(e2e_wait_window "事情提醒" 15)
+    check_window "事情提醒"
+    keys_window "事情提醒" lexarion
+    close_with "事情提醒" "$window" "关闭"
+
+    # The due line comes after the ten buttons and the statistics.
+    console=$(e2e_wait_window "$CONSOLE_TITLE")
+    e2e_key "$console" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    window=$(e2e_wait_window "复习" 10)
+    e2e_key "$window" space # the explanation, and the grades with it
+    sleep 0.3
+    check_window "复习"
+    keys_window "复习" lexarion
+    e2e_key "$window" 3 # graded: the statistics have a day to show
+    sleep 0.3
+    e2e_key "$window" Escape
+
+    window=$(press_on_console "帮助" "Lexarion - [帮助]")
+    check_window "Lexarion - [帮助]"
+    keys_window "Lexarion - [帮助]" lexarion
+    close_with "Lexarion - [帮助]" "$window" "关闭"
+
+    # Tray menu letter | window title | the button that closes it ('' for Esc) | views to choose.
+    icon=$(e2e_wait_tray_icon)
+    for row in "j|学习统计||+复习 +记忆 +词表 +打字测试" "i|Lexarion - [导入词库]|关闭|" \
+        "l|Lexarion - [词库管理]|关闭|"; do
+        IFS='|' read -r letter title closer choose <<<"$row"
+        e2e_click "$icon" 11 11 3
+        e2e_wait_window "主菜单" 5 >/dev/null
+        xdotool key "$letter"
+        window=$(e2e_wait_window "$title" 10)
+        check_window "$title"
+        # shellcheck disable=SC2086 # the views are words of their own
+        keys_window "$title" lexarion $choose
+        if [ -n "$closer" ]; then
+            close_with "$title" "$window" "$closer"
+        else
+            e2e_key "$window" Escape
+        fi
+    done
 }
 
 "case_$1"

@@ -321,9 +321,15 @@ def keys(app_name, title, *allowances):
             sys.exit(f"'{title}' is not the active window")
         time.sleep(0.1)
     watch = FocusWatch()
-    watch.pump(0.2)
-    watch.gained.clear()
+    # A window just opened may still be showing its controls: read until two reads agree.
     operable_now = operable_controls(window)
+    for _ in range(20):
+        watch.pump(0.2)
+        again = operable_controls(window)
+        if again.keys() == operable_now.keys():
+            break
+        operable_now = again
+    watch.gained.clear()
     if innermost_focused(window) is None:
         sys.exit(f"nothing in '{title}' has the focus when it opens")
     reached = {}
@@ -405,6 +411,7 @@ def keys(app_name, title, *allowances):
                 break
             current = press("Tab")
 
+    operable_now.update(operable_controls(window))
     print(f"{len(operable_now)} controls, {len(reached)} reached in {presses} presses")
     print("order: " + ", ".join(order))
     if not closed:
