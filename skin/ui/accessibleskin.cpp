@@ -5,6 +5,7 @@
 
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
+#include "skin/ui/formxp.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/picturebox.h"
@@ -389,6 +390,40 @@ public:
     explicit AccessibleTextBox(TextBoxXP* box) : AccessibleControl(box, QAccessible::Grouping) {}
 };
 
+// A button of a skinned window's title bar. The mouse works it, a screen reader presses it, and
+// the keyboard has the same through Alt+F4 (Esc in dialogs) and the desktop's window keys.
+class AccessibleTitleButton : public AccessibleControl {
+public:
+    AccessibleTitleButton(QWidget* piece, QString name)
+        : AccessibleControl(piece, QAccessible::Button), name_(std::move(name)) {}
+
+protected:
+    QString Name() const override { return name_; }
+    bool CanPress() const override { return true; }
+    void Press() override { ClickMiddle(widget()); }
+
+private:
+    QString name_;
+};
+
+// The name of `piece` when it is one of the title bar's buttons of a skinned window.
+QString TitleButtonName(const QWidget* piece) {
+    const auto* frame = qobject_cast<const FormXP*>(piece->parentWidget());
+    if (!frame)
+        return {};
+    static const std::pair<FramePiece, const char*> buttons[] = {
+        {FramePiece::CloseButton, "关闭窗口"},
+        {FramePiece::MaxButton, "最大化"},
+        {FramePiece::NormalButton, "还原"},
+        {FramePiece::MinButton, "最小化"},
+    };
+    for (const auto& [button, name] : buttons) {
+        if (frame->Piece(button) == piece)
+            return QString::fromUtf8(name);
+    }
+    return {};
+}
+
 // A picture that a window draws as a button of its own.
 class AccessiblePressable : public AccessibleControl {
 public:
@@ -425,6 +460,8 @@ QAccessibleInterface* SkinInterface(const QString&, QObject* object) {
         auto* page = qobject_cast<TablePageXP*>(face->parentWidget());
         if (page && page->Face() == face)
             return new AccessibleTablePage(face, page);
+        if (QString name = TitleButtonName(face); !name.isEmpty())
+            return new AccessibleTitleButton(face, std::move(name));
         return nullptr;
     }
     if (auto* frame = qobject_cast<FrameXP*>(widget))

@@ -92,9 +92,10 @@ case_console_windows() {
         e2e_fail "the list's rows are not read: $(cat "$E2E_TMP/rows.txt")"
     close_with "单词速查" "$window" "关闭"
 
-    # Console button | window title | the button that closes it.
+    # Console button | window title | the button that closes it (the about box's is the title
+    # bar's, which a screen reader presses too).
     for row in "通用设置|Lexarion - [通用设置]|取消" "提醒功能设置|Lexarion - [提醒设置]|关闭" \
-        "不得不记单词设置|Lexarion - [不得不记单词设置]|取消" "关于本软件|关于本软件|确定"; do
+        "不得不记单词设置|Lexarion - [不得不记单词设置]|取消" "关于本软件|关于本软件|关闭窗口"; do
         IFS='|' read -r button title closer <<<"$row"
         window=$(press_on_console "$button" "$title")
         check_window "$title"

@@ -185,6 +185,16 @@ ACTION_ROLES = (CONTROL_ROLES - {pyatspi.ROLE_LIST_ITEM}) | {
 TEXT_ROLES = {pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT}
 
 
+# Controls that by design only the mouse (and a screen reader's press) works, each with where the
+# keyboard has the same: the drawn title-bar buttons take no focus, as no desktop's do.
+MOUSE_ONLY = {
+    "关闭窗口": "Alt+F4 closes every window, Esc each dialog",
+    "最小化": "the desktop's window keys minimise any window",
+    "最大化": "the desktop's window keys maximise any window",
+    "还原": "the desktop's window keys restore any window",
+}
+
+
 def operable(node):
     states = node.getState()
     if node.getRole() not in ACTION_ROLES or not states.contains(pyatspi.STATE_SHOWING):
@@ -312,7 +322,8 @@ def keys(app_name, title, *allowances):
     with links) or a trap shows as the round not ending within the presses allowed. Each page
     tab met that is not chosen yet is chosen with Space after the round, so that the controls of
     every page are counted and must be reached."""
-    allowed = dict(a.split("=", 1) for a in allowances if "=" in a)
+    allowed = dict(MOUSE_ONLY)
+    allowed.update(a.split("=", 1) for a in allowances if "=" in a)
     choose = {a[1:] for a in allowances if a.startswith("+")}
     window = find_window(find_app(app_name), title)
     deadline = time.time() + 10
@@ -369,7 +380,8 @@ def keys(app_name, title, *allowances):
         reached[control_of(first).path] = control_of(first)
     # The round starts at the first control Tab reaches, which surely is in the Tab order.
     current = None
-    alone = len(operable_now) <= 1
+    focusable = [n for n in operable_now.values() if n.getState().contains(pyatspi.STATE_FOCUSABLE)]
+    alone = len(focusable) <= 1
     while current is None and presses < (3 if alone else limit()):
         current = press("Tab")
     round_start = current.path if current is not None else None
