@@ -104,6 +104,8 @@ public:
     DueLink(QWidget* parent, std::function<void()> press)
         : PressableWidget(parent), label_(new QLabel(this)), press_(std::move(press)) {
         setFocusPolicy(Qt::StrongFocus);
+        // Room for the focus mark before the text.
+        label_->setContentsMargins(FocusMargin, 0, 0, 0);
     }
     QLabel* Label() const { return label_; }
     void Press() override { press_(); }
@@ -135,10 +137,12 @@ protected:
             return;
         QPainter p(this);
         const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text());
-        DrawFocusRectangle(p, QRect(0, 0, qMin(width(), textWidth + 8), height()));
+        DrawFocusRectangle(p, QRect(0, 0, qMin(width(), textWidth + 3 * FocusMargin), height()));
     }
 
 private:
+    static constexpr int FocusMargin = 4;
+
     static bool IsPressKey(const QKeyEvent* event) {
         const int key = event->key();
         return event->modifiers() == Qt::NoModifier &&
