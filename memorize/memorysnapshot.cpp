@@ -190,6 +190,9 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
 std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
                                                  const MemorySettings& settings) {
     const QString path = MemorySnapshotPath(logPath);
+    // Like the log, the snapshot is not read through a link out of the user's folder.
+    if (!StaysInFolder(path, QFileInfo(logPath).absolutePath()))
+        return std::nullopt;
     const LimitedRead read = ReadFileBytes(path, LargestSnapshot);
     std::optional<MemorySnapshot> snapshot;
     if (read.bytes)
@@ -201,8 +204,9 @@ std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteAr
 
 bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
                         qsizetype coveredBytes, int skippedLines) {
-    return WriteFileAtomically(MemorySnapshotPath(logPath),
-                               FormatMemorySnapshot(model, log, coveredBytes, skippedLines));
+    return ReplaceFile(MemorySnapshotPath(logPath),
+                       FormatMemorySnapshot(model, log, coveredBytes, skippedLines),
+                       QFileInfo(logPath).absolutePath()) == SaveFault::None;
 }
 
 } // namespace lexarion

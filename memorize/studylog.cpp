@@ -271,7 +271,13 @@ StudyLogContents ParseStudyLog(QByteArrayView bytes) {
     return contents;
 }
 
+bool StudyLogLeadsOut(const QString& path) {
+    return !StaysInFolder(path, QFileInfo(path).absolutePath());
+}
+
 StudyLogContents ReadStudyLog(const QString& path) {
+    if (StudyLogLeadsOut(path))
+        return {};
     const std::optional<FileContents> file = FileContents::Open(path, FileKind::StudyLog);
     if (!file)
         return {};
@@ -295,7 +301,7 @@ bool IsStudyLogFile(const QString& path) {
 }
 
 QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
-    if (IsStudyLogFile(path) || !QFileInfo(path).isFile())
+    if (IsStudyLogFile(path) || !QFileInfo(path).isFile() || StudyLogLeadsOut(path))
         return {};
     const QString base =
         path + QStringLiteral(".unreadable-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -305,13 +311,15 @@ QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
     return QFile::rename(path, aside) ? aside : QString();
 }
 
-bool AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+    if (StudyLogLeadsOut(path))
+        return SaveFault::LinkOutside;
     if (!IsStudyLogFile(path))
-        return false;
+        return QFileInfo(path).isFile() ? SaveFault::Failed : SaveFault::NotAFile;
     QByteArray bytes = FormatStudyLogLine(entry);
     if (QFileInfo(path).size() == 0)
         bytes.prepend(QByteArray(StudyLogHeader) + '\n');
-    return AppendRecordDurably(path, bytes);
+    return AppendRecordDurably(path, bytes, QFileInfo(path).absolutePath());
 }
 
 } // namespace lexarion

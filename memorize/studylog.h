@@ -23,6 +23,7 @@
 // lost alone, and every line before and after it stays.
 
 #include "core/studyevents.h"
+#include "platform/textfile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -35,6 +36,8 @@
 namespace lexarion {
 
 inline constexpr auto StudyLogFileName = u"studylog.txt";
+// The log as the messages about a failed read or save name it.
+inline constexpr QStringView StudyLogWhat = u"学习记录";
 inline constexpr char StudyLogHeader[] = "# Lexarion study log 1";
 
 // One line of the log, read back.
@@ -90,7 +93,11 @@ StudyLogContents ParseStudyLog(QByteArrayView bytes);
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry,
                          qsizetype from = 0);
-// An empty log when the file is missing or cannot be read.
+// True when the log at `path` is a link leading out of the folder it is in (the user's): such
+// a log is neither read, set aside nor written, so that no user reaches another's files.
+bool StudyLogLeadsOut(const QString& path);
+
+// An empty log when the file is missing or cannot be read, or leads out of its folder.
 StudyLogContents ReadStudyLog(const QString& path);
 
 // True when the file at `path` is missing, empty, or begins with the header: a file the log may
@@ -102,7 +109,8 @@ bool IsStudyLogFile(const QString& path);
 QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now);
 
 // Appends `entry` to the log at `path`, writing the header first into a new or empty file.
-// False when the file cannot be written or is not a study log.
-bool AppendToStudyLog(const QString& path, const StudyLogEntry& entry);
+// Returns why it was not appended: the file cannot be written, is not a study log, or is a
+// link leading out of its folder.
+SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry);
 
 } // namespace lexarion

@@ -14,9 +14,10 @@ namespace lexarion {
 
 StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
                          const QDateTime& now)
-    : logPath_(std::move(logPath)), model_(settings) {
+    : logPath_(std::move(logPath)), model_(settings), logLeadsOut_(StudyLogLeadsOut(logPath_)) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
-    const std::optional<FileContents> file = FileContents::Open(logPath_, FileKind::StudyLog);
+    const std::optional<FileContents> file =
+        logLeadsOut_ ? std::nullopt : FileContents::Open(logPath_, FileKind::StudyLog);
     const QByteArrayView log = file ? QByteArrayView(file->Bytes()) : QByteArrayView();
     qsizetype from = 0;
     if (std::optional<MemorySnapshot> snapshot = LoadMemorySnapshot(logPath_, log, settings)) {
@@ -43,7 +44,9 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
 
 void StudyMemory::Report(const StudyEvent& event) {
     const StudyLogEntry entry = EntryOf(event);
-    lastAppendSucceeded_ = AppendToStudyLog(logPath_, entry);
+    lastAppendFault_ = AppendToStudyLog(logPath_, entry);
+    if (onAppended_)
+        onAppended_(lastAppendFault_);
     model_.Apply(entry);
     for (const auto& listener : listeners_)
         listener();

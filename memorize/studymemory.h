@@ -7,6 +7,7 @@
 
 #include "core/studyevents.h"
 #include "memorize/memorymodel.h"
+#include "platform/textfile.h"
 
 #include <QString>
 #include <functional>
@@ -38,7 +39,13 @@ public:
     // The log's events replayed at log-in: those after the snapshot when one was trusted.
     int ReplayedEntries() const { return replayedEntries_; }
     // False after an event could not be appended to the log (it still counts in the model).
-    bool LastAppendSucceeded() const { return lastAppendSucceeded_; }
+    bool LastAppendSucceeded() const { return lastAppendFault_ == SaveFault::None; }
+    // Why the last event was not appended, None when it was.
+    SaveFault LastAppendFault() const { return lastAppendFault_; }
+    // True when the log is a link out of the user's folder: it was not read and is not written.
+    bool LogLeadsOut() const { return logLeadsOut_; }
+    // Called after every append with its outcome, so that a failure can be told to the user.
+    void OnAppended(std::function<void(SaveFault)> told) { onAppended_ = std::move(told); }
 
     // Called after every event, for the windows that show the due count.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -49,7 +56,9 @@ private:
     MemoryModel model_;
     int skippedLines_ = 0;
     int replayedEntries_ = 0;
-    bool lastAppendSucceeded_ = true;
+    bool logLeadsOut_ = false;
+    SaveFault lastAppendFault_ = SaveFault::None;
+    std::function<void(SaveFault)> onAppended_;
     std::vector<std::function<void()>> listeners_;
 };
 

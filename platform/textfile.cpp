@@ -158,44 +158,6 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= n;
-    }
-    return ::fsync(fd) == 0;
-}
-
-} // namespace
-
-bool AppendRecordDurably(const QString& path, const QByteArray& bytes) {
-    Descriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (file.Get() < 0)
-        return false;
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    char last = '\n';
-    if (info.st_size > 0 && ::pread(file.Get(), &last, 1, info.st_size - 1) != 1)
-        return false;
-    return WriteAll(file.Get(), last == '\n' ? bytes : '\n' + bytes);
-}
-
-QString SaveTempPath(const QString& path) {
-    const QFileInfo info(path);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving");
-}
-
-namespace {
-
 SaveFault FaultOf(int error) {
     switch (error) {
     case EACCES:
@@ -212,6 +174,54 @@ SaveFault FaultOf(int error) {
         return SaveFault::Failed;
     }
 }
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+} // namespace
+
+SaveFault AppendRecordDurably(const QString& path, const QByteArray& bytes,
+                              const QString& confinedTo) {
+    if (!confinedTo.isEmpty() && !StaysInFolder(path, confinedTo))
+        return SaveFault::LinkOutside;
+    Descriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (file.Get() < 0)
+        return FaultOf(errno);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0)
+        return FaultOf(errno);
+    if (!S_ISREG(info.st_mode))
+        return SaveFault::NotAFile;
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(file.Get(), &last, 1, info.st_size - 1) != 1)
+        return SaveFault::Failed;
+    if (!WriteAll(file.Get(), last == '\n' ? bytes : '\n' + bytes))
+        return FaultOf(errno);
+    return SaveFault::None;
+}
+
+QString SaveTempPath(const QString& path) {
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".saving");
+}
+
+namespace {
 
 // True when `target` (an absolute path, its last component perhaps missing) lies inside
 // `folder` once every link on the way has been followed.

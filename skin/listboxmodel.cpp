@@ -74,6 +74,9 @@ void ListBoxModel::ClearListBox() {
     items_.clear();
     topIndex_ = 0;
     listIndex_ = 0;
+    // The scroll bar goes back to the top with the rows, or the next items would be shown from
+    // where the old ones were scrolled to.
+    view_.SetScrollValue(0);
 }
 
 void ListBoxModel::SetListCaption(qint64 index, const QString& caption) {

@@ -1,5 +1,8 @@
 #include "skineditor/skinformlogic.h"
 
+#include "platform/textfile.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace lexarion {
@@ -39,10 +42,30 @@ bool SkinEditor::Load() {
     const std::optional<QString> file = dialogs_.ChooseFileToOpen();
     if (!file)
         return false;
+    if (const QString failure = OpenFailure(*file); !failure.isEmpty()) {
+        dialogs_.ShowOpenFailed(failure);
+        return false;
+    }
     skinFileName_ = *file;
     fields_ = LoadSkinFile(skinFileName_, windowFontName_);
     modified_ = false;
     return true;
+}
+
+QString SkinEditor::OpenFailure(const QString& file) {
+    const QFileInfo info(file);
+    // A file that does not exist yet opens empty, and the first save creates it.
+    if (!info.exists())
+        return {};
+    const QString start = QStringLiteral("无法打开文件 %1,").arg(file);
+    if (!info.isFile())
+        return start + QStringLiteral("它不是文件.");
+    if (info.size() > MaxFileBytes(FileKind::Settings))
+        return start + QStringLiteral("它超过 %1 MB,不是皮肤参数文件.")
+                           .arg(MaxFileBytes(FileKind::Settings) >> 20);
+    if (QFile f(file); !f.open(QIODevice::ReadOnly))
+        return start + QStringLiteral("没有读取它的权限.");
+    return {};
 }
 
 SaveResult SkinEditor::SaveSkinFile(const QString& file) {

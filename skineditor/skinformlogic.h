@@ -30,6 +30,8 @@ public:
     virtual void ShowAbout(const QString& text) = 0;
     // The file could not be written; the edits are kept.
     virtual void ShowSaveFailed(const QString& file) = 0;
+    // The chosen file was not opened, `message` says why; the window stays as it was.
+    virtual void ShowOpenFailed(const QString& message) = 0;
 };
 
 enum class SaveResult { Saved, Cancelled, Failed };
@@ -48,8 +50,13 @@ public:
     // The font the font button letters its caption in, set by the last font picked.
     const std::optional<TitleFont>& LetteringFont() const { return letteringFont_; }
 
-    // "加载设置文件": asks about unsaved edits, then opens a chosen file. True when loaded.
+    // "加载设置文件": asks about unsaved edits, then opens a chosen file. True when loaded. A
+    // file the program would not read (unreadable, or too large for a parameter file) is not
+    // opened, and the user is told why, rather than shown defaults that a save would write
+    // into it.
     bool Load();
+    // Why `file` cannot be opened, empty when it can.
+    static QString OpenFailure(const QString& file);
     // Writes every field into `file`; asks for a file first when `file` is empty or missing.
     SaveResult SaveSkinFile(const QString& file);
     // "保存".

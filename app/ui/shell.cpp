@@ -14,10 +14,12 @@
 #include "app/ui/wordwindowsettings.h"
 #include "core/appstate.h"
 #include "core/dialogguard.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "memorize/mustremember.h"
 #include "memorize/progressslots.h"
 #include "memorize/speech.h"
+#include "memorize/studylog.h"
 #include "memorize/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
@@ -483,10 +485,15 @@ void Shell::LoadStudyMemory() {
     // A reporter put there before (a test's recorder) keeps listening alone.
     if (app_.studyEvents)
         return;
-    studyMemory_ =
-        std::make_unique<StudyMemory>(UserFilePath(app_, QStringView(StudyLogFileName).toString()),
-                                      MyDictPath(app_), ReadMemorySettings(app_), app_.Now());
+    const QString logPath = UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    studyMemory_ = std::make_unique<StudyMemory>(logPath, MyDictPath(app_),
+                                                 ReadMemorySettings(app_), app_.Now());
     app_.studyEvents = studyMemory_.get();
+    // What is studied is told once when it cannot be kept, as for the user's other files.
+    if (studyMemory_->LogLeadsOut())
+        ReportUnreadFile(app_, logPath, SaveFault::LinkOutside, StudyLogWhat);
+    studyMemory_->OnAppended(
+        [this, logPath](SaveFault fault) { ReportSave(app_, logPath, fault, StudyLogWhat); });
     studyMemory_->AddListener([this] { ShowDueCount(); });
     // The day turns, and the settings may have changed: look again every minute.
     dueTimer_ = new QTimer(this);

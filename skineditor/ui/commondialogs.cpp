@@ -90,4 +90,9 @@ void CommonDialogs::ShowSaveFailed(const QString& file) {
         .exec();
 }
 
+void CommonDialogs::ShowOpenFailed(const QString& message) {
+    QMessageBox(QMessageBox::Critical, QStringLiteral("错误"), message, QMessageBox::Ok, parent_)
+        .exec();
+}
+
 } // namespace lexarion

@@ -25,6 +25,7 @@ public:
     std::optional<TitleFont> ChooseFont(const TitleFont& initial) override;
     void ShowAbout(const QString& text) override;
     void ShowSaveFailed(const QString& file) override;
+    void ShowOpenFailed(const QString& message) override;
 
 private:
     std::optional<QString> ChooseFile(bool save);

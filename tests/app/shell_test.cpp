@@ -9,8 +9,10 @@
 #include "app/ui/shell.h"
 #include "app/ui/tipondayform.h"
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "memorize/studylog.h"
+#include "memorize/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
@@ -99,6 +101,7 @@ private slots:
     void theMustRememberTestFromStartUpToShutdown();
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
+    void aStudyLogThatCannotBeKeptIsToldOnce();
 };
 
 void ShellTest::endingWithTheAboutBoxOpenClosesItAndShutsDown() {
@@ -403,6 +406,54 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
 
     f.shell.Terminate();
     QTRY_COMPARE(f.finished.count(), 1);
+}
+
+// What the learner studies goes to the study log; when it cannot, the learner is told once per
+// cause, as for the user's other files: a folder standing where the log goes, a log that is a
+// link into another user's folder (not read either, and left as it was).
+void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
+    const StudyEvent graded{StudyEventKind::Graded, "abandon", "cet-4.wsl", {}, 3, 900};
+    {
+        ShellFixture f;
+        lexarion::testing::RecordingPresenter messages(f.app);
+        f.folder.MakeFolder("users/Bob/studylog.txt");
+        f.LogIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+        QCOMPARE(messages.shown.size(), size_t(0));
+        ReportStudyEvent(f.app, graded);
+        ReportStudyEvent(f.app, graded);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].text,
+                 SaveFailureMessage(u"学习记录", f.folder.File("users/Bob/studylog.txt"),
+                                    SaveFault::NotAFile));
+        f.shell.Terminate();
+        QTRY_COMPARE(f.finished.count(), 1);
+    }
+    {
+        ShellFixture f;
+        lexarion::testing::RecordingPresenter messages(f.app);
+        f.folder.Write(
+            "users/Alice/studylog.txt",
+            "# Lexarion study log 1\n" +
+                FormatStudyLogLine(EntryOf({StudyEventKind::Graded, "ability", "cet-4.wsl",
+                                            QDateTime::currentDateTime(), 1, 900})));
+        const QByteArray alices = f.folder.Read("users/Alice/studylog.txt");
+        f.folder.MakeFolder("users/Bob");
+        QVERIFY(QFile::link(f.folder.File("users/Alice/studylog.txt"),
+                            f.folder.File("users/Bob/studylog.txt")));
+        f.LogIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].text,
+                 UnreadFileMessage(u"学习记录", f.folder.File("users/Bob/studylog.txt"),
+                                   SaveFault::LinkOutside));
+        QVERIFY(!StudyMemoryOf(f.app)->Model().Find(u"ability"));
+        ReportStudyEvent(f.app, graded);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(f.folder.Read("users/Alice/studylog.txt"), alices);
+        f.shell.Terminate();
+        QTRY_COMPARE(f.finished.count(), 1);
+    }
 }
 
 QTEST_MAIN(ShellTest)

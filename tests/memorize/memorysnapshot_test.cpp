@@ -192,7 +192,8 @@ TEST(MemorySnapshot, ALogInEqualsTheWholeLogReplayed) {
         {"a torn line where it ended",
          [&](Folder& f) {
              logIn(f, base + lines[BaseLines].left(40));
-             ASSERT_TRUE(AppendToStudyLog(f.log, *ParseStudyLogLine(lines[BaseLines])));
+             ASSERT_EQ(AppendToStudyLog(f.log, *ParseStudyLogLine(lines[BaseLines])),
+                       SaveFault::None);
              f.AppendToLog(Join(lines, BaseLines + 1, lines.size()));
          },
          Replays::Tail},

@@ -77,14 +77,14 @@ TEST(StudyLog, RefusesEveryTornOrChangedLine) {
 TEST(StudyLog, ATornLineIsLostAloneAndTheNextAppendStartsAfterIt) {
     TempProgramFolder folder;
     const QString path = folder.File("studylog.txt");
-    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")));
-    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Heard, "two")));
+    ASSERT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")), SaveFault::None);
+    ASSERT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Heard, "two")), SaveFault::None);
     const QByteArray torn = FormatStudyLogLine(Entry(StudyEventKind::Graded, "three", 3));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(torn.first(torn.size() / 2));
     file.close();
-    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Graded, "four", 1)));
+    ASSERT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Graded, "four", 1)), SaveFault::None);
 
     const StudyLogContents contents = ReadStudyLog(path);
     ASSERT_EQ(contents.entries.size(), 3u);
@@ -101,7 +101,7 @@ TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
     const QByteArray garbage("\x89PNG\r\n\x1a\n not a log at all", 28);
     folder.Write("studylog.txt", garbage);
     EXPECT_FALSE(IsStudyLogFile(path));
-    EXPECT_FALSE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")));
+    EXPECT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")), SaveFault::Failed);
     EXPECT_EQ(folder.Read("studylog.txt"), garbage);
 
     const QDateTime now(QDate(2026, 12, 13), QTime(9, 5, 7), Qt::UTC);
@@ -109,7 +109,7 @@ TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
     EXPECT_EQ(aside, path + ".unreadable-20261213-090507");
     EXPECT_EQ(folder.Read("studylog.txt.unreadable-20261213-090507"), garbage);
     EXPECT_FALSE(folder.Exists("studylog.txt"));
-    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")));
+    ASSERT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")), SaveFault::None);
     EXPECT_EQ(ReadStudyLog(path).entries.size(), 1u);
     // A readable log, or none, stays where it is.
     EXPECT_TRUE(SetAsideUnreadableStudyLog(path, now).isEmpty());
@@ -118,6 +118,34 @@ TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
     folder.Write("studylog.txt", "garbage again");
     EXPECT_EQ(SetAsideUnreadableStudyLog(path, now), path + ".unreadable-20261213-090507-2");
     EXPECT_EQ(folder.Read("studylog.txt.unreadable-20261213-090507"), garbage);
+}
+
+// A log that is a link into another user's folder is neither read, set aside nor written; one
+// that stays in its own folder is followed.
+TEST(StudyLog, ALinkOutOfItsFolderIsNeitherReadNorWritten) {
+    TempProgramFolder folder;
+    folder.MakeFolder("users/Alice");
+    folder.MakeFolder("users/Bob");
+    ASSERT_EQ(AppendToStudyLog(folder.File("users/Bob/studylog.txt"),
+                               Entry(StudyEventKind::Shown, "bob's")),
+              SaveFault::None);
+    const QByteArray bobs = folder.Read("users/Bob/studylog.txt");
+    const QString path = folder.File("users/Alice/studylog.txt");
+    ASSERT_TRUE(QFile::link(folder.File("users/Bob/studylog.txt"), path));
+
+    EXPECT_TRUE(StudyLogLeadsOut(path));
+    EXPECT_TRUE(ReadStudyLog(path).entries.empty());
+    EXPECT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")), SaveFault::LinkOutside);
+    EXPECT_TRUE(SetAsideUnreadableStudyLog(path, QDateTime::currentDateTimeUtc()).isEmpty());
+    EXPECT_EQ(folder.Read("users/Bob/studylog.txt"), bobs);
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::link(folder.File("users/Alice/2026.txt"), path));
+    EXPECT_FALSE(StudyLogLeadsOut(path));
+    EXPECT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")), SaveFault::None);
+    ASSERT_EQ(ReadStudyLog(path).entries.size(), 1u);
+    EXPECT_TRUE(folder.Read("users/Alice/2026.txt").contains("one"));
 }
 
 // A process appending as fast as it can is killed; every line it finished reads back, in order,
@@ -140,7 +168,7 @@ TEST(StudyLog, SurvivesAKillWhileAppending) {
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    ASSERT_TRUE(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "after")));
+    ASSERT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "after")), SaveFault::None);
     const StudyLogContents contents = ReadStudyLog(path);
     ASSERT_GE(contents.entries.size(), 21u);
     EXPECT_LE(contents.skippedLines, 1);

@@ -32,6 +32,7 @@ private slots:
     void scrollRangeFollowsTheCount();
     void rowsAreDrawnInTheSkinColours();
     void selectingBelowTheRowsScrollsItToTheTop();
+    void aClearedListShowsItsNewItemsFromTheTop();
     void clickAndDragSelect();
     void doubleClickAnywhere();
     void lettersSearchAndWrap();
@@ -159,6 +160,23 @@ void ListBoxXPTest::selectingBelowTheRowsScrollsItToTheTop() {
     list_->ScrollBar()->SetValue(40);
     QCOMPARE(list_->TopIndex(), 40);
     QCOMPARE(list_->ListIndex(), 15);
+}
+
+// A list scrolled down, cleared and filled again (a new search) shows its first item at the top,
+// and its scroll bar says so.
+void ListBoxXPTest::aClearedListShowsItsNewItemsFromTheTop() {
+    list_->resize(200, TwipsToPixels(10 * list_->ItemHeight() + 90));
+    Fill(100);
+    list_->RefreshListBox();
+    list_->SetListIndex(60);
+    QCOMPARE(list_->ScrollBar()->Value(), 60);
+    list_->ClearListBox();
+    Fill(100, QStringLiteral("new"));
+    list_->RefreshListBox();
+    list_->SetTopIndex(0);
+    list_->SetListIndex(0);
+    QCOMPARE(list_->TopIndex(), 0);
+    QCOMPARE(list_->ScrollBar()->Value(), 0);
 }
 
 void ListBoxXPTest::clickAndDragSelect() {

@@ -21,6 +21,7 @@ public:
     std::deque<std::optional<TitleFont>> fonts;
     QString aboutText;
     QString failedFile;
+    QString openFailure;
     qint32 colorOffered = -1;
     TitleFont fontOffered;
 
@@ -57,6 +58,10 @@ public:
     void ShowSaveFailed(const QString& file) override {
         shown << "failed";
         failedFile = file;
+    }
+    void ShowOpenFailed(const QString& message) override {
+        shown << "not opened";
+        openFailure = message;
     }
 
 private:

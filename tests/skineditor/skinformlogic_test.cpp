@@ -128,6 +128,39 @@ TEST(SkinEditor, LoadNamesTheFileInTheTitle) {
     EXPECT_TRUE(f.editor.Modified());
 }
 
+// A file the program would not read is not opened: the user is told why, and the file and the
+// fields already open stay, so that no save writes defaults into the file that was refused.
+TEST(SkinEditor, AFileItWouldNotReadIsNotOpened) {
+    Fixture f;
+    const QString good = f.Skin("[Window]\r\nRoundRng=40\r\n");
+    f.LoadFile(good);
+    const QString large =
+        f.Skin("[Window]\r\nRoundRng=10\r\n" + QByteArray(5 << 20, ';'), "big.ini");
+    f.folder.MakeFolder("folder.ini");
+    const struct {
+        QString file;
+        QString why;
+    } cases[] = {
+        {large, QStringLiteral("无法打开文件 %1,它超过 4 MB,不是皮肤参数文件.").arg(large)},
+        {f.folder.File("folder.ini"),
+         QStringLiteral("无法打开文件 %1,它不是文件.").arg(f.folder.File("folder.ini"))},
+    };
+    for (const auto& c : cases) {
+        f.dialogs.shown.clear();
+        f.dialogs.openChoices.push_back(c.file);
+        EXPECT_FALSE(f.editor.Load());
+        EXPECT_EQ(f.dialogs.shown, (QStringList{"open", "not opened"}));
+        EXPECT_EQ(f.dialogs.openFailure, c.why);
+        EXPECT_EQ(f.editor.SkinFileName(), good);
+        EXPECT_EQ(f.editor.Fields().rounding, 40);
+    }
+    // A name that does not exist yet opens, for the first save to create.
+    f.dialogs.shown.clear();
+    f.dialogs.openChoices.push_back(f.folder.File("new.ini"));
+    EXPECT_TRUE(f.editor.Load());
+    EXPECT_EQ(f.editor.SkinFileName(), f.folder.File("new.ini"));
+}
+
 TEST(SkinEditor, YesSavesBeforeTheNextFileIsLoaded) {
     Fixture f;
     const QString first = f.Skin("[Window]\r\nRoundRng=40\r\n", "first.ini");

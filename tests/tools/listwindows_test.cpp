@@ -320,6 +320,14 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     Click(form->Button(QStringLiteral("ExportButton")));
     QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 nobody.apkg."));
     SaveGrab(form, QStringLiteral("listmanager-export.png"));
+
+    // The new-word book goes out as "生词本", not under its file's name.
+    f.folder.Write("users/Alice/MyDict.wsl", "zebra#斑马\r\n");
+    QVERIFY(form->OpenList(QStringLiteral("MyDict.wsl")));
+    target = f.folder.File("book.kvtml");
+    Click(form->Button(QStringLiteral("ExportButton")));
+    QVERIFY(suggested.endsWith(QStringLiteral("/生词本.apkg")));
+    QVERIFY(f.folder.Read("book.kvtml").contains("<title>生词本</title>"));
     form->close();
 }
 

@@ -150,6 +150,18 @@ TEST(ListsCommandFiles, ExportsTheStudyLogsMemoryToAnki) {
     EXPECT_DOUBLE_EQ(data[u"dr"].toDouble(), 0.9);
     EXPECT_EQ(cards.value("able"), (QVariantList{0, 0, 2, 0, 0, 0, 0, QString()}));
 
+    // A log in a user's folder is scheduled by the user's own settings.
+    folder.Write("users/Ann/studylog.txt", log);
+    folder.Write("users/Ann/config.ini", "[General]\r\nDesiredRetention=0.8\r\n");
+    ASSERT_EQ(
+        Lists(folder, {"export", "--study-log", "users/Ann/studylog.txt", "list.wsl", "ann.apkg"})
+            .status,
+        0);
+    const QVariantList anns =
+        lexarion::testing::AnkiCardsByWord(folder.Read("ann.apkg"))["abandon"];
+    EXPECT_DOUBLE_EQ(
+        QJsonDocument::fromJson(anns[7].toString().toUtf8()).object()[u"dr"].toDouble(), 0.8);
+
     EXPECT_EQ(Lists(folder, {"export", "--study-log", "none.txt", "list.wsl", "x.apkg"}).status, 2);
     EXPECT_FALSE(folder.Exists("x.apkg"));
     EXPECT_EQ(Lists(folder, {"export", "list.wsl", "out.apkg", "--study-log"}).status, 2);

@@ -7,13 +7,16 @@
 // Exit status: 0 when every row became an entry, 1 when some were rejected, 2 when nothing could
 // be read or written (or the command line is wrong).
 
+#include "core/appstate.h"
 #include "memorize/ankimemory.h"
+#include "memorize/studymemory.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
@@ -146,6 +149,20 @@ int Import(QStringList args) {
     return plan.rejected.isEmpty() && table.error.isEmpty() ? AllRead : SomeRejected;
 }
 
+// A log in a user's folder of a program folder (users/<name>/studylog.txt) is scheduled by that
+// user's settings, as the program schedules it; a log kept anywhere else by the defaults.
+MemorySettings MemorySettingsForLog(const QString& logPath) {
+    const QDir userFolder = QFileInfo(logPath).absoluteDir();
+    QDir users = userFolder;
+    if (!users.cdUp() || users.dirName().compare(u"users", Qt::CaseInsensitive) != 0)
+        return {};
+    QDir programFolder = users;
+    programFolder.cdUp();
+    AppState app(programFolder.absolutePath());
+    app.currentUser = userFolder.dirName();
+    return ReadMemorySettings(app);
+}
+
 int Export(QStringList args) {
     QString studyLog;
     QStringList files;
@@ -176,10 +193,10 @@ int Export(QStringList args) {
     anki.deckName = QFileInfo(files[0]).completeBaseName();
     const QDateTime now = QDateTime::currentDateTime();
     anki.nowMilliseconds = now.toMSecsSinceEpoch();
-    // The learner's memory as the program's defaults schedule it (retention 0.90, days from
-    // 4:00); the log's own entries carry the clock each review was seen by.
+    // The log's own entries carry the clock each review was seen by.
     if (!studyLog.isEmpty())
-        anki.memory = AnkiMemoryStatesFromLog(studyLog, MemorySettings{}, *entries, now);
+        anki.memory =
+            AnkiMemoryStatesFromLog(studyLog, MemorySettingsForLog(studyLog), *entries, now);
     QString error;
     if (!ExportEntries(*entries, files[1], anki, &error)) {
         Print(stderr, QStringLiteral("lexarion-lists: ") + error);

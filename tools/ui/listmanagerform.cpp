@@ -415,7 +415,10 @@ void ListManagerForm::SaveList() {
 void ListManagerForm::ExportList() {
     if (document_.Path().isEmpty())
         return Say(QStringLiteral("请先在左边选择一个词库."));
-    const QString name = QFileInfo(document_.Path()).completeBaseName();
+    // The book goes out under the name the learner knows it by, not its file's.
+    const QString name = QFileInfo(document_.Path()) == QFileInfo(MyDictPath(app_))
+                             ? QStringLiteral("生词本")
+                             : QFileInfo(document_.Path()).completeBaseName();
     const QString suggested = QDir::home().filePath(name + QStringLiteral(".apkg"));
     const QString path = exportPath_
                              ? exportPath_(suggested)
