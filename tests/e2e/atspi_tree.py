@@ -258,11 +258,17 @@ def operable_controls(window):
 
 def control_of(node):
     """The control a focused object stands for: a list's row or scroll bar is its list's."""
-    for up in (node, node.parent, node.parent.parent if node.parent else None):
-        if up is not None and up.getRole() in ACTION_ROLES and up.getRole() != pyatspi.ROLE_LIST_ITEM:
-            if up is node or up.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_COMBO_BOX,
-                                               pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE):
-                return up
+    if node.getRole() in ACTION_ROLES:
+        return node
+    containers = {pyatspi.ROLE_LIST, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_TABLE,
+                  pyatspi.ROLE_TREE_TABLE}
+    up = node.parent
+    for _ in range(2):
+        if up is None:
+            break
+        if up.getRole() in containers:
+            return up
+        up = up.parent
     return node
 
 
@@ -318,10 +324,10 @@ def key(name):
 
 def keys(app_name, title, *allowances):
     """Walks the window's focus with Tab from where the window put it. A round ends when the
-    focus comes back to the first control Tab reached; a control that keeps Tab to itself (a text
-    with links) or a trap shows as the round not ending within the presses allowed. Each page
-    tab met that is not chosen yet is chosen with Space after the round, so that the controls of
-    every page are counted and must be reached."""
+    focus comes back to the first control Tab reached; a trap shows as the round not ending
+    within the presses allowed. After each round the next page not chosen yet is chosen (a
+    skinned page's tab with Space, a row of tabs with its arrow, a +NAME control with Space) and
+    walked round in turn, so that the controls of every page are counted and must be reached."""
     allowed = dict(MOUSE_ONLY)
     allowed.update(a.split("=", 1) for a in allowances if "=" in a)
     choose = {a[1:] for a in allowances if a.startswith("+")}
@@ -341,9 +347,12 @@ def keys(app_name, title, *allowances):
             break
         operable_now = again
     watch.gained.clear()
-    if innermost_focused(window) is None:
+    # Where the window put the focus counts as reached: the keyboard starts there.
+    first = innermost_focused(window)
+    if first is None:
         sys.exit(f"nothing in '{title}' has the focus when it opens")
-    reached = {}
+    home = control_of(first)
+    reached = {home.path: home}
     order = []
     pages = {}
     tab_rows = {}
@@ -375,9 +384,6 @@ def keys(app_name, title, *allowances):
     def limit():
         return 40 + 4 * len(operable_now)
 
-    first = innermost_focused(window)
-    if first is not None:
-        reached[control_of(first).path] = control_of(first)
     # The round starts at the first control Tab reaches, which surely is in the Tab order.
     current = None
     focusable = [n for n in operable_now.values() if n.getState().contains(pyatspi.STATE_FOCUSABLE)]
@@ -416,10 +422,9 @@ def keys(app_name, title, *allowances):
     if round_start is None and alone:
         closed = True  # one control alone: Tab has nowhere else to go
     # The focus is left where the window put it, for what the test does next.
-    if closed and first is not None and current is not None:
-        home = control_of(first).path
+    if closed and current is not None:
         for _ in range(len(order)):
-            if current is not None and current.path == home:
+            if current is not None and current.path == home.path:
                 break
             current = press("Tab")
 
