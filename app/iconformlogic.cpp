@@ -100,6 +100,14 @@ TrayAction TrayEventAction(int message, bool trayIconShown, bool mainMenuEnabled
     return TrayAction::Ignore;
 }
 
+bool DesktopMenuItemEnabled(Command command, bool trayIconShown, bool mainMenuEnabled,
+                            bool dialogShowing, bool consoleVisible) {
+    if (TrayEventAction(TrayRightButtonUp, trayIconShown, mainMenuEnabled, dialogShowing,
+                        consoleVisible) != TrayAction::PopUpMainMenu)
+        return false;
+    return command != Command::ShowConsole || !consoleVisible;
+}
+
 RememberMenuState ReadRememberMenuState(const AppState& app) {
     RememberMenuState state;
     // Read as 16 bits: any other text, a larger number too, is the first order.

@@ -34,6 +34,12 @@ enum class TrayAction { Ignore, ShowConsole, PopUpMainMenu };
 TrayAction TrayEventAction(int message, bool trayIconShown, bool mainMenuEnabled,
                            bool dialogShowing, bool consoleVisible);
 
+// Whether an item of the tray menu the desktop draws can be chosen: none while a right click
+// would open no menu (above), and "Lexarion控制台" only while the console is not visible. The
+// desktop shows the menu on its own, so the rule lives in the items' enabled states.
+bool DesktopMenuItemEnabled(Command command, bool trayIconShown, bool mainMenuEnabled,
+                            bool dialogShowing, bool consoleVisible);
+
 // The state of the memorization menu as the refresh computes it from the settings and the
 // loaded list. Reading it writes "Direction" back when it is 0, 1 or 2.
 struct RememberMenuState {

@@ -48,6 +48,9 @@ std::unique_ptr<lexarion::HotKeys> CreateDesktopHotKeys(lexarion::HotKeys::Deliv
     if (keys->Reach() != lexarion::HotKeyReach::Nowhere)
         return keys;
     const QDBusConnection bus = QDBusConnection::sessionBus();
+    // Before any other portal call on the connection: the desktop keeps the shortcuts under the
+    // menu entry's name, and newer portals open no shortcut session for a program without one.
+    lexarion::RegisterWithDesktopPortal(bus, QString::fromLatin1(lexarion::LexarionDesktopEntry));
     if (lexarion::PortalHotKeys::Offered(bus))
         return std::make_unique<lexarion::PortalHotKeys>(bus, std::move(delivery));
     return keys;

@@ -43,6 +43,10 @@ QString SlotLabel(int slot) {
     return QString::fromUtf8(Slots[slot].label);
 }
 
+QString SlotShortcutName(int slot) {
+    return QStringLiteral("HotKey%1").arg(slot);
+}
+
 int StoredHotKeyValue(KeyCombination combination) {
     return combination.keyCode + ModifierShift * combination.shift;
 }
@@ -135,6 +139,7 @@ void HotKeySlots::RegisterAll() {
             ParseStoredHotKey(ReadText(app_, setting::HotKey, j));
         if (!combination)
             continue;
+        system_.Describe(window_, j + 1, SlotShortcutName(j), SlotLabel(j));
         if (system_.RegisterHotKey(window_, j + 1, combination->shift, combination->keyCode))
             slots_[j] = Slot{j + 1, true};
         else
@@ -209,6 +214,10 @@ QString HotKeySlots::PendingLimitationNotice() const {
 void HotKeySlots::MarkLimitationNoticeTaken() const {
     if (const QString value = NoticeValue(); !value.isEmpty())
         WriteText(app_, setting::HotKeyNotice, value);
+}
+
+void HotKeySlots::WatchLimitation(QObject* context, std::function<void()> changed) const {
+    system_.WatchAssignments(context, std::move(changed));
 }
 
 void HotKeySlots::UnregisterAll() {

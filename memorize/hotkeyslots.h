@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -34,6 +35,9 @@ Command SlotCommand(int slot);
 // The slot's label in the display settings dialog ("播放/暂停" ... "查选中的词"), for every
 // stored slot.
 QString SlotLabel(int slot);
+// The slot's name with a desktop that keeps the program's shortcuts itself ("HotKey0"), the same
+// from run to run, so the desktop keeps the combination its user chose for it.
+QString SlotShortcutName(int slot);
 
 // A key code (virtual-key code, 0 = none) with its modifier mask.
 struct KeyCombination {
@@ -83,6 +87,9 @@ public:
     QString PendingLimitationNotice() const;
     // Remembers in the user's settings that the present limitation has been taken note of.
     void MarkLimitationNoticeTaken() const;
+    // Calls `changed`, while `context` lives, whenever the desktop tells new combinations for
+    // the keys, which Limitation reports.
+    void WatchLimitation(QObject* context, std::function<void()> changed) const;
 
 private:
     struct Slot {

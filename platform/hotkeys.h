@@ -39,6 +39,15 @@ public:
     // description of what triggers hot key `id` of `window` ("Meta+1"). Empty where the
     // registered combination is the one, and before the desktop has answered.
     virtual QString AssignedCombination(QObject* /*window*/, int /*id*/) const { return {}; }
+    // How hot key `id` of `window` is known where the desktop lists the program's shortcuts in
+    // its own settings (the portal): `name` stays the same from run to run, so the desktop keeps
+    // the user's choice for it; `description` tells the user what the key does. Given before
+    // the registration; ignored where the program grabs the combination itself.
+    virtual void Describe(QObject* /*window*/, int /*id*/, const QString& /*name*/,
+                          const QString& /*description*/) {}
+    // Calls `changed`, while `context` lives, whenever the desktop tells new combinations for
+    // the keys (AssignedCombination): after its answer, or when its user changed them.
+    virtual void WatchAssignments(QObject* /*context*/, std::function<void()> /*changed*/) {}
 };
 
 // Hot keys on a platform that has none: every registration is refused.

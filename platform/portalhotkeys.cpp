@@ -10,6 +10,7 @@
 #include <QDBusPendingReply>
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -50,9 +51,8 @@ const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString ShortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString SessionInterface = QStringLiteral("org.freedesktop.portal.Session");
-// Where the portal puts the request object of a call: below this, the caller's bus name and
-// the call's handle token.
-const QString RequestFolder = QStringLiteral("/org/freedesktop/portal/desktop/request/");
+const QString RegistryInterface = QStringLiteral("org.freedesktop.host.portal.Registry");
+const QString ShortcutsKey = QStringLiteral("shortcuts");
 
 void RegisterTypes() {
     static const bool registered = [] {
@@ -117,6 +117,16 @@ QString PortalTrigger(int modifierMask, int virtualKey) {
     return parts.join(u'+');
 }
 
+bool RegisterWithDesktopPortal(const QDBusConnection& bus, const QString& applicationId) {
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(PortalService, PortalPath, RegistryInterface,
+                                                       QStringLiteral("Register"));
+    call.setArguments({applicationId, QVariantMap()});
+    // Waited for: a portal call sent before the registry's answer could be taken first.
+    return bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
+}
+
 bool PortalHotKeys::Offered(const QDBusConnection& bus) {
     if (!bus.isConnected())
         return false;
@@ -134,62 +144,161 @@ PortalHotKeys::PortalHotKeys(const QDBusConnection& bus, Delivery delivery, QObj
     RegisterTypes();
     bus_.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("Activated"), this,
                  SLOT(Activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-    Request(QStringLiteral("CreateSession"), {}, SLOT(SessionCreated(uint, QVariantMap)));
+    bus_.connect(PortalService, PortalPath, ShortcutsInterface, QStringLiteral("ShortcutsChanged"),
+                 this, SLOT(ShortcutsChanged(QDBusMessage)));
+    // Every request's Response, whatever its path: older portals place a request where they
+    // like and say where only in the call's reply, which may come after the Response.
+    bus_.connect(PortalService, QString(), RequestInterface, QStringLiteral("Response"), this,
+                 SLOT(Response(QDBusMessage)));
 }
 
 PortalHotKeys::~PortalHotKeys() {
-    if (session_.isEmpty())
-        return;
-    bus_.call(QDBusMessage::createMethodCall(PortalService, session_, SessionInterface,
-                                             QStringLiteral("Close")),
-              QDBus::NoBlock);
+    CloseSession();
 }
 
-void PortalHotKeys::Request(const QString& method, QList<QVariant> arguments, const char* slot) {
-    const QString token = QStringLiteral("lexarion%1").arg(++requests_);
-    QString sender = bus_.baseService().mid(1);
-    sender.replace(u'.', u'_');
-    const QString path = RequestFolder + sender + u'/' + token;
-    // Listening before the call: the answer may come before the call returns.
-    bus_.connect(PortalService, path, RequestInterface, QStringLiteral("Response"), this, slot);
-    QVariantMap options{{QStringLiteral("handle_token"), token}};
-    if (method == u"CreateSession")
-        options.insert(QStringLiteral("session_handle_token"), QStringLiteral("lexarion"));
+void PortalHotKeys::Request(const QString& method, QList<QVariant> arguments, QVariantMap options,
+                            Answer answer) {
+    const QString token = QStringLiteral("lexarion_r%1").arg(++requests_);
+    options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
     QDBusMessage call =
         QDBusMessage::createMethodCall(PortalService, PortalPath, ShortcutsInterface, method);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, path, slot](QDBusPendingCallWatcher* finished) {
+            [this, answer = std::move(answer)](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
-                    if (state_ == State::Opening) {
-                        state_ = State::Refused;
-                        emit BindingsChanged();
-                    }
+                    // Refused outright (no app id, a wrong argument, a session it does not
+                    // know): no Response follows.
+                    answer(2, {});
                     return;
                 }
-                // Older portals place the request elsewhere and say where.
-                if (reply.value().path() != path)
-                    bus_.connect(PortalService, reply.value().path(), RequestInterface,
-                                 QStringLiteral("Response"), this, slot);
+                const QString path = reply.value().path();
+                if (const auto early = early_.find(path); early != early_.end()) {
+                    const auto [response, results] = early->second;
+                    early_.erase(early);
+                    answer(response, results);
+                    return;
+                }
+                pending_[path] = answer;
             });
 }
 
-void PortalHotKeys::SessionCreated(uint response, const QVariantMap& results) {
-    if (state_ != State::Opening)
+void PortalHotKeys::Response(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
         return;
-    session_ = SessionHandle(results.value(QStringLiteral("session_handle")));
-    if (response != 0 || session_.isEmpty()) {
-        state_ = State::Refused;
-        emit BindingsChanged();
+    const uint response = arguments.at(0).toUInt();
+    const QVariantMap results = qdbus_cast<QVariantMap>(arguments.at(1));
+    const auto found = pending_.find(message.path());
+    if (found == pending_.end()) {
+        early_[message.path()] = {response, results};
         return;
     }
-    state_ = State::Open;
-    if (!registrations_.empty())
-        ScheduleBinding();
+    const Answer answer = std::move(found->second);
+    pending_.erase(found);
+    answer(response, results);
+}
+
+void PortalHotKeys::OpenSession() {
+    state_ = State::Opening;
+    // A token of its own for each session: an older portal cannot place a second session
+    // where one of the same name still stands.
+    const QString token = QStringLiteral("lexarion_s%1").arg(++sessions_);
+    Request(QStringLiteral("CreateSession"), {}, {{QStringLiteral("session_handle_token"), token}},
+            [this](uint response, const QVariantMap& results) {
+                if (state_ != State::Opening)
+                    return;
+                session_ = SessionHandle(results.value(QStringLiteral("session_handle")));
+                if (response != 0 || session_.isEmpty()) {
+                    session_.clear();
+                    Refuse();
+                    return;
+                }
+                state_ = State::Open;
+                Sync();
+            });
+}
+
+void PortalHotKeys::CloseSession() {
+    if (!session_.isEmpty())
+        bus_.call(QDBusMessage::createMethodCall(PortalService, session_, SessionInterface,
+                                                 QStringLiteral("Close")),
+                  QDBus::NoBlock);
+    session_.clear();
+    bound_.clear();
+    if (state_ != State::Refused)
+        state_ = State::Closed;
+}
+
+void PortalHotKeys::Refuse() {
+    state_ = State::Refused;
+    emit BindingsChanged();
+}
+
+void PortalHotKeys::Bind() {
+    state_ = State::Binding;
+    bound_ = known_;
+    QList<PortalShortcut> shortcuts;
+    for (const auto& [name, shortcut] : known_) {
+        QVariantMap properties{{QStringLiteral("description"), shortcut.description}};
+        if (!shortcut.preferredTrigger.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
+        shortcuts.append({name, properties});
+    }
+    const QString session = session_;
+    Request(
+        QStringLiteral("BindShortcuts"),
+        {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString()},
+        {}, [this, session](uint response, const QVariantMap& results) {
+            if (session != session_ || state_ != State::Binding)
+                return;
+            state_ = State::Bound;
+            if (response != 0) {
+                // The user declined, or the desktop refused: nothing is bound.
+                TakeAssignments({});
+            } else if (results.contains(ShortcutsKey)) {
+                TakeAssignments(results.value(ShortcutsKey));
+            } else {
+                // Bound without saying to what: asked for.
+                Request(QStringLiteral("ListShortcuts"),
+                        {QVariant::fromValue(QDBusObjectPath(session))}, {},
+                        [this, session](uint listed, const QVariantMap& list) {
+                            if (session == session_ && listed == 0)
+                                TakeAssignments(list.value(ShortcutsKey));
+                        });
+            }
+            Sync();
+        });
+}
+
+void PortalHotKeys::TakeAssignments(const QVariant& shortcuts) {
+    const auto list = qdbus_cast<QList<PortalShortcut>>(shortcuts);
+    // What the desktop lists is what it binds now; the others have no combination.
+    std::map<QString, QString> assigned;
+    for (const PortalShortcut& shortcut : list)
+        assigned[shortcut.id] =
+            shortcut.properties.value(QStringLiteral("trigger_description")).toString();
+    // Told once: a desktop may say the same in ShortcutsChanged and in the binding's answer.
+    if (assigned == assigned_)
+        return;
+    assigned_ = std::move(assigned);
+    emit BindingsChanged();
+}
+
+void PortalHotKeys::ShortcutsChanged(const QDBusMessage& message) {
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || session_.isEmpty() ||
+        qdbus_cast<QDBusObjectPath>(arguments.at(0)).path() != session_)
+        return;
+    TakeAssignments(arguments.at(1));
+}
+
+void PortalHotKeys::Describe(QObject* window, int id, const QString& name,
+                             const QString& description) {
+    descriptions_[{window, id}] = {name, description};
 }
 
 bool PortalHotKeys::RegisterHotKey(QObject* window, int id, int modifierMask, int virtualKey) {
@@ -198,15 +307,21 @@ bool PortalHotKeys::RegisterHotKey(QObject* window, int id, int modifierMask, in
     const auto same = [&](const Registration& r) { return r.window == window && r.id == id; };
     if (std::any_of(registrations_.begin(), registrations_.end(), same))
         return false;
-    // Named by the hot key's number, which the desktop remembers the user's choice by; a second
-    // window's key of the same number gets a name of its own.
-    QString shortcut = QStringLiteral("hotkey%1").arg(id);
+    const auto described = descriptions_.find({window, id});
+    QString base = QStringLiteral("hotkey%1").arg(id);
+    QString description = QStringLiteral("热键 %1").arg(id);
+    if (described != descriptions_.end())
+        std::tie(base, description) = described->second;
+    // Two windows registering under one name: the second gets a name of its own.
+    QString name = base;
     for (int n = 2; std::any_of(registrations_.begin(), registrations_.end(),
-                                [&](const Registration& r) { return r.shortcut == shortcut; });
+                                [&](const Registration& r) { return r.name == name; });
          ++n)
-        shortcut = QStringLiteral("hotkey%1-%2").arg(id).arg(n);
-    registrations_.push_back({window, id, shortcut, PortalTrigger(modifierMask, virtualKey)});
-    ScheduleBinding();
+        name = QStringLiteral("%1_%2").arg(base).arg(n);
+    registrations_.push_back({window, id, name});
+    names_[{window, id}] = name;
+    known_[name] = {description, PortalTrigger(modifierMask, virtualKey)};
+    ScheduleSync();
     return true;
 }
 
@@ -217,7 +332,7 @@ bool PortalHotKeys::UnregisterHotKey(QObject* window, int id) {
     if (it == registrations_.end())
         return false;
     registrations_.erase(it);
-    ScheduleBinding();
+    ScheduleSync();
     return true;
 }
 
@@ -226,60 +341,63 @@ HotKeyReach PortalHotKeys::Reach() const {
 }
 
 QString PortalHotKeys::AssignedCombination(QObject* window, int id) const {
-    const auto found = assigned_.find({window, id});
+    const auto name = names_.find({window, id});
+    if (name == names_.end())
+        return {};
+    const auto found = assigned_.find(name->second);
     return found == assigned_.end() ? QString() : found->second;
 }
 
-void PortalHotKeys::ScheduleBinding() {
-    // The word window registers its eight keys one after another: one binding for them all.
-    if (bindingScheduled_)
+void PortalHotKeys::WatchAssignments(QObject* context, std::function<void()> changed) {
+    connect(this, &PortalHotKeys::BindingsChanged, context, std::move(changed));
+}
+
+void PortalHotKeys::ScheduleSync() {
+    // The word window registers its keys one after another: one step for them all.
+    if (syncScheduled_)
         return;
-    bindingScheduled_ = true;
+    syncScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
-        bindingScheduled_ = false;
-        Bind();
+        syncScheduled_ = false;
+        Sync();
     });
 }
 
-void PortalHotKeys::Bind() {
-    if (state_ != State::Open)
+void PortalHotKeys::Sync() {
+    switch (state_) {
+    case State::Opening:
+    case State::Binding:
+    case State::Refused:
+        // Sync runs again when the portal has answered.
         return;
-    QList<PortalShortcut> shortcuts;
-    for (const Registration& r : registrations_) {
-        QVariantMap properties{
-            {QStringLiteral("description"), QStringLiteral("Lexarion 热键 %1").arg(r.id + 1)}};
-        if (!r.preferredTrigger.isEmpty())
-            properties.insert(QStringLiteral("preferred_trigger"), r.preferredTrigger);
-        shortcuts.append({r.shortcut, properties});
+    case State::Closed:
+        if (!registrations_.empty())
+            OpenSession();
+        return;
+    case State::Open:
+        if (registrations_.empty())
+            CloseSession();
+        else
+            Bind();
+        return;
+    case State::Bound:
+        if (registrations_.empty()) {
+            CloseSession();
+        } else if (bound_ != known_) {
+            // A shortcut the session has not bound: the portal binds once per session.
+            CloseSession();
+            OpenSession();
+        }
+        return;
     }
-    Request(
-        QStringLiteral("BindShortcuts"),
-        {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString()},
-        SLOT(ShortcutsBound(uint, QVariantMap)));
-}
-
-void PortalHotKeys::ShortcutsBound(uint response, const QVariantMap& results) {
-    QList<PortalShortcut> bound;
-    if (response == 0)
-        bound = qdbus_cast<QList<PortalShortcut>>(results.value(QStringLiteral("shortcuts")));
-    // The answer covers the keys registered now; released ones keep theirs.
-    for (const Registration& r : registrations_) {
-        QString& assigned = assigned_[{r.window, r.id}];
-        assigned.clear();
-        for (const PortalShortcut& shortcut : bound)
-            if (shortcut.id == r.shortcut)
-                assigned =
-                    shortcut.properties.value(QStringLiteral("trigger_description")).toString();
-    }
-    emit BindingsChanged();
 }
 
 void PortalHotKeys::Activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong,
                               const QVariantMap&) {
-    if (session.path() != session_ || !delivery_)
+    if (session_.isEmpty() || session.path() != session_ || !delivery_)
         return;
     for (const Registration& r : registrations_) {
-        if (r.shortcut == shortcut) {
+        if (r.name == shortcut) {
             delivery_(r.window, r.id);
             return;
         }

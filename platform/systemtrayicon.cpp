@@ -1,6 +1,7 @@
 #include "platform/systemtrayicon.h"
 
 #include <QCursor>
+#include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace lexarion {
@@ -16,15 +17,38 @@ bool SystemTrayIcon::Add(const QIcon& icon, const QString& tip, Notify notify) {
     icon_ = std::make_unique<QSystemTrayIcon>(icon);
     icon_->setToolTip(tip);
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated,
-                     [notify](QSystemTrayIcon::ActivationReason reason) {
+                     [this, notify](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger)
                              notify(TrayLeftButtonUp, QCursor::pos());
                          else if (reason == QSystemTrayIcon::DoubleClick)
                              notify(TrayLeftDoubleClick, QCursor::pos());
-                         else if (reason == QSystemTrayIcon::Context)
+                         // A host that draws the menu asks for nothing more; one that sends
+                         // its context request anyway would get a second menu away from
+                         // the icon.
+                         else if (reason == QSystemTrayIcon::Context && !desktopDrawsMenu_)
                              notify(TrayRightButtonUp, QCursor::pos());
                      });
     icon_->show();
+    return true;
+}
+
+bool SystemTrayIcon::HandMenuToDesktop(QMenu* menu) {
+    if (!icon_ || !menu || desktopDrawsMenu_)
+        return false;
+    // A menu that already carries a platform menu of the theme's cannot tell what the icon
+    // did with it.
+    if (menu->platformMenu())
+        return false;
+    // Qt exports a context menu over D-Bus only when its icon is a StatusNotifierItem (it
+    // chose that when a host was registered), and then gives the menu a platform menu of the
+    // item's kind. An XEmbed icon would instead pop the menu up by itself at every right
+    // click, past the program's own rules, so there the icon keeps none.
+    icon_->setContextMenu(menu);
+    if (!menu->platformMenu()) {
+        icon_->setContextMenu(nullptr);
+        return false;
+    }
+    desktopDrawsMenu_ = true;
     return true;
 }
 
@@ -38,6 +62,7 @@ void SystemTrayIcon::Remove() {
         icon_->hide();
         icon_.reset();
     }
+    desktopDrawsMenu_ = false;
 }
 
 } // namespace lexarion

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
+
 namespace lexarion {
 
 class TrayIcon {
@@ -22,6 +24,16 @@ public:
     virtual void Remove() = 0;
     // The text shown while the pointer rests on the icon.
     virtual void SetTip(const QString& tip) = 0;
+    // Hands the shown icon a menu for the desktop to draw at the icon itself, as desktops with
+    // a StatusNotifierItem host do (the menu travels over D-Bus, and the host never tells where
+    // the icon is). The menu's aboutToShow comes before each showing and its items are
+    // triggered as chosen; from then on no context request is notified. False where the
+    // program draws its own menu at the click (an XEmbed notification area): the icon then
+    // keeps no menu. The menu must outlive the icon's Remove().
+    virtual bool HandMenuToDesktop(QMenu* menu) {
+        (void)menu;
+        return false;
+    }
 };
 
 } // namespace lexarion

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev tzdata
     clang libclang-rt-14-dev
     xvfb xdotool xclip x11-utils imagemagick openbox trayer faketime
-    weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus python3-dbus
+    weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus python3-dbus python3-gi
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
 )
 

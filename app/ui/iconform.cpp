@@ -20,12 +20,15 @@ IconForm::IconForm(AppState& app, std::unique_ptr<TrayIcon> tray,
       command_(std::move(command)), consoleVisible_(std::move(consoleVisible)) {
     setObjectName(QStringLiteral("IconForm"));
     RememberFormSpeakingStarted = false;
-    mainMenu_ = BuildMenu(this, QStringLiteral("主菜单"), MainMenuItems());
-    rememberMenu_ = BuildMenu(this, QStringLiteral("主菜单2"), RememberFormMainMenuItems());
+    mainMenu_ = BuildMenu(this, QStringLiteral("主菜单"), MainMenuItems(), MenuUse::Own);
+    rememberMenu_ =
+        BuildMenu(this, QStringLiteral("主菜单2"), RememberFormMainMenuItems(), MenuUse::Own);
     if (tray_)
         trayIconShown_ = tray_->Add(windowIcon(), trayTip_, [this](int message, QPoint position) {
             TrayNotification(message, position);
         });
+    if (trayIconShown_)
+        OfferDesktopMenu();
     Item(Command::PlayPause)->setChecked(false);
     InstallXPMenu(this);
     mustRememberMinutes = 1;
@@ -56,8 +59,8 @@ IconForm::~IconForm() {
     CloseForm();
 }
 
-QMenu* IconForm::BuildMenu(QWidget* parent, const QString& title,
-                           const QList<TrayMenuItem>& items) {
+QMenu* IconForm::BuildMenu(QWidget* parent, const QString& title, const QList<TrayMenuItem>& items,
+                           MenuUse use) {
     // A submenu belongs to the menu that holds it, so the window's own menus are the two
     // pop-up menus and everything else is found below them.
     auto* menu = new QMenu(title, parent);
@@ -68,22 +71,29 @@ QMenu* IconForm::BuildMenu(QWidget* parent, const QString& title,
         if (item.caption == u"-") {
             action = menu->addSeparator();
         } else if (!item.children.isEmpty()) {
-            QMenu* sub = BuildMenu(menu, item.caption, item.children);
+            QMenu* sub = BuildMenu(menu, item.caption, item.children, use);
             action = menu->addMenu(sub);
         } else {
             action = menu->addAction(item.caption);
             const Command command = item.command;
-            connect(action, &QAction::triggered, this, [this, command] {
-                if (command_)
-                    command_(command);
-            });
-            // Both menus give Help, About and HomePage; the first item found for a command is
-            // the one the window refreshes.
-            if (!commandItems_.contains(command))
-                commandItems_.insert(command, action);
+            if (use == MenuUse::Desktop) {
+                connect(action, &QAction::triggered, this,
+                        [this, command] { RunDesktopMenuCommand(command); });
+                desktopItems_.insert(command, action);
+            } else {
+                connect(action, &QAction::triggered, this, [this, command] {
+                    if (command_)
+                        command_(command);
+                });
+                // Both menus give Help, About and HomePage; the first item found for a command
+                // is the one the window refreshes.
+                if (!commandItems_.contains(command))
+                    commandItems_.insert(command, action);
+            }
         }
         action->setObjectName(item.name);
-        items_.insert(item.name, action);
+        if (use == MenuUse::Own)
+            items_.insert(item.name, action);
     }
     for (const Command checkable :
          {Command::PlayPause, Command::Speak, Command::FullScreen, Command::OrderForward,
@@ -114,6 +124,37 @@ void IconForm::TrayNotification(int message, QPoint globalPosition) {
         mainMenu_->popup(globalPosition);
         break;
     }
+}
+
+void IconForm::OfferDesktopMenu() {
+    // Without a parent: the flat menus' drawing takes every menu made on the window, and the
+    // host draws this one in the desktop's own style.
+    desktopMenu_.reset(
+        BuildMenu(nullptr, QStringLiteral("主菜单"), MainMenuItems(), MenuUse::Desktop));
+    connect(desktopMenu_.get(), &QMenu::aboutToShow, this, &IconForm::RefreshDesktopMenu);
+    RefreshDesktopMenu();
+    if (!tray_->HandMenuToDesktop(desktopMenu_.get())) {
+        desktopItems_.clear();
+        desktopMenu_.reset();
+    }
+}
+
+bool IconForm::DesktopItemChoosable(Command command) const {
+    return DesktopMenuItemEnabled(command, trayIconShown_, mainMenu_->isEnabled(),
+                                  app_.dialogShowing, consoleVisible_ && consoleVisible_());
+}
+
+void IconForm::RefreshDesktopMenu() {
+    for (auto it = desktopItems_.cbegin(); it != desktopItems_.cend(); ++it)
+        it.value()->setEnabled(DesktopItemChoosable(it.key()));
+}
+
+void IconForm::RunDesktopMenuCommand(Command command) {
+    // A host may send the click without asking to show the menu first, or a program window may
+    // have taken the screen since it was shown: the rule is asked again at the click.
+    RefreshDesktopMenu();
+    if (DesktopItemChoosable(command) && command_)
+        command_(command);
 }
 
 void IconForm::RefreshMainMenu() {

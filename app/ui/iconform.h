@@ -51,6 +51,12 @@ public:
     void TrayNotification(int message, QPoint globalPosition);
     // Enables "Lexarion控制台(&C)..." exactly while the console cannot be seen.
     void RefreshMainMenu();
+    // The tray menu as the desktop draws it at the icon (StatusNotifierItem hosts): the same
+    // items and commands, made anew for the desktop, since the host shows it without asking
+    // the program first. Null where the program pops up its own menu.
+    QMenu* DesktopMenu() const { return desktopMenu_.get(); }
+    // Sets the desktop menu's enabled states by the tray menu's rule; before each showing.
+    void RefreshDesktopMenu();
     // Brings the memorization menu's checks, enabled states and slot captions up to date.
     // Both refreshes draw the menus anew with the program's flat menus.
     void RememberFormCheckMainMenu() override;
@@ -79,10 +85,21 @@ signals:
     void MustRememberDue();
 
 private:
-    QMenu* BuildMenu(QWidget* parent, const QString& title, const QList<TrayMenuItem>& items);
+    // The window's own menus register their items (Item()) and give their commands at once;
+    // the desktop's menu keeps its items apart and gives its commands through
+    // RunDesktopMenuCommand.
+    enum class MenuUse { Own, Desktop };
+    QMenu* BuildMenu(QWidget* parent, const QString& title, const QList<TrayMenuItem>& items,
+                     MenuUse use);
     void ReinstallMenus();
+    void OfferDesktopMenu();
+    bool DesktopItemChoosable(Command command) const;
+    void RunDesktopMenuCommand(Command command);
 
     AppState& app_;
+    // Before the tray icon, which may hold it until it is removed.
+    std::unique_ptr<QMenu> desktopMenu_;
+    QHash<Command, QAction*> desktopItems_;
     std::unique_ptr<TrayIcon> tray_;
     QString trayTip_ = QStringLiteral("Lexarion");
     std::unique_ptr<SpeechEngine> speech_;

@@ -73,6 +73,11 @@ QString WordWindowSettings::HotKeyLimitation() const {
     return form ? form->HotKeySlot().Limitation() : QString();
 }
 
+void WordWindowSettings::WatchHotKeyLimitation(QObject* context, std::function<void()> changed) {
+    if (const RememberForm* form = wordWindow_ ? wordWindow_() : nullptr)
+        form->HotKeySlot().WatchLimitation(context, std::move(changed));
+}
+
 void WordWindowSettings::SetTrayMenuEnabled(bool enabled) {
     if (IconForm* icon = icon_ ? icon_() : nullptr)
         icon->MainMenu()->setEnabled(enabled);

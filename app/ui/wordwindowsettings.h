@@ -34,6 +34,7 @@ public:
     void RegAllHotKey() override;
     void UnRegAllHotKey() override;
     QString HotKeyLimitation() const override;
+    void WatchHotKeyLimitation(QObject* context, std::function<void()> changed) override;
     void SetTrayMenuEnabled(bool enabled) override;
     void CheckDirectionItems(int direction) override;
 

@@ -304,11 +304,19 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
         box->setGeometry(left + 76, top, 108, 24);
         hotKeyBoxes_[j] = box;
     }
-    // What keeps the hot keys from working on this desktop, when anything does.
+    ShowHotKeyLimitation(keys);
+    // The desktop may answer later, or its user choose other combinations while the page shows.
+    host_.WatchHotKeyLimitation(keys, [this, keys] { ShowHotKeyLimitation(keys); });
+}
+
+void RememberSettingForm::ShowHotKeyLimitation(QWidget* frame) {
     const QString limitation = host_.HotKeyLimitation();
-    if (!limitation.isEmpty()) {
+    auto* note = frame->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel"));
+    if (!note) {
+        if (limitation.isEmpty())
+            return;
         // Two lines of small print between the last row of boxes and the frame's edge.
-        QLabel* note = Caption(keys, limitation, QRect(16, 240, 384, 28));
+        note = Caption(frame, limitation, QRect(16, 240, 384, 28));
         note->setObjectName(QStringLiteral("HotKeyLimitationLabel"));
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -316,6 +324,8 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
         small.setPixelSize(11);
         note->setFont(small);
     }
+    note->setText(limitation);
+    note->setVisible(!limitation.isEmpty());
 }
 
 void RememberSettingForm::BuildOtherPage(TablePageXP* page) {

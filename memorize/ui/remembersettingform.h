@@ -127,6 +127,9 @@ private:
     void BuildGeneralPage(TablePageXP* page);
     void BuildSoundPage(TablePageXP* page);
     void BuildHotKeyPage(TablePageXP* page);
+    // The note on what keeps the hot keys from working, below the boxes of `frame`; shown only
+    // while there is something to tell, and told again when the desktop says new combinations.
+    void ShowHotKeyLimitation(QWidget* frame);
     void BuildOtherPage(TablePageXP* page);
     void LoadSettings();
     // The values the controls hold now.

@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace lexarion {
 
@@ -40,6 +43,9 @@ public:
     virtual void UnRegAllHotKey() = 0;
     // What keeps the word window's hot keys from working (see HotKeySlots::Limitation).
     virtual QString HotKeyLimitation() const { return {}; }
+    // Calls `changed`, while `context` lives, whenever HotKeyLimitation may say something new:
+    // the desktop told its combinations for the keys, or its user changed them.
+    virtual void WatchHotKeyLimitation(QObject* /*context*/, std::function<void()> /*changed*/) {}
 
     // The hidden owner window: the top item of the tray menu, and the check marks of the
     // memorization menu's order items.

@@ -42,6 +42,33 @@ TEST(TrayEvents, AnswerOnlyTheirMessagesUnderTheirConditions) {
             << c.message << c.shown << c.menuEnabled << c.dialog << c.consoleVisible;
 }
 
+struct DesktopItemCase {
+    Command command;
+    bool shown, menuEnabled, dialog, consoleVisible;
+    bool enabled;
+};
+
+// The menu a StatusNotifierItem host draws answers the same rule as the right button: nothing
+// while the right button would open no menu, the console's item only while it cannot be seen.
+TEST(TrayEvents, TheDesktopsMenuItemsFollowTheRightButtonsRule) {
+    const DesktopItemCase cases[] = {
+        {Command::About, true, true, false, true, true},
+        {Command::Exit, true, true, false, false, true},
+        {Command::ShowConsole, true, true, false, false, true},
+        {Command::ShowConsole, true, true, false, true, false},
+        {Command::About, true, true, true, false, false}, // the about box is open
+        {Command::Exit, true, true, true, true, false},
+        {Command::ShowConsole, true, true, true, false, false},
+        {Command::FindWord, true, false, false, false, false}, // a settings dialog is loading
+        {Command::Exit, false, true, false, false, false},
+    };
+    for (const DesktopItemCase& c : cases)
+        EXPECT_EQ(
+            DesktopMenuItemEnabled(c.command, c.shown, c.menuEnabled, c.dialog, c.consoleVisible),
+            c.enabled)
+            << int(c.command) << c.shown << c.menuEnabled << c.dialog << c.consoleVisible;
+}
+
 TEST(Menus, CarryEveryItemInOrderWithTheSubmenus) {
     QStringList main;
     for (const TrayMenuItem& item : MainMenuItems())

@@ -98,6 +98,7 @@ private slots:
     void registeredWhileTheWindowIsOpenAndOffWhileItsSettingsAre();
     void theSettingsApplyToTheOpenWindow();
     void closingTheWindowTakesItsSettingsAlong();
+    void theDesktopsLaterAnswerReachesTheOpenPage();
     void eachSlotRunsItsMenuCommand();
 };
 
@@ -252,6 +253,46 @@ void WordWindowHotKeysTest::eachSlotRunsItsMenuCommand() {
     QVERIFY(!f.shell.Window(ShellWindow::ReviewForm));
     QVERIFY(press(117));
     QVERIFY(qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm)));
+}
+
+// Where the desktop binds the keys itself (the portal), its combinations come after the page
+// is built, and again whenever its user changes them: the open page tells them.
+void WordWindowHotKeysTest::theDesktopsLaterAnswerReachesTheOpenPage() {
+    HotKeyShell f;
+    f.keys->refused.clear();
+    QPointer<RememberForm> form = f.OpenWordWindow();
+    QVERIFY(form);
+    // Each key described by its slot for the desktop's own settings.
+    using Described = std::pair<QString, QString>;
+    QCOMPARE(f.keys->described[1], (Described{"HotKey0", "播放/暂停"}));
+    QCOMPARE(f.keys->described[2], (Described{"HotKey1", "再朗读一次"}));
+    QCOMPARE(f.keys->described[6], (Described{"HotKey5", "下一个"}));
+    QPointer<RememberSettingForm> settings = f.OpenSettings();
+    QVERIFY(settings);
+    QTest::mouseClick(settings->Page(2)->Face(), Qt::LeftButton);
+    QVERIFY(!settings->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel")));
+
+    f.keys->assigned = {{1, QStringLiteral("Meta+1")}};
+    f.keys->TellAssignments();
+    const auto* note = settings->findChild<QLabel*>(QStringLiteral("HotKeyLimitationLabel"));
+    QVERIFY(note);
+    QCOMPARE(note->text(), QStringLiteral("桌面为热键设定的组合键：播放/暂停：Meta+1。"));
+    QTRY_VERIFY(note->isVisible());
+    QVERIFY(note->geometry().top() > settings->HotKeyBox(7)->geometry().bottom());
+    f.keys->assigned[6] = QStringLiteral("Ctrl+Alt+N");
+    f.keys->TellAssignments();
+    QCOMPARE(note->text(),
+             QStringLiteral("桌面为热键设定的组合键：播放/暂停：Meta+1、下一个：Ctrl+Alt+N。"));
+    SaveGrab(settings, QStringLiteral("hotkey-page-desktop-combinations.png"));
+    // The desktop unbinds them all: nothing to tell, no note.
+    f.keys->assigned.clear();
+    f.keys->TellAssignments();
+    QVERIFY(!note->isVisible());
+    QTest::mouseClick(settings->CancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!settings);
+    // The page is gone: the news reaches nobody.
+    f.keys->assigned = {{1, QStringLiteral("Meta+9")}};
+    f.keys->TellAssignments();
 }
 
 QTEST_MAIN(WordWindowHotKeysTest)

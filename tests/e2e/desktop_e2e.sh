@@ -42,12 +42,7 @@ case_window_class() {
 # the task bar (an icon of the window manager) instead of vanishing into a tray that is not there.
 case_no_tray() {
     e2e_begin
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    e2e_window_manager
     e2e_start
     local console notice
     console=$(e2e_log_in Ivy)

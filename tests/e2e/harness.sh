@@ -4,6 +4,7 @@
 #   e2e_begin                    make a program folder, start Xvfb (sets PROGRAM, DISPLAY); the
 #                                screen is 1024x768 unless E2E_SCREEN names another size
 #   e2e_desktop                  add a window manager and a system tray to the display
+#   e2e_window_manager           add only the window manager (openbox)
 #   e2e_accessibility_bus        add a session bus and the accessibility bus (AT-SPI)
 #   e2e_wait_tray_icon [SECS]    wait for the program's icon in the tray, print its id
 #   e2e_click WINDOW X Y [BUTTON [COUNT]]  click at X, Y inside WINDOW
@@ -12,6 +13,7 @@
 #   e2e_wait_window NAME [SECS]  wait for a visible window titled NAME, print its id
 #   e2e_log_in NAME              log NAME in at the login window, print the console's id
 #   e2e_no_window NAME           true when no visible window is titled NAME
+#   e2e_wait_no_window NAME      wait until no visible window is titled NAME (5 s)
 #   e2e_wait_focus WINDOW [SECS] wait until WINDOW has the keyboard focus
 #   e2e_type WINDOW TEXT, e2e_key WINDOW KEY...
 #   e2e_wait_exit [SECS]         wait for the program to end; its exit code in EXIT_CODE
@@ -128,6 +130,10 @@ e2e_desktop() {
         [ -n "$ready" ] && break
     done
     [ -n "$ready" ] || e2e_fail "the system tray did not start: $(cat "$E2E_TMP/trayer.log")"
+    e2e_window_manager
+}
+
+e2e_window_manager() {
     openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
     WM_PID=$!
     for _ in $(seq 200); do
@@ -220,6 +226,14 @@ e2e_log_in() {
 }
 
 e2e_no_window() { [ -z "$(e2e_window_ids "$1")" ]; }
+
+e2e_wait_no_window() {
+    for _ in $(seq 100); do
+        e2e_no_window "$1" && return 0
+        sleep 0.05
+    done
+    e2e_fail "the window '$1' is still shown"
+}
 
 # A window the program activates gets the focus once it is drawn, a moment after it is shown.
 e2e_wait_focus() {

@@ -13,14 +13,6 @@ press_later() {
     $TREE press lexarion "$1" "$2" >>"$E2E_TMP/press.log" 2>&1 &
 }
 
-wait_for_no_window() {
-    for _ in $(seq 100); do
-        e2e_no_window "$1" && return 0
-        sleep 0.05
-    done
-    e2e_fail "the window '$1' is still shown"
-}
-
 # Opens the tray menu's item with the accelerator $1 and waits for window $2.
 from_tray_menu() {
     e2e_click "$ICON" 11 11 3
@@ -58,7 +50,7 @@ case_import_then_manage() {
             sleep 0.1
         done
     done
-    wait_for_no_window "选择要导入的文件"
+    e2e_wait_no_window "选择要导入的文件"
     # Read and previewed, nothing written yet.
     for _ in $(seq 40); do
         $TREE rows lexarion "$import" 不能导入的行 >"$E2E_TMP/rejected.txt" 2>&1 || true
@@ -74,7 +66,7 @@ case_import_then_manage() {
     message=$(e2e_wait_window "导入词库" 10)
     e2e_shot "$E2E_TMP/imported.png"
     e2e_key "$message" Return
-    wait_for_no_window "导入词库"
+    e2e_wait_no_window "导入词库"
     [ -f "$PROGRAM/Dicts/fruit.wsl" ] || e2e_fail "no list written: $(ls "$PROGRAM/Dicts")"
     local expected actual
     expected=$(printf ';导入自 fruit.csv\r\nabandon#v. 放弃, 抛弃#[əˈbændən]\r\nacid#酸\r\nbook#书\r\n' | od -An -tx1)
@@ -84,7 +76,7 @@ case_import_then_manage() {
     [ "$(ls -A "$PROGRAM/Dicts")" = "$(printf 'cet-4.wsl\nfruit.wsl')" ] ||
         e2e_fail "Dicts/ holds: $(ls -A "$PROGRAM/Dicts")"
     $TREE press lexarion "$import" "关闭" >/dev/null || e2e_fail "could not press 关闭"
-    wait_for_no_window "$import"
+    e2e_wait_no_window "$import"
 
     local manager="Lexarion - [词库管理]"
     from_tray_menu l "$manager" >/dev/null
@@ -96,7 +88,7 @@ case_import_then_manage() {
         e2e_fail "the old list is not listed: $(cat "$E2E_TMP/lists.txt")"
     e2e_shot "$E2E_TMP/manager.png"
     $TREE press lexarion "$manager" "关闭" >/dev/null || e2e_fail "could not press 关闭"
-    wait_for_no_window "$manager"
+    e2e_wait_no_window "$manager"
 }
 
 "case_$1"

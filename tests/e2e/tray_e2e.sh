@@ -12,15 +12,6 @@ login_on_desktop() {
     ICON=$(e2e_wait_tray_icon)
 }
 
-wait_for_no_window() {
-    local name=$1
-    for _ in $(seq 100); do
-        e2e_no_window "$name" && return 0
-        sleep 0.05
-    done
-    e2e_fail "the window '$name' is still shown"
-}
-
 # The right button on the tray icon pops up the tray menu; its last item ends the program
 # with the normal shutdown.
 case_menu_exit() {
@@ -39,7 +30,7 @@ case_menu_exit() {
 case_minimise_to_tray() {
     login_on_desktop Gus
     xdotool windowminimize "$CONSOLE"
-    wait_for_no_window "Lexarion - [Gus]"
+    e2e_wait_no_window "Lexarion - [Gus]"
     # Hidden, not just minimised: nothing of it is left for a task bar to show.
     if xprop -id "$CONSOLE" WM_STATE 2>/dev/null | grep -q Iconic; then
         e2e_fail "the console was minimised instead of hidden"
@@ -56,7 +47,7 @@ case_minimise_to_tray() {
 case_single_click() {
     login_on_desktop Ida
     xdotool windowminimize "$CONSOLE"
-    wait_for_no_window "Lexarion - [Ida]"
+    e2e_wait_no_window "Lexarion - [Ida]"
     e2e_click "$ICON" 11 11 1
     e2e_wait_window "Lexarion - [Ida]" 5 >/dev/null
 }
@@ -72,7 +63,7 @@ case_busy_while_dialog() {
     sleep 0.5
     e2e_no_window "主菜单" || e2e_fail "the tray menu opened over the about box"
     e2e_key "$about" Escape
-    wait_for_no_window "关于本软件"
+    e2e_wait_no_window "关于本软件"
     e2e_click "$ICON" 11 11 3
     menu=$(e2e_wait_window "主菜单" 5)
     xdotool key Escape

@@ -8,6 +8,8 @@ source "$(dirname "$0")/harness.sh"
 wayland_cleanup() {
     [ -n "${PROGRAM_PID:-}" ] && e2e_stop_process "$PROGRAM_PID"
     PROGRAM_PID=
+    [ -n "${PORTAL_PID:-}" ] && e2e_stop_process "$PORTAL_PID"
+    [ -n "${PORTAL_BUS_PID:-}" ] && e2e_stop_process "$PORTAL_BUS_PID"
     [ -n "${WESTON_PID:-}" ] && e2e_stop_process "$WESTON_PID"
     e2e_cleanup
 }
@@ -28,6 +30,37 @@ wayland_begin() {
         sleep 0.05
     done
     e2e_fail "weston did not start: $(cat "$E2E_TMP/weston.log")"
+}
+
+# A session bus of its own with the stand-in desktop portal on it (tests/platform/
+# fake_portal.py), and nothing else that the bus could start: sets DBUS_SESSION_BUS_ADDRESS.
+wayland_portal() {
+    cat >"$E2E_TMP/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy>
+</busconfig>
+CONF
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --config-file="$E2E_TMP/bus.conf" --fork \
+        --print-address=1 --print-pid=3 3>"$E2E_TMP/portalbus.pid")
+    export DBUS_SESSION_BUS_ADDRESS
+    PORTAL_BUS_PID=$(cat "$E2E_TMP/portalbus.pid")
+    /usr/bin/python3 "$E2E_SOURCE/tests/platform/fake_portal.py" >"$E2E_TMP/portal.log" 2>&1 &
+    PORTAL_PID=$!
+    for _ in $(seq 200); do
+        portal_log >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    e2e_fail "the stand-in portal did not start: $(cat "$E2E_TMP/portal.log")"
+}
+
+# What clients did with the stand-in portal, one step a line.
+portal_log() {
+    dbus-send --session --print-reply --dest=org.freedesktop.portal.Desktop \
+        /org/freedesktop/portal/desktop org.example.FakePortal.Log |
+        sed -n 's/^ *string "\(.*\)"$/\1/p'
 }
 
 # Starts Lexarion as a Wayland session starts it: no platform named, both displays there.
@@ -62,9 +95,11 @@ case_xwayland_default() {
 }
 
 # LEXARION_WAYLAND=native: a Wayland window whose application id is the menu entry's name,
-# and nothing on the X server.
+# and nothing on the X server. Where the desktop portal offers global shortcuts, the program
+# has named itself to the portal by the same name, before any other portal call.
 case_native() {
     wayland_begin
+    wayland_portal
     wayland_start LEXARION_WAYLAND=native WAYLAND_DEBUG=client
     local deadline=$(($(e2e_now_ms) + 15000))
     until grep -q 'set_title("Lexarion用户登陆")' "$E2E_TMP/stderr"; do
@@ -76,6 +111,10 @@ case_native() {
         e2e_fail "the Wayland window does not carry the menu entry's id"
     ! xwayland_window "Lexarion用户登陆" 1 >/dev/null ||
         e2e_fail "asked for native Wayland, the login still went to XWayland"
+    local first
+    first=$(portal_log | head -1)
+    [ "$first" = "Register org.example.lexarion.Lexarion" ] ||
+        e2e_fail "the portal was not told the program's name first: $(portal_log)"
 }
 
 "case_$1"

@@ -237,6 +237,12 @@ TEST_F(HotKeySlotsTest, TheDesktopsOwnCombinationsAreTold) {
     system_.assigned = {{1, "Meta+1"}};
     slots_.RegisterAll();
     EXPECT_EQ(slots_.Limitation(), "桌面为热键设定的组合键：播放/暂停：Meta+1。");
+    // Each key was described for the desktop's settings by its slot: a name that stays from run
+    // to run and the caption the hot-key page gives it.
+    using Described = std::pair<QString, QString>;
+    EXPECT_EQ(system_.described.size(), 2u);
+    EXPECT_EQ(system_.described[1], (Described{"HotKey0", "播放/暂停"}));
+    EXPECT_EQ(system_.described[6], (Described{"HotKey5", "下一个"}));
     system_.assigned[6] = "Ctrl+Alt+G";
     EXPECT_EQ(slots_.Limitation(),
               "桌面为热键设定的组合键：播放/暂停：Meta+1、下一个：Ctrl+Alt+G。");

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,14 +27,22 @@ const QString Control = QStringLiteral("org.example.FakePortal");
 constexpr int VkF1 = 0x70;
 constexpr int VkA = 0x41;
 
-// What answers as the portal on a private bus.
-enum class Portal { None, Answering, Refusing };
+// What answers as the portal on a private bus: nothing, or the stand-in with these options
+// (fake_portal.py: --refuse, --old, --silent-bind).
+struct Portal {
+    bool running = true;
+    QStringList options;
+};
+const Portal NoPortal{false, {}};
+
+const QString AppId = QStringLiteral("org.example.lexarion.Lexarion");
 
 // A session bus of its own, without the services of the machine (so no real portal starts),
-// with the stand-in portal on it as `portal` says.
+// with the stand-in portal on it as `portal` says. The connection names its program to the
+// portal first, as the program does, unless told not to.
 class PrivateBus {
 public:
-    explicit PrivateBus(Portal portal = Portal::Answering) {
+    explicit PrivateBus(const Portal& portal = {}, bool registerFirst = true) {
         const QString config = folder_.filePath(QStringLiteral("bus.conf"));
         QFile file(config);
         file.open(QIODevice::WriteOnly);
@@ -52,18 +61,18 @@ public:
         address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
         name_ = QStringLiteral("bus%1").arg(++count_);
         bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, name_));
-        if (portal == Portal::None)
+        if (!portal.running)
             return;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
         portal_.setProcessEnvironment(environment);
-        QStringList arguments{QStringLiteral(LEXARION_FAKE_PORTAL)};
-        if (portal == Portal::Refusing)
-            arguments << QStringLiteral("refuse");
         portal_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        portal_.start(QStringLiteral("/usr/bin/python3"), arguments);
+        portal_.start(QStringLiteral("/usr/bin/python3"),
+                      QStringList{QStringLiteral(LEXARION_FAKE_PORTAL)} + portal.options);
         for (int i = 0; i < 200 && !bus_->interface()->isServiceRegistered(PortalService); ++i)
             QTest::qWait(25);
+        if (registerFirst)
+            registered_ = RegisterWithDesktopPortal(*bus_, AppId);
     }
     ~PrivateBus() {
         bus_.reset();
@@ -76,6 +85,7 @@ public:
 
     QDBusConnection& Bus() { return *bus_; }
     bool PortalUp() { return bus_ && bus_->interface()->isServiceRegistered(PortalService); }
+    bool Registered() const { return registered_; }
 
     QDBusMessage Ask(const QString& method, const QVariantList& arguments = {}) {
         QDBusMessage call =
@@ -84,7 +94,7 @@ public:
         return bus_->call(call, QDBus::Block, 5000);
     }
 
-    // The shortcuts of the portal's last binding, "id=preferred trigger" each.
+    // The shortcuts of the portal's last binding, "name=preferred trigger=description" each.
     QStringList Bound() {
         const QDBusMessage reply = Ask(QStringLiteral("Bound"));
         QStringList bound;
@@ -93,16 +103,23 @@ public:
         const QDBusArgument argument = reply.arguments().first().value<QDBusArgument>();
         argument.beginArray();
         while (!argument.atEnd()) {
-            QString id;
+            QString name;
             QString trigger;
+            QString description;
             argument.beginStructure();
-            argument >> id >> trigger;
+            argument >> name >> trigger >> description;
             argument.endStructure();
-            bound << id + u'=' + trigger;
+            bound << name + u'=' + trigger + u'=' + description;
         }
         argument.endArray();
         return bound;
     }
+    // What the clients did with the portal, and what it refused, in order.
+    QStringList Log() { return Ask(QStringLiteral("Log")).arguments().value(0).toStringList(); }
+    QStringList LogOf(const QString& start) {
+        return Log().filter(QRegularExpression(u'^' + start));
+    }
+    uint Sessions() { return Ask(QStringLiteral("Sessions")).arguments().value(0).toUInt(); }
 
 private:
     static inline int count_ = 0;
@@ -112,7 +129,28 @@ private:
     QString address_;
     QString name_;
     std::unique_ptr<QDBusConnection> bus_;
+    bool registered_ = false;
 };
+
+// A shortcut as the portal takes them, for calling it directly.
+struct RawShortcut {
+    QString name;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const RawShortcut& shortcut) {
+    argument.beginStructure();
+    argument << shortcut.name << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, RawShortcut& shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.name >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
 
 struct Press {
     QObject* window;
@@ -121,6 +159,8 @@ struct Press {
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(RawShortcut)
 
 class PortalHotKeysTest : public QObject {
     Q_OBJECT
@@ -132,6 +172,11 @@ private slots:
     void aPressReachesItsHotKey();
     void aRefusedSessionRefusesTheKeys();
     void theSessionClosesWithTheKeys();
+    void aNewKeyIsBoundInANewSession();
+    void theUsersNewCombinationsAreTaken();
+    void aSilentBindingIsAskedForTheList();
+    void theProgramIsNamedToThePortal_data();
+    void theProgramIsNamedToThePortal();
 };
 
 void PortalHotKeysTest::triggers_data() {
@@ -159,34 +204,36 @@ void PortalHotKeysTest::offeredOnlyWhereAPortalAnswers() {
     PrivateBus withPortal;
     QVERIFY(withPortal.PortalUp());
     QVERIFY(PortalHotKeys::Offered(withPortal.Bus()));
-    PrivateBus without(Portal::None);
+    PrivateBus without(NoPortal);
     QVERIFY(!PortalHotKeys::Offered(without.Bus()));
 }
 
 void PortalHotKeysTest::bindsTheKeysAndReadsTheDesktopsCombinations() {
     PrivateBus bus;
-    QVERIFY(bus.PortalUp());
+    QVERIFY(bus.Registered());
     QObject window;
     PortalHotKeys keys(bus.Bus(), {});
     QSignalSpy answered(&keys, &PortalHotKeys::BindingsChanged);
-    QVERIFY(keys.RegisterHotKey(&window, 0, ShiftMaskCtrl, VkF1));
-    QVERIFY(keys.RegisterHotKey(&window, 3, ShiftMaskShift | ShiftMaskAlt, VkA));
-    QVERIFY(!keys.RegisterHotKey(&window, 3, ShiftMaskCtrl, VkA)); // registered already
-    QCOMPARE(keys.AssignedCombination(&window, 0), QString());     // before the desktop's answer
+    keys.Describe(&window, 1, QStringLiteral("HotKey0"), QStringLiteral("播放/暂停"));
+    QVERIFY(keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1));
+    QVERIFY(keys.RegisterHotKey(&window, 4, ShiftMaskShift | ShiftMaskAlt, VkA)); // undescribed
+    QVERIFY(!keys.RegisterHotKey(&window, 4, ShiftMaskCtrl, VkA)); // registered already
+    QCOMPARE(keys.AssignedCombination(&window, 1), QString());     // before the desktop's answer
     QVERIFY(answered.wait(5000));
-    // Both in one binding, with the stored combinations as the preferred ones.
-    QCOMPARE(bus.Bound(), (QStringList{"hotkey0=CTRL+F1", "hotkey3=ALT+SHIFT+a"}));
+    // Both in one binding, under their names, with the stored combinations as the preferred ones
+    // and what each does for the desktop's settings to show.
+    QCOMPARE(bus.Bound(), (QStringList{"HotKey0=CTRL+F1=播放/暂停", "hotkey4=ALT+SHIFT+a=热键 4"}));
     // What the desktop assigned, whatever was asked for.
-    QCOMPARE(keys.AssignedCombination(&window, 0), QStringLiteral("Meta+1"));
-    QCOMPARE(keys.AssignedCombination(&window, 3), QStringLiteral("Meta+2"));
+    QCOMPARE(keys.AssignedCombination(&window, 1), QStringLiteral("Meta+1"));
+    QCOMPARE(keys.AssignedCombination(&window, 4), QStringLiteral("Meta+2"));
     QCOMPARE(keys.Reach(), HotKeyReach::Everywhere);
     QTest::qWait(200);
     QCOMPARE(answered.count(), 1);
+    QCOMPARE(bus.LogOf(QStringLiteral("CreateSession|BindShortcuts")).size(), 2);
 }
 
 void PortalHotKeysTest::aPressReachesItsHotKey() {
     PrivateBus bus;
-    QVERIFY(bus.PortalUp());
     QObject wordWindow;
     QObject lookup;
     QList<Press> presses;
@@ -195,52 +242,192 @@ void PortalHotKeysTest::aPressReachesItsHotKey() {
     keys.RegisterHotKey(&wordWindow, 2, ShiftMaskCtrl, VkF1 + 2);
     keys.RegisterHotKey(&lookup, 2, ShiftMaskCtrl, VkF1 + 8); // another window's key 2
     QVERIFY(answered.wait(5000));
-    QCOMPARE(bus.Bound(), (QStringList{"hotkey2=CTRL+F3", "hotkey2-2=CTRL+F9"}));
+    QCOMPARE(bus.Bound(), (QStringList{"hotkey2=CTRL+F3=热键 2", "hotkey2_2=CTRL+F9=热键 2"}));
 
-    bus.Ask(QStringLiteral("Press"), {QStringLiteral("hotkey2-2")});
+    bus.Ask(QStringLiteral("Press"), {QStringLiteral("hotkey2_2")});
     QTRY_COMPARE(presses, (QList<Press>{{&lookup, 2}}));
     bus.Ask(QStringLiteral("Press"), {QStringLiteral("nothing-of-ours")});
     bus.Ask(QStringLiteral("Press"), {QStringLiteral("hotkey2")});
     QTRY_COMPARE(presses, (QList<Press>{{&lookup, 2}, {&wordWindow, 2}}));
 
-    // Released: bound no more, and a late press of it goes nowhere.
+    // Released: the desktop keeps it bound (a binding without it would make the desktop forget
+    // the user's combination for it), but a press of it goes nowhere.
     QVERIFY(keys.UnregisterHotKey(&lookup, 2));
     QVERIFY(!keys.UnregisterHotKey(&lookup, 2));
-    QVERIFY(answered.wait(5000));
-    QCOMPARE(bus.Bound(), (QStringList{"hotkey2=CTRL+F3"}));
+    QTest::qWait(100);
+    QCOMPARE(bus.LogOf(QStringLiteral("CreateSession|BindShortcuts|Close")).size(), 2);
     QCOMPARE(keys.AssignedCombination(&lookup, 2), QStringLiteral("Meta+2")); // its last answer
-    bus.Ask(QStringLiteral("Press"), {QStringLiteral("hotkey2-2")});
+    bus.Ask(QStringLiteral("Press"), {QStringLiteral("hotkey2_2")});
     bus.Ask(QStringLiteral("Press"), {QStringLiteral("hotkey2")});
     QTRY_COMPARE(presses.size(), 3);
     QCOMPARE(presses.last(), (Press{&wordWindow, 2}));
 }
 
 void PortalHotKeysTest::aRefusedSessionRefusesTheKeys() {
-    PrivateBus bus(Portal::Refusing);
-    QVERIFY(bus.PortalUp());
+    PrivateBus bus(Portal{true, {QStringLiteral("--refuse")}});
     QObject window;
     PortalHotKeys keys(bus.Bus(), {});
     QSignalSpy answered(&keys, &PortalHotKeys::BindingsChanged);
+    // Taken at once; the session opens for it and is refused.
+    QVERIFY(keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1));
     QVERIFY(answered.wait(5000));
     QCOMPARE(keys.Reach(), HotKeyReach::Nowhere);
-    QVERIFY(!keys.RegisterHotKey(&window, 0, ShiftMaskCtrl, VkF1));
+    QVERIFY(!keys.RegisterHotKey(&window, 2, ShiftMaskCtrl, VkA));
 }
 
 void PortalHotKeysTest::theSessionClosesWithTheKeys() {
     PrivateBus bus;
-    QVERIFY(bus.PortalUp());
-    const auto sessions = [&] {
-        return bus.Ask(QStringLiteral("Sessions")).arguments().value(0).toUInt();
-    };
     {
         QObject window;
         PortalHotKeys keys(bus.Bus(), {});
         QSignalSpy answered(&keys, &PortalHotKeys::BindingsChanged);
-        keys.RegisterHotKey(&window, 0, ShiftMaskCtrl, VkF1);
+        keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1);
         QVERIFY(answered.wait(5000));
-        QCOMPARE(sessions(), 1u);
+        QCOMPARE(bus.Sessions(), 1u);
+        // No key left: the session goes, and the desktop's grabs with it.
+        keys.UnregisterHotKey(&window, 1);
+        QTRY_COMPARE(bus.Sessions(), 0u);
+        // A key again: a new session binds every key of the run.
+        keys.RegisterHotKey(&window, 2, ShiftMaskCtrl, VkA);
+        QVERIFY(answered.wait(5000));
+        QCOMPARE(bus.Sessions(), 1u);
+        QCOMPARE(bus.Bound(), (QStringList{"hotkey1=CTRL+F1=热键 1", "hotkey2=CTRL+a=热键 2"}));
     }
-    QTRY_COMPARE(sessions(), 0u);
+    QTRY_COMPARE(bus.Sessions(), 0u);
+}
+
+// The portal binds once per session (GNOME refuses a second binding): a key the session has not
+// bound is bound in a new one, the old one closed, and the desktop keeps the combinations it
+// gave the first keys.
+void PortalHotKeysTest::aNewKeyIsBoundInANewSession() {
+    PrivateBus bus;
+    QObject lookup;
+    QObject wordWindow;
+    QList<Press> presses;
+    PortalHotKeys keys(bus.Bus(), [&](QObject* window, int id) { presses.append({window, id}); });
+    QSignalSpy answered(&keys, &PortalHotKeys::BindingsChanged);
+    keys.Describe(&lookup, 9, QStringLiteral("HotKey8"), QStringLiteral("查选中的词"));
+    keys.RegisterHotKey(&lookup, 9, ShiftMaskCtrl, VkF1 + 8);
+    QVERIFY(answered.wait(5000));
+    QCOMPARE(keys.AssignedCombination(&lookup, 9), QStringLiteral("Meta+1"));
+    const QString first = bus.LogOf(QStringLiteral("CreateSession")).value(0).section(u' ', 1);
+
+    // The word window opens: its keys and the lookup's, bound anew.
+    keys.Describe(&wordWindow, 1, QStringLiteral("HotKey0"), QStringLiteral("播放/暂停"));
+    keys.RegisterHotKey(&wordWindow, 1, ShiftMaskCtrl, VkF1);
+    QTRY_COMPARE(keys.AssignedCombination(&wordWindow, 1), QStringLiteral("Meta+2"));
+    QCOMPARE(bus.Bound(), (QStringList{"HotKey0=CTRL+F1=播放/暂停", "HotKey8=CTRL+F9=查选中的词"}));
+    QCOMPARE(keys.AssignedCombination(&lookup, 9), QStringLiteral("Meta+1"));
+    const QStringList steps = bus.LogOf(QStringLiteral("CreateSession|BindShortcuts|Close"));
+    QCOMPARE(steps.size(), 5);
+    QCOMPARE(steps.at(2), QStringLiteral("Close ") + first);
+    QVERIFY(steps.at(3).startsWith(u"CreateSession "));
+    QVERIFY(steps.at(3) != QStringLiteral("CreateSession ") + first);
+    QVERIFY(bus.LogOf(QStringLiteral(".* refused")).isEmpty());
+    QCOMPARE(bus.Sessions(), 1u);
+    // Presses come through the new session.
+    bus.Ask(QStringLiteral("Press"), {QStringLiteral("HotKey8")});
+    bus.Ask(QStringLiteral("Press"), {QStringLiteral("HotKey0")});
+    QTRY_COMPARE(presses, (QList<Press>{{&lookup, 9}, {&wordWindow, 1}}));
+
+    // What the stand-in refuses: a second binding of one session.
+    const QString second = steps.at(3).section(u' ', 1);
+    QDBusMessage bind = QDBusMessage::createMethodCall(
+        PortalService, PortalPath, QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
+        QStringLiteral("BindShortcuts"));
+    qDBusRegisterMetaType<RawShortcut>();
+    qDBusRegisterMetaType<QList<RawShortcut>>();
+    bind.setArguments({QVariant::fromValue(QDBusObjectPath(second)),
+                       QVariant::fromValue(QList<RawShortcut>{{QStringLiteral("HotKey0"), {}}}),
+                       QString(), QVariantMap()});
+    QCOMPARE(bus.Bus().call(bind, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(bus.LogOf(QStringLiteral("BindShortcuts refused")).size(), 1);
+}
+
+// The user chooses other combinations in the desktop's settings: the desktop says so with
+// ShortcutsChanged, and whoever watches hears of it.
+void PortalHotKeysTest::theUsersNewCombinationsAreTaken() {
+    PrivateBus bus;
+    QObject window;
+    PortalHotKeys keys(bus.Bus(), {});
+    QSignalSpy answered(&keys, &PortalHotKeys::BindingsChanged);
+    keys.Describe(&window, 1, QStringLiteral("HotKey0"), QStringLiteral("播放/暂停"));
+    keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1);
+    keys.RegisterHotKey(&window, 2, ShiftMaskCtrl, VkF1 + 1);
+    QVERIFY(answered.wait(5000));
+    int told = 0;
+    {
+        QObject page;
+        keys.WatchAssignments(&page, [&] { ++told; });
+        bus.Ask(QStringLiteral("Rebind"),
+                {QStringLiteral("HotKey0"), QStringLiteral("Ctrl+Alt+P")});
+        QTRY_COMPARE(keys.AssignedCombination(&window, 1), QStringLiteral("Ctrl+Alt+P"));
+        QCOMPARE(told, 1);
+        // A released key (the session stands for the other) still shows what the desktop
+        // gives it.
+        keys.UnregisterHotKey(&window, 1);
+        bus.Ask(QStringLiteral("Rebind"), {QStringLiteral("HotKey0"), QStringLiteral("Meta+P")});
+        QTRY_COMPARE(keys.AssignedCombination(&window, 1), QStringLiteral("Meta+P"));
+    }
+    // The page is gone: nobody is called.
+    keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1);
+    bus.Ask(QStringLiteral("Rebind"), {QStringLiteral("HotKey0"), QStringLiteral("Meta+Q")});
+    QTRY_COMPARE(keys.AssignedCombination(&window, 1), QStringLiteral("Meta+Q"));
+    QCOMPARE(told, 2);
+}
+
+// A binding answered without its combinations (KDE after asking its user, newer portals): they
+// are asked for.
+void PortalHotKeysTest::aSilentBindingIsAskedForTheList() {
+    PrivateBus bus(Portal{true, {QStringLiteral("--silent-bind")}});
+    QObject window;
+    PortalHotKeys keys(bus.Bus(), {});
+    keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1);
+    QTRY_COMPARE(keys.AssignedCombination(&window, 1), QStringLiteral("Meta+1"));
+    QCOMPARE(bus.LogOf(QStringLiteral("ListShortcuts")).size(), 1);
+}
+
+// The portal keeps shortcuts by the program's app id; a program outside a sandbox names itself
+// through the registry, only before its first portal call, and only by an installed menu entry.
+void PortalHotKeysTest::theProgramIsNamedToThePortal_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<bool>("callFirst");
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<bool>("opened");
+    QTest::addRow("named first") << QStringList() << AppId << false << true << true;
+    QTest::addRow("unknown entry")
+        << QStringList() << "org.example.Nothing" << false << false << false;
+    QTest::addRow("named too late") << QStringList() << AppId << true << false << false;
+    // Before the registry, a portal takes sessions without an app id.
+    QTest::addRow("older portal") << QStringList{"--old"} << AppId << false << false << true;
+}
+
+void PortalHotKeysTest::theProgramIsNamedToThePortal() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, appId);
+    QFETCH(bool, callFirst);
+    QFETCH(bool, registered);
+    QFETCH(bool, opened);
+    PrivateBus bus(Portal{true, options}, false);
+    QVERIFY(bus.PortalUp());
+    QObject window;
+    PortalHotKeys keys(bus.Bus(), {});
+    QSignalSpy answered(&keys, &PortalHotKeys::BindingsChanged);
+    if (callFirst) {
+        keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1);
+        QVERIFY(answered.wait(5000));
+        keys.UnregisterHotKey(&window, 1);
+    }
+    QCOMPARE(RegisterWithDesktopPortal(bus.Bus(), appId), registered);
+    QCOMPARE(bus.LogOf(QStringLiteral("Register ") + appId).size(), registered ? 1 : 0);
+    if (!callFirst) {
+        keys.RegisterHotKey(&window, 1, ShiftMaskCtrl, VkF1);
+        QVERIFY(answered.wait(5000));
+    }
+    QCOMPARE(keys.Reach(), opened ? HotKeyReach::Everywhere : HotKeyReach::Nowhere);
+    QCOMPARE(keys.AssignedCombination(&window, 1), opened ? QStringLiteral("Meta+1") : QString());
+    QCOMPARE(bus.LogOf(QStringLiteral("CreateSession refused: no app id")).size(), opened ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(PortalHotKeysTest)

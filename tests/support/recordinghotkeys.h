@@ -1,11 +1,13 @@
 #pragma once
 
 // The system's side of the hot keys, recorded: registrations (window, id, mask, key), releases,
-// the combinations the system refuses, those a desktop bound itself, and a key press delivered
-// as the platform delivers it.
+// the combinations the system refuses, those a desktop bound itself (and its news of them), how
+// each key was described, and a key press delivered as the platform delivers it.
 
 #include "platform/hotkeys.h"
 
+#include <QPointer>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -52,7 +54,22 @@ public:
         return found == assigned.end() ? QString() : found->second;
     }
 
+    void Describe(QObject*, int id, const QString& name, const QString& description) override {
+        described[id] = {name, description};
+    }
+    void WatchAssignments(QObject* context, std::function<void()> changed) override {
+        watchers_.emplace_back(context, std::move(changed));
+    }
+    // The desktop tells new combinations (`assigned`): each watcher whose context lives hears.
+    void TellAssignments() {
+        for (const auto& [context, changed] : watchers_)
+            if (context)
+                changed();
+    }
+
     std::set<std::pair<int, int>> refused;
+    // Each id's name and description, as last described.
+    std::map<int, std::pair<QString, QString>> described;
     // What a desktop that binds the keys itself says triggers each id.
     std::map<int, QString> assigned;
     std::vector<std::tuple<QObject*, int, int, int>> registered;
@@ -61,6 +78,7 @@ public:
 
 private:
     Delivery delivery_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> watchers_;
     std::map<std::pair<int, int>, std::pair<QObject*, int>> held_;
 };
 

@@ -218,8 +218,11 @@ bool SelectionLookupKey::Register() {
         return false;
     const std::optional<KeyCombination> combination =
         ParseStoredHotKey(ReadText(app_, setting::HotKey, SelectionLookupSlot));
-    if (combination)
+    if (combination) {
+        system_.Describe(this, Id, SlotShortcutName(SelectionLookupSlot),
+                         SlotLabel(SelectionLookupSlot));
         registered_ = system_.RegisterHotKey(this, Id, combination->shift, combination->keyCode);
+    }
     return registered_;
 }
 
