@@ -76,6 +76,19 @@ void ConsoleButtons::Tab() {
     MoveOverButton(focusIndex_);
 }
 
+bool ConsoleButtons::TabLeaves() {
+    if (pressed_ || focusIndex_ != ConsoleButtonCount - 1)
+        return false;
+    focusIndex_ = 0;
+    MoveOverBackground();
+    return true;
+}
+
+void ConsoleButtons::Enter(bool forward) {
+    focusIndex_ = forward ? 0 : ConsoleButtonCount - 1;
+    MoveOverButton(focusIndex_);
+}
+
 void ConsoleButtons::SpaceDown() {
     PressButton(focusIndex_);
 }

@@ -57,6 +57,11 @@ public:
     // Keyboard. Tab moves the highlight; Space presses and releases the highlighted button
     // (true from SpaceUp when its command is to run); AltF4 tells whether to close.
     void Tab();
+    // The window's other controls follow the buttons in the Tab order: Tab on the last button
+    // leaves them (true: the highlight is gone), and the keys coming back enter at the first
+    // button (Tab) or the last (Shift+Tab).
+    bool TabLeaves();
+    void Enter(bool forward);
     void SpaceDown();
     bool SpaceUp(bool dialogShowing);
 

@@ -97,6 +97,62 @@ private:
     bool focusMark_ = false;
 };
 
+// The due line under the buttons: its text opens the review on a click, and on Space or Enter
+// once Tab has reached it, the way a screen reader presses it too.
+class DueLink : public PressableWidget {
+public:
+    DueLink(QWidget* parent, std::function<void()> press)
+        : PressableWidget(parent), label_(new QLabel(this)), press_(std::move(press)) {
+        setFocusPolicy(Qt::StrongFocus);
+        // Room for the focus mark before the text.
+        label_->setContentsMargins(FocusMargin, 0, 0, 0);
+    }
+    QLabel* Label() const { return label_; }
+    void Press() override { press_(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (IsPressKey(event)) {
+            Press();
+            return;
+        }
+        PressableWidget::keyPressEvent(event);
+    }
+    // Kept here: let go on to the buttons' background, Space would press a button there too.
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!IsPressKey(event))
+            PressableWidget::keyReleaseEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        PressableWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        update();
+        PressableWidget::focusOutEvent(event);
+    }
+    void resizeEvent(QResizeEvent*) override { label_->setGeometry(rect()); }
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text());
+        DrawFocusRectangle(p, QRect(0, 0, qMin(width(), textWidth + 3 * FocusMargin), height()));
+    }
+
+private:
+    static constexpr int FocusMargin = 4;
+
+    static bool IsPressKey(const QKeyEvent* event) {
+        const int key = event->key();
+        return event->modifiers() == Qt::NoModifier &&
+               (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    }
+
+    QLabel* label_;
+    std::function<void()> press_;
+};
+
 class Picture : public QWidget {
 public:
     explicit Picture(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
@@ -175,11 +231,16 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
         if (runCommand_)
             runCommand_(Command::Statistics);
     });
-    dueLabel_ = new QLabel(backImage_);
+    auto* dueLine = new DueLink(backImage_, [this] { OpenReview(); });
+    dueLine->setObjectName(QStringLiteral("DueLine"));
+    dueLine->setGeometry(ConsoleDueRect());
+    dueLine->setToolTip(QStringLiteral("点击进入\"复习\""));
+    // Nothing to reach while there is nothing due to tell.
+    dueLine->hide();
+    dueLine_ = dueLine;
+    dueLabel_ = dueLine->Label();
     dueLabel_->setObjectName(QStringLiteral("DueLabel"));
-    dueLabel_->setGeometry(ConsoleDueRect());
     dueLabel_->setCursor(Qt::PointingHandCursor);
-    dueLabel_->setToolTip(QStringLiteral("点击进入\"复习\""));
     dueLabel_->installEventFilter(this);
     SetControlTag(dueLabel_, QStringLiteral("DueLabel"));
 
@@ -215,6 +276,21 @@ void ControlForm::LoadPictures(const QString& skinFolder) {
     }
 }
 
+void ControlForm::ShowKeyboardFocus() {
+    for (QWidget* button : buttonImages_)
+        static_cast<PictureButton*>(button)->SetFocusMark(true);
+    ShowLooks();
+    // Told after Qt's own report of the background taking the focus, so that a screen reader
+    // ends on the button.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (backImage_->hasFocus())
+                ReportAccessibleFocus(buttonImages_[size_t(buttons_.FocusIndex())]);
+        },
+        Qt::QueuedConnection);
+}
+
 void ControlForm::ShowLooks() {
     for (int i = 0; i < ConsoleButtonCount; ++i)
         static_cast<PictureButton*>(buttonImages_[size_t(i)])->SetLook(buttons_.Look(i));
@@ -227,6 +303,14 @@ void ControlForm::Run(int index) {
 
 void ControlForm::SetDueText(const QString& text) {
     dueLabel_->setText(text);
+    dueLine_->setAccessibleName(text);
+    dueLine_->setVisible(!text.isEmpty());
+    dueLine_->update();
+}
+
+void ControlForm::OpenReview() {
+    if (runCommand_ && !dueLabel_->text().isEmpty())
+        runCommand_(Command::OpenReviewForm);
 }
 
 void ControlForm::ShowNormal() {
@@ -246,8 +330,7 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
         return -1;
     }();
     if (watched == dueLabel_ && event->type() == QEvent::MouseButtonRelease) {
-        if (runCommand_ && !dueLabel_->text().isEmpty())
-            runCommand_(Command::OpenReviewForm);
+        OpenReview();
         return true;
     }
     if (watched == versionLabel_ && event->type() == QEvent::MouseButtonPress) {
@@ -300,6 +383,15 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
             for (QWidget* button : buttonImages_)
                 button->update();
         }
+        if (event->type() == QEvent::FocusIn) {
+            // Back from the controls after the buttons: the keys go on at the first button
+            // (or the last, going backwards), marked and told as Tab inside them is.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                buttons_.Enter(reason == Qt::TabFocusReason);
+                ShowKeyboardFocus();
+            }
+        }
         if (event->type() == QEvent::MouseMove) {
             buttons_.MoveOverBackground();
             ShowLooks();
@@ -308,11 +400,15 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
             if (event->type() == QEvent::ShortcutOverride)
                 return false;
             if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+                // After the last button Tab goes on to the statistics and the due line, which
+                // the keyboard could not reach otherwise.
+                if (buttons_.TabLeaves()) {
+                    ShowLooks();
+                    focusNextChild();
+                    return true;
+                }
                 buttons_.Tab();
-                for (QWidget* button : buttonImages_)
-                    static_cast<PictureButton*>(button)->SetFocusMark(true);
-                ShowLooks();
-                ReportAccessibleFocus(buttonImages_[size_t(buttons_.FocusIndex())]);
+                ShowKeyboardFocus();
                 return true;
             }
             if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {

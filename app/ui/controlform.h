@@ -36,8 +36,10 @@ public:
     QWidget* ButtonImage(int index) const { return buttonImages_[size_t(index)]; }
     QLabel* VersionLabel() const { return versionLabel_; }
     ButtonXP* StatsButton() const { return statsButton_; }
-    // "今日待复习 N 个单词", or nothing while no memory model is there.
+    // "今日待复习 N 个单词", or nothing while no memory model is there; the line holding it
+    // takes the keyboard and opens the review.
     QLabel* DueLabel() const { return dueLabel_; }
+    QWidget* DueLine() const { return dueLine_; }
     void SetDueText(const QString& text);
 
     // Brings the console back from the tray or the task bar.
@@ -57,7 +59,10 @@ private:
     // The background and the buttons: the skin's own pictures where its folder has them.
     void LoadPictures(const QString& skinFolder);
     void ShowLooks();
+    // Marks the highlighted button as the keyboard's and tells a screen reader.
+    void ShowKeyboardFocus();
     void Run(int index);
+    void OpenReview();
 
     AppState& app_;
     std::function<void(Command)> runCommand_;
@@ -68,6 +73,7 @@ private:
     QLabel* versionLabel_;
     ButtonXP* statsButton_;
     QLabel* dueLabel_;
+    QWidget* dueLine_;
     SkinnedWindow* skin_;
     bool closing_ = false;
 };

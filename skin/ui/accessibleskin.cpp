@@ -5,6 +5,7 @@
 
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
+#include "skin/ui/formxp.h"
 #include "skin/ui/framexp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/picturebox.h"
@@ -151,11 +152,11 @@ protected:
     void Press() override { ClickMiddle(widget()); }
 };
 
-// A page of a tab row: the page itself, and its face, the part that takes clicks and focus.
+// The face of a page of a tab row: the part that takes clicks and focus, read as the tab.
 class AccessibleTablePage : public AccessibleControl {
 public:
-    AccessibleTablePage(QWidget* widget, TablePageXP* page, QAccessible::Role role)
-        : AccessibleControl(widget, role), page_(page) {}
+    AccessibleTablePage(PictureBox* face, TablePageXP* page)
+        : AccessibleControl(face, QAccessible::PageTab), page_(page) {}
 
     QAccessible::State state() const override {
         QAccessible::State s = AccessibleControl::state();
@@ -179,15 +180,19 @@ private:
     QPointer<TablePageXP> page_;
 };
 
-// A frame with its caption round a group of controls.
-class AccessibleFrame : public AccessibleControl {
+// A container named by its caption: a frame round a group of controls, or a page itself, a
+// pane holding its tab (the face) and its controls, so that a screen reader meets one tab per
+// page.
+class AccessibleCaptioned : public AccessibleControl {
 public:
-    explicit AccessibleFrame(FrameXP* frame) : AccessibleControl(frame, QAccessible::Grouping) {}
+    AccessibleCaptioned(QWidget* widget, const CaptionedXP* captioned, QAccessible::Role role)
+        : AccessibleControl(widget, role), captioned_(captioned) {}
 
 protected:
-    QString Name() const override {
-        return ControlName(widget(), static_cast<const FrameXP*>(widget())->Caption());
-    }
+    QString Name() const override { return ControlName(widget(), captioned_->Caption()); }
+
+private:
+    const CaptionedXP* captioned_;
 };
 
 // Sliders, up-downs and scroll bars: a value between a least and a greatest.
@@ -385,6 +390,40 @@ public:
     explicit AccessibleTextBox(TextBoxXP* box) : AccessibleControl(box, QAccessible::Grouping) {}
 };
 
+// A button of a skinned window's title bar. The mouse works it, a screen reader presses it, and
+// the keyboard has the same through Alt+F4 (Esc in dialogs) and the desktop's window keys.
+class AccessibleTitleButton : public AccessibleControl {
+public:
+    AccessibleTitleButton(QWidget* piece, QString name)
+        : AccessibleControl(piece, QAccessible::Button), name_(std::move(name)) {}
+
+protected:
+    QString Name() const override { return name_; }
+    bool CanPress() const override { return true; }
+    void Press() override { ClickMiddle(widget()); }
+
+private:
+    QString name_;
+};
+
+// The name of `piece` when it is one of the title bar's buttons of a skinned window.
+QString TitleButtonName(const QWidget* piece) {
+    const auto* frame = qobject_cast<const FormXP*>(piece->parentWidget());
+    if (!frame)
+        return {};
+    static const std::pair<FramePiece, const char*> buttons[] = {
+        {FramePiece::CloseButton, "关闭窗口"},
+        {FramePiece::MaxButton, "最大化"},
+        {FramePiece::NormalButton, "还原"},
+        {FramePiece::MinButton, "最小化"},
+    };
+    for (const auto& [button, name] : buttons) {
+        if (frame->Piece(button) == piece)
+            return QString::fromUtf8(name);
+    }
+    return {};
+}
+
 // A picture that a window draws as a button of its own.
 class AccessiblePressable : public AccessibleControl {
 public:
@@ -416,15 +455,17 @@ QAccessibleInterface* SkinInterface(const QString&, QObject* object) {
     if (auto* option = qobject_cast<RadioBoxXP*>(widget))
         return new AccessibleClickable(option, QAccessible::RadioButton);
     if (auto* page = qobject_cast<TablePageXP*>(widget))
-        return new AccessibleTablePage(page, page, QAccessible::PropertyPage);
+        return new AccessibleCaptioned(page, page, QAccessible::Pane);
     if (auto* face = qobject_cast<PictureBox*>(widget)) {
         auto* page = qobject_cast<TablePageXP*>(face->parentWidget());
         if (page && page->Face() == face)
-            return new AccessibleTablePage(face, page, QAccessible::PageTab);
+            return new AccessibleTablePage(face, page);
+        if (QString name = TitleButtonName(face); !name.isEmpty())
+            return new AccessibleTitleButton(face, std::move(name));
         return nullptr;
     }
     if (auto* frame = qobject_cast<FrameXP*>(widget))
-        return new AccessibleFrame(frame);
+        return new AccessibleCaptioned(frame, frame, QAccessible::Grouping);
     if (auto* list = qobject_cast<ListBoxXP*>(widget))
         return new AccessibleListBox(list);
     if (auto* upDown = qobject_cast<UpDownXP*>(widget))

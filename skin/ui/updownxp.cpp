@@ -6,6 +6,7 @@
 #include "skin/ui/picturebox.h"
 #include "skin/ui/skinpicture.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,7 +19,7 @@ const QString ArrowFile = QStringLiteral("UpDown.bmp");
 } // namespace
 
 UpDownXP::UpDownXP(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     arrows_.SetPicture(BuiltInSkinImage(ArrowFile));
     connect(&repeat_, &AutoRepeat::Step, this,
             [this](int direction) { SetValue(qint64(value_) + direction); });
@@ -68,6 +69,8 @@ void UpDownXP::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DrawSkinPicture(painter, UpArrowRect().topLeft(), upPicture_, ratio);
     DrawSkinPicture(painter, DownArrowRect().topLeft(), downPicture_, ratio);
+    if (hasFocus())
+        DrawFocusRectangle(painter, rect());
 }
 
 void UpDownXP::resizeEvent(QResizeEvent*) {
@@ -90,6 +93,44 @@ void UpDownXP::mousePressEvent(QMouseEvent* event) {
 void UpDownXP::mouseReleaseEvent(QMouseEvent*) {
     repeat_.Stop();
     ShowCells(ArrowCell::Up, ArrowCell::Down);
+}
+
+void UpDownXP::keyPressEvent(QKeyEvent* event) {
+    // The arrow that the key stands for looks pressed until the key is let go.
+    switch (event->key()) {
+    case Qt::Key_Up:
+        ShowCells(ArrowCell::UpPressed, ArrowCell::Down);
+        SetValue(qint64(value_) + 1);
+        break;
+    case Qt::Key_Down:
+        ShowCells(ArrowCell::Up, ArrowCell::DownPressed);
+        SetValue(qint64(value_) - 1);
+        break;
+    case Qt::Key_Home:
+        SetValue(min_);
+        break;
+    case Qt::Key_End:
+        SetValue(max_);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void UpDownXP::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
+        ShowCells(ArrowCell::Up, ArrowCell::Down);
+    QWidget::keyReleaseEvent(event);
+}
+
+void UpDownXP::focusInEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void UpDownXP::focusOutEvent(QFocusEvent* event) {
+    ShowCells(ArrowCell::Up, ArrowCell::Down);
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace lexarion

@@ -1,7 +1,9 @@
 #pragma once
 
 // The skinned up-down spinner: two arrow buttons stepping an integer value by 1, with
-// auto-repeat while held. Change is raised only when the value really changes.
+// auto-repeat while held. Change is raised only when the value really changes. It takes the
+// keyboard focus too: the Up and Down keys step it and Home and End go to its limits, for where
+// it stands alone (the reminder editor's date and time) the mouse would be the only way.
 
 #include "skin/autorepeat.h"
 #include "skin/skinnedcontrol.h"
@@ -48,6 +50,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Layout();

@@ -105,6 +105,7 @@ private slots:
     void aNewSkinChangesTheConsoleFrameAtOnce();
     void aConsolePictureOfTheWrongSizeIsNotUsed();
     void theButtonFramesFollowTheRoundedCorners();
+    void tabReachesTheStatisticsAndTheDueLineAfterTheButtons();
     void theTrayMenusAreFlatMenusDrawnAnewAfterEachRefresh();
     void closingTheOwnerWindowRemovesTheFlatMenus();
 };
@@ -284,6 +285,42 @@ void ShellWindowsTest::aConsolePictureOfTheWrongSizeIsNotUsed() {
     const QImage jadeButton(f.folder.File("Skins/Jade/Control_Button2.bmp"));
     QCOMPARE(f.console.ButtonImage(2)->grab().toImage().pixelColor(80, 20),
              jadeButton.pixelColor(80, 20));
+}
+
+// The keyboard goes round the ten buttons, then on to the statistics and the due line, and back
+// to the first button; Space on the due line opens the review as a click on it does.
+void ShellWindowsTest::tabReachesTheStatisticsAndTheDueLineAfterTheButtons() {
+    SkinnedUser user;
+    WindowHooks hooks;
+    QList<Command> run;
+    ControlForm console{user.app, &hooks, [&](Command c) { run.append(c); }, [] { return false; }};
+    console.SetDueText(QStringLiteral("今日待复习 2 个单词"));
+    console.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&console));
+    console.activateWindow();
+    QTRY_VERIFY(console.BackImage()->hasFocus());
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    for (int i = 1; i < ConsoleButtonCount; ++i)
+        tab();
+    QCOMPARE(console.Buttons().FocusIndex(), ConsoleButtonCount - 1);
+    tab();
+    QVERIFY(console.StatsButton()->hasFocus());
+    QCOMPARE(console.Buttons().Look(ConsoleButtonCount - 1), ButtonLook::Normal);
+    tab();
+    QVERIFY(console.DueLine()->hasFocus());
+    QCOMPARE(console.DueLine()->accessibleName(), QStringLiteral("今日待复习 2 个单词"));
+    const QImage marked = console.DueLine()->grab().toImage();
+    QCOMPARE(marked.pixelColor(0, 0), QColor(Qt::black)); // the focus mark's corner dash
+    QTest::keyClick(console.DueLine(), Qt::Key_Space);
+    QCOMPARE(run, QList<Command>{Command::OpenReviewForm});
+    tab();
+    QVERIFY(console.BackImage()->hasFocus());
+    QCOMPARE(console.Buttons().FocusIndex(), 0);
+    QCOMPARE(console.Buttons().Look(0), ButtonLook::Hover);
+
+    // Nothing due to tell: the line is not there to reach.
+    console.SetDueText({});
+    QVERIFY(!console.DueLine()->isVisible());
 }
 
 void ShellWindowsTest::theButtonFramesFollowTheRoundedCorners() {

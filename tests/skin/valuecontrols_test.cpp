@@ -27,6 +27,7 @@ private slots:
     void upDownStepsAndStopsAtTheLimits();
     void upDownAutoRepeat();
     void upDownDisabledIgnoresTheMouse();
+    void upDownIsReachedAndSteppedByTheKeyboard();
 
 private:
     QWidget* form_ = nullptr;
@@ -245,6 +246,38 @@ void ValueControlsTest::upDownDisabledIgnoresTheMouse() {
     upDown_->SetEnabled(true);
     QTest::mouseClick(upDown_, Qt::LeftButton, {}, upDown_->UpArrowRect().center());
     QCOMPARE(upDown_->Value(), 1);
+}
+
+// Where it stands alone (the reminder editor's date and time) the keyboard has no other way to
+// the value: Tab reaches it, the keys step it, and the focus shows on it.
+void ValueControlsTest::upDownIsReachedAndSteppedByTheKeyboard() {
+    upDown_->SetMin(-1);
+    upDown_->SetMax(3);
+    const QImage unfocused = upDown_->grab().toImage();
+    slider_->setFocus();
+    QTest::keyClick(slider_, Qt::Key_Tab);
+    QVERIFY(upDown_->hasFocus());
+    const QImage focused = upDown_->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        marked += focused.pixelColor(0, y) != unfocused.pixelColor(0, y) ? 1 : 0;
+    QVERIFY2(marked > focused.height() / 3, qPrintable(QString::number(marked)));
+
+    QSignalSpy changes(upDown_, &UpDownXP::Change);
+    const struct {
+        Qt::Key key;
+        int value;
+    } steps[] = {{Qt::Key_Up, 1}, {Qt::Key_Up, 2},    {Qt::Key_Down, 1}, {Qt::Key_End, 3},
+                 {Qt::Key_Up, 3}, {Qt::Key_Home, -1}, {Qt::Key_Down, -1}};
+    for (const auto& step : steps) {
+        QTest::keyPress(upDown_, step.key);
+        if (step.key == Qt::Key_Up)
+            QCOMPARE(upDown_->UpCell(), UpDownXP::ArrowCell::UpPressed);
+        QTest::keyRelease(upDown_, step.key);
+        QCOMPARE(upDown_->Value(), step.value);
+        QCOMPARE(upDown_->UpCell(), UpDownXP::ArrowCell::Up);
+    }
+    QCOMPARE(changes.count(), 5);
 }
 
 QTEST_MAIN(ValueControlsTest)

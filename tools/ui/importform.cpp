@@ -54,12 +54,14 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
 
     PlaceLabel(client, "", QStringLiteral("分隔符:"), {12, 46, 60, 22});
     separatorBox_ = MakeCombo(client, QStringLiteral("SeparatorBox"), {72, 46, 110, 22});
+    separatorBox_->setAccessibleName(QStringLiteral("分隔符"));
     separatorBox_->addItem(QStringLiteral("自动"), 0);
     separatorBox_->addItem(QStringLiteral("逗号 ,"), int(','));
     separatorBox_->addItem(QStringLiteral("制表符"), int('\t'));
     separatorBox_->addItem(QStringLiteral("分号 ;"), int(';'));
     PlaceLabel(client, "", QStringLiteral("编码:"), {200, 46, 50, 22});
     encodingBox_ = MakeCombo(client, QStringLiteral("EncodingBox"), {250, 46, 110, 22});
+    encodingBox_->setAccessibleName(QStringLiteral("编码"));
     encodingBox_->addItem(QStringLiteral("自动"), int(TextFileEncoding::Detect));
     encodingBox_->addItem(QStringLiteral("UTF-8"), int(TextFileEncoding::Utf8));
     encodingBox_->addItem(QStringLiteral("GB18030/GBK"), int(TextFileEncoding::Gb18030));
@@ -70,10 +72,12 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
         PlaceLabel(client, "", roles[r], {12 + r * 196, 80, 44, 22});
         columnBoxes_[r] =
             MakeCombo(client, QStringLiteral("ColumnBox%1").arg(r), {56 + r * 196, 80, 140, 22});
+        columnBoxes_[r]->setAccessibleName(roles[r].chopped(1) + QStringLiteral("所在的列"));
     }
 
     preview_ = new QTableWidget(0, 3, client);
     preview_->setObjectName(QStringLiteral("Preview"));
+    preview_->setAccessibleName(QStringLiteral("预览"));
     preview_->setGeometry(12, 114, 576, 190);
     preview_->setHorizontalHeaderLabels(
         {QStringLiteral("单词"), QStringLiteral("释义"), QStringLiteral("音标")});
@@ -90,10 +94,12 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
                                     QStringLiteral("导入为新词库:"), {12, 432, 130, 22});
     newListName_ = new TextBoxXP(client);
     newListName_->setObjectName(QStringLiteral("NewListName"));
+    newListName_->setAccessibleName(QStringLiteral("新词库的名字"));
     newListName_->setGeometry(146, 432, 200, 22);
     appendOption_ = PlaceCaptioned(new RadioBoxXP(client), QStringLiteral("AppendOption"),
                                    QStringLiteral("加入到:"), {12, 460, 130, 22});
     appendTarget_ = MakeCombo(client, QStringLiteral("AppendTarget"), {146, 460, 200, 22});
+    appendTarget_->setAccessibleName(QStringLiteral("加入到的词库"));
     appendTarget_->addItems(TargetLists());
     newListOption_->SetValue(true);
 

@@ -205,6 +205,7 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
     searchBox_ = textBox(QStringLiteral("SearchBox"), {266, 8, 482, 22});
     table_ = new QTableView(client);
     table_->setObjectName(QStringLiteral("Table"));
+    table_->setAccessibleName(QStringLiteral("词条"));
     table_->setGeometry(226, 38, 522, 352);
     model_ = new ListTableModel(document_, this);
     proxy_ = new ListFilterProxy(document_, this);
