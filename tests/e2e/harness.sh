@@ -6,6 +6,7 @@
 #   e2e_desktop                  add a window manager and a system tray to the display
 #   e2e_window_manager           add only the window manager (openbox)
 #   e2e_accessibility_bus        add a session bus and the accessibility bus (AT-SPI)
+#   e2e_private_session_bus      add a session bus that starts no service of the machine's
 #   e2e_wait_tray_icon [SECS]    wait for the program's icon in the tray, print its id
 #   e2e_click WINDOW X Y [BUTTON [COUNT]]  click at X, Y inside WINDOW
 #   e2e_write RELATIVE TEXT      write a file of the program folder (UTF-8 text as given)
@@ -141,6 +142,23 @@ e2e_window_manager() {
         sleep 0.05
     done
     e2e_fail "the window manager did not start"
+}
+
+# A session bus of the test's own that starts nothing of the machine's (no service activation):
+# sets DBUS_SESSION_BUS_ADDRESS; the cleanup stops it.
+e2e_private_session_bus() {
+    cat >"$E2E_TMP/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+<allow own="*"/></policy>
+</busconfig>
+CONF
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --config-file="$E2E_TMP/bus.conf" --fork \
+        --print-address=1 --print-pid=3 3>"$E2E_TMP/bus.pid")
+    export DBUS_SESSION_BUS_ADDRESS
+    SESSION_BUS_PID=$(cat "$E2E_TMP/bus.pid")
 }
 
 # A session bus and the accessibility bus on the display, with Qt's bridge always on, so that

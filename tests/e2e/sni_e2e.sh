@@ -15,22 +15,6 @@ MENU_ITEMS=(
     - "退出(_E)"
 )
 
-# A session bus of the test's own, without service activation, so that nothing of the
-# machine's starts on it; the harness's cleanup stops it.
-session_bus() {
-    cat >"$E2E_TMP/bus.conf" <<'EOF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
-<allow own="*"/></policy></busconfig>
-EOF
-    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --config-file="$E2E_TMP/bus.conf" --fork \
-        --print-address=1 --print-pid=3 3>"$E2E_TMP/bus.pid")
-    export DBUS_SESSION_BUS_ADDRESS
-    SESSION_BUS_PID=$(cat "$E2E_TMP/bus.pid")
-}
-
 # The host, before the program starts: Qt chooses its kind of tray icon once, at the start.
 start_host() {
     $HOST serve "$E2E_TMP/host.ready" >"$E2E_TMP/host.log" 2>&1 &
@@ -56,7 +40,7 @@ sni_cleanup() {
 login_with_host() {
     e2e_begin
     trap sni_cleanup EXIT
-    session_bus
+    e2e_private_session_bus
     start_host
     # openbox alone: the host is the only notification area.
     e2e_window_manager
@@ -137,7 +121,7 @@ case_about_then_exit() {
 # desktops: the program pops up its own menu at the click.
 case_xembed_beside_a_bus() {
     e2e_begin
-    session_bus
+    e2e_private_session_bus
     e2e_desktop
     e2e_start
     e2e_log_in Max >/dev/null

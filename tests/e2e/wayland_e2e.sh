@@ -9,7 +9,6 @@ wayland_cleanup() {
     [ -n "${PROGRAM_PID:-}" ] && e2e_stop_process "$PROGRAM_PID"
     PROGRAM_PID=
     [ -n "${PORTAL_PID:-}" ] && e2e_stop_process "$PORTAL_PID"
-    [ -n "${PORTAL_BUS_PID:-}" ] && e2e_stop_process "$PORTAL_BUS_PID"
     [ -n "${WESTON_PID:-}" ] && e2e_stop_process "$WESTON_PID"
     e2e_cleanup
 }
@@ -35,18 +34,7 @@ wayland_begin() {
 # A session bus of its own with the stand-in desktop portal on it (tests/platform/
 # fake_portal.py), and nothing else that the bus could start: sets DBUS_SESSION_BUS_ADDRESS.
 wayland_portal() {
-    cat >"$E2E_TMP/bus.conf" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
-<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
-<allow own="*"/></policy>
-</busconfig>
-CONF
-    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --config-file="$E2E_TMP/bus.conf" --fork \
-        --print-address=1 --print-pid=3 3>"$E2E_TMP/portalbus.pid")
-    export DBUS_SESSION_BUS_ADDRESS
-    PORTAL_BUS_PID=$(cat "$E2E_TMP/portalbus.pid")
+    e2e_private_session_bus
     /usr/bin/python3 "$E2E_SOURCE/tests/platform/fake_portal.py" >"$E2E_TMP/portal.log" 2>&1 &
     PORTAL_PID=$!
     for _ in $(seq 200); do
