@@ -59,6 +59,23 @@ ime_expect_state() {
     e2e_fail "fcitx5 reports '$state' $what, expected '$expected'"
 }
 
+# Switches pinyin on in the focused field of WINDOW with the trigger key a user presses, and
+# waits until fcitx5 reports it; WHAT names the field for the failure. A press that reaches the
+# field while its input context is still taking the focus passes the input method by (seen on a
+# loaded machine), so the key is pressed again while fcitx5 still reports the plain keyboard.
+ime_switch_on() {
+    local window=$1 what=$2 state=
+    for _ in 1 2 3; do
+        e2e_key "$window" ctrl+space
+        for _ in $(seq 40); do
+            state=$(ime_state)
+            [ "$state" = "2 pinyin" ] && return 0
+            sleep 0.05
+        done
+    done
+    e2e_fail "fcitx5 reports '$state' $what after Ctrl+Space, expected '2 pinyin'"
+}
+
 # Puts a mark on the clipboard, runs the command and prints what the program copied then.
 copied_by() {
     local text=
@@ -99,8 +116,7 @@ start_and_log_in() {
     # The field has reached fcitx5 (a key sent earlier would pass it by).
     ime_expect_state "1 keyboard-us" "in the login window"
     # The trigger key a user presses: the program's ordinary fields go through the input method.
-    e2e_key "$login" ctrl+space
-    ime_expect_state "2 pinyin" "in the login window after Ctrl+Space"
+    ime_switch_on "$login" "in the login window"
     e2e_key "$login" Return
     TEST=$(e2e_wait_window "不得不记单词" 15)
     CONSOLE=$(e2e_wait_window "Lexarion - [Ida]" 15)
@@ -153,8 +169,8 @@ case_fcitx5_pinyin() {
         printf '%s' "$copied" | grep -q '放弃' || e2e_fail "the lookup of abandon copied '$copied'"
     # A Chinese keyword: the learner switches pinyin on and picks the first word.
     e2e_click "$lookup" "${KEYWORD_BOX[@]}"
-    e2e_key "$lookup" ctrl+a BackSpace ctrl+space
-    ime_expect_state "2 pinyin" "in the lookup after Ctrl+Space"
+    e2e_key "$lookup" ctrl+a BackSpace
+    ime_switch_on "$lookup" "in the lookup"
     e2e_type "$lookup" "fangqi"
     e2e_key "$lookup" space
     keyword=$(field_text "$lookup")
