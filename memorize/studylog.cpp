@@ -319,7 +319,7 @@ SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
     QByteArray bytes = FormatStudyLogLine(entry);
     if (QFileInfo(path).size() == 0)
         bytes.prepend(QByteArray(StudyLogHeader) + '\n');
-    return AppendRecordDurably(path, bytes, QFileInfo(path).absolutePath());
+    return AppendRecordDurably(path, bytes);
 }
 
 } // namespace lexarion

@@ -195,10 +195,7 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-SaveFault AppendRecordDurably(const QString& path, const QByteArray& bytes,
-                              const QString& confinedTo) {
-    if (!confinedTo.isEmpty() && !StaysInFolder(path, confinedTo))
-        return SaveFault::LinkOutside;
+SaveFault AppendRecordDurably(const QString& path, const QByteArray& bytes) {
     Descriptor file(
         ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (file.Get() < 0)

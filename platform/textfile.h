@@ -150,10 +150,8 @@ QString SaveTempPath(const QString& path);
 // Appends `bytes` to the end of the file at `path`, creating it, in one write that is on the disk
 // before this returns: a kill in the middle can tear only this record, never what came before.
 // When the file does not end with a line feed (the last record was torn), one is written
-// first, so the torn piece stays a line of its own. With `confinedTo` given, a link leading out
-// of that folder is not written through. Returns why it failed (None when appended).
-SaveFault AppendRecordDurably(const QString& path, const QByteArray& bytes,
-                              const QString& confinedTo = {});
+// first, so the torn piece stays a line of its own. Returns why it failed (None when appended).
+SaveFault AppendRecordDurably(const QString& path, const QByteArray& bytes);
 
 // Creates an empty file unless something already exists at `path`; false when it cannot.
 bool CreateEmptyFile(const QString& path);
