@@ -2,6 +2,8 @@
 
 #include "memorize/studylog.h"
 
+#include <algorithm>
+
 namespace lexarion {
 
 QHash<QString, AnkiMemoryState>
@@ -20,7 +22,9 @@ AnkiMemoryStates(const MemoryModel& model, const QList<ListEntry>& entries, cons
         state.difficulty = memory->state.difficulty;
         state.desiredRetention = settings.parameters.desiredRetention;
         state.decay = settings.parameters.w[20];
-        state.intervalDays = memory->dueDay - memory->lastReviewDay;
+        // A word on a learning or relearning step goes in as a review card due on the day of
+        // its step, with an interval of a day at least (Anki's steps are its own settings).
+        state.intervalDays = std::max(1, memory->dueDay - memory->lastReviewDay);
         state.dueInDays = memory->dueDay - today;
         state.reviews = memory->reviews;
         state.lapses = memory->lapses;

@@ -29,9 +29,12 @@ void MemoryModel::SetSettings(const MemorySettings& settings) {
 
 void MemoryModel::ComputeDueDays() {
     for (WordMemory& memory : words_) {
-        if (memory.reviewed)
-            memory.dueDay = memory.lastReviewDay +
-                            fsrs::NextIntervalDays(memory.state.stability, settings_.parameters);
+        if (!memory.reviewed)
+            continue;
+        memory.dueDay = memory.lastReviewDay +
+                        (memory.phase == MemoryPhase::Review
+                             ? ScheduledDays(memory.state.stability, memory.belowStability)
+                             : 0);
     }
 }
 
@@ -127,18 +130,27 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
 
 void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {
     const int day = StudyDay(utc, offsetSeconds, settings_.dayStartHour);
+    const Outcome outcome = Outcomes(memory, day)[size_t(int(rating) - 1)];
     if (!memory.reviewed) {
         memory.firstReviewDay = day;
         memory.learntFromBook = memory.inBook && !memory.removed;
     } else if (rating == fsrs::Rating::Again) {
         ++memory.lapses;
     }
-    memory.state = StateAfter(memory, rating, day);
+    memory.state = outcome.state;
+    memory.phase = outcome.phase;
+    memory.step = outcome.step;
+    memory.belowStability = outcome.belowStability;
     memory.reviewed = true;
     memory.lastReviewDay = std::max(memory.lastReviewDay, day);
     memory.lastReviewUtc = std::max(memory.lastReviewUtc, utc);
-    memory.dueDay =
-        memory.lastReviewDay + fsrs::NextIntervalDays(memory.state.stability, settings_.parameters);
+    if (outcome.phase == MemoryPhase::Review) {
+        memory.dueUtc = 0;
+        memory.dueDay = memory.lastReviewDay + outcome.intervalDays;
+    } else {
+        memory.dueUtc = utc + outcome.stepMilliseconds;
+        memory.dueDay = memory.lastReviewDay;
+    }
     memory.removed = false;
     ++memory.reviews;
 }
@@ -154,6 +166,92 @@ fsrs::MemoryState MemoryModel::StateAfter(const WordMemory& memory, fsrs::Rating
 fsrs::MemoryState MemoryModel::StateAfter(const WordMemory& memory, fsrs::Rating rating,
                                           const QDateTime& now) const {
     return StateAfter(memory, rating, StudyDay(now, settings_.dayStartHour));
+}
+
+MemoryModel::Outcome MemoryModel::OutcomeOf(const WordMemory& memory, fsrs::Rating rating,
+                                            int day) const {
+    Outcome outcome;
+    outcome.state = StateAfter(memory, rating, day);
+    const auto known = [&] {
+        outcome.phase = MemoryPhase::Review;
+        outcome.step = 0;
+        outcome.intervalDays =
+            fsrs::NextIntervalDays(outcome.state.stability, settings_.parameters);
+        return outcome;
+    };
+    const auto onStep = [&](MemoryPhase phase, int step, qint64 milliseconds) {
+        outcome.phase = phase;
+        outcome.step = step;
+        outcome.stepMilliseconds = milliseconds;
+        return outcome;
+    };
+    constexpr qint64 Minute = 60'000;
+    const MemoryPhase phase = memory.reviewed ? memory.phase : MemoryPhase::Learning;
+    const int step = memory.reviewed ? memory.step : 0;
+    if (phase == MemoryPhase::Review) {
+        const std::vector<int>& relearning = settings_.relearningStepMinutes;
+        if (rating == fsrs::Rating::Again && !relearning.empty())
+            return onStep(MemoryPhase::Relearning, 0, relearning[0] * Minute);
+        return known();
+    }
+    const std::vector<int>& steps = phase == MemoryPhase::Learning
+                                        ? settings_.learningStepMinutes
+                                        : settings_.relearningStepMinutes;
+    const int count = int(steps.size());
+    // Steps set shorter since the word went on them: a word past the last one is known.
+    if (count == 0 || (step >= count && rating != fsrs::Rating::Again))
+        return known();
+    switch (rating) {
+    case fsrs::Rating::Again:
+        return onStep(phase, 0, steps[0] * Minute);
+    case fsrs::Rating::Hard:
+        if (step == 0)
+            return onStep(phase, 0,
+                          count == 1 ? steps[0] * Minute * 3 / 2
+                                     : (steps[0] + steps[1]) * Minute / 2);
+        return onStep(phase, step, steps[size_t(step)] * Minute);
+    case fsrs::Rating::Good:
+        if (step + 1 >= count)
+            return known();
+        return onStep(phase, step + 1, steps[size_t(step + 1)] * Minute);
+    case fsrs::Rating::Easy:
+        break;
+    }
+    return known();
+}
+
+int MemoryModel::ScheduledDays(double stability, const std::array<double, 2>& below) const {
+    int previous = 0;
+    for (const double s : below) {
+        if (s > 0.0)
+            previous = std::max(fsrs::NextIntervalDays(s, settings_.parameters), previous + 1);
+    }
+    const int days = fsrs::NextIntervalDays(stability, settings_.parameters);
+    return previous > 0 ? std::max(days, previous + 1) : days;
+}
+
+std::array<MemoryModel::Outcome, 4> MemoryModel::Outcomes(const WordMemory& memory, int day) const {
+    std::array<Outcome, 4> outcomes;
+    for (int i = 0; i < 4; ++i)
+        outcomes[size_t(i)] = OutcomeOf(memory, fsrs::Rating(i + 1), day);
+    // Hard, Good and Easy, where they make the word known, bring it back at least a day later
+    // than the grade below, as FSRS's reference schedulers order their intervals.
+    std::array<double, 2> below{};
+    for (size_t i = 1; i < 4; ++i) {
+        Outcome& outcome = outcomes[i];
+        if (outcome.phase != MemoryPhase::Review)
+            continue;
+        outcome.belowStability = below;
+        outcome.intervalDays = ScheduledDays(outcome.state.stability, below);
+        if (i - 1 < below.size())
+            below[i - 1] = outcome.state.stability;
+    }
+    return outcomes;
+}
+
+std::array<MemoryModel::Outcome, 4> MemoryModel::Outcomes(const WordMemory& memory,
+                                                          const QDateTime& now) const {
+    return Outcomes(memory, StudyDay(now, settings_.dayStartHour));
 }
 
 void MemoryModel::AddBookWords(const QStringList& words) {
@@ -184,6 +282,10 @@ std::optional<MemoryModel> MemoryModel::Restore(MemorySettings settings,
             !(std::isfinite(memory.state.stability) && memory.state.stability > 0.0 &&
               std::isfinite(memory.state.difficulty)))
             return std::nullopt;
+        if (memory.phase > MemoryPhase::Relearning || memory.step < 0 ||
+            std::ranges::any_of(memory.belowStability,
+                                [](double s) { return !std::isfinite(s) || s < 0.0; }))
+            return std::nullopt;
         model.index_.insert(key, int(i));
         model.spellings_.insert(memory.word, int(i));
     }
@@ -194,8 +296,10 @@ std::optional<MemoryModel> MemoryModel::Restore(MemorySettings settings,
     return model;
 }
 
-bool MemoryModel::IsDue(const WordMemory& memory, int today) const {
-    return memory.reviewed && !memory.removed && memory.dueDay <= today;
+bool MemoryModel::IsDue(const WordMemory& memory, int today, qint64 nowUtc) const {
+    if (!memory.reviewed || memory.removed)
+        return false;
+    return memory.phase == MemoryPhase::Review ? memory.dueDay <= today : memory.dueUtc <= nowUtc;
 }
 
 bool MemoryModel::IsNew(const WordMemory& memory) const {
@@ -211,8 +315,36 @@ double MemoryModel::Retrievability(const WordMemory& memory, const QDateTime& no
 
 int MemoryModel::DueCount(const QDateTime& now) const {
     const int today = StudyDay(now, settings_.dayStartHour);
+    const qint64 nowUtc = now.toMSecsSinceEpoch();
     return int(std::count_if(words_.begin(), words_.end(),
-                             [&](const WordMemory& m) { return IsDue(m, today); }));
+                             [&](const WordMemory& m) { return IsDue(m, today, nowUtc); }));
+}
+
+std::optional<MemoryModel::Coming> MemoryModel::NextOnStep(const QDateTime& now) const {
+    const qint64 nowUtc = now.toMSecsSinceEpoch();
+    const auto waiting = [&](const WordMemory& m) {
+        return m.reviewed && !m.removed && m.phase != MemoryPhase::Review && m.dueUtc > nowUtc;
+    };
+    std::optional<qint64> first;
+    for (const WordMemory& memory : words_) {
+        if (waiting(memory) && (!first || memory.dueUtc < *first))
+            first = memory.dueUtc;
+    }
+    if (!first)
+        return std::nullopt;
+    const int count = int(std::count_if(words_.begin(), words_.end(), [&](const WordMemory& m) {
+        return waiting(m) && m.dueUtc < *first + 60'000;
+    }));
+    return Coming{*first, count};
+}
+
+QDateTime MemoryModel::NextDayStart(const QDateTime& now) const {
+    // The day start on the date of the study day after today's, on the clock of `now`.
+    const int tomorrow = StudyDay(now, settings_.dayStartHour) + 1;
+    QDateTime start = now;
+    start.setDate(QDate::fromJulianDay(tomorrow));
+    start.setTime(QTime(settings_.dayStartHour, 0));
+    return start;
 }
 
 int MemoryModel::NewWordsLeftToday(const QDateTime& now) const {
@@ -235,7 +367,7 @@ std::optional<int> MemoryModel::MostAtRiskDueWord(const QDateTime& now) const {
     double bestRatio = -1.0;
     for (size_t i = 0; i < words_.size(); ++i) {
         const WordMemory& memory = words_[i];
-        if (!IsDue(memory, today))
+        if (!IsDue(memory, today, nowUtc))
             continue;
         const double ratio =
             double(std::max<qint64>(0, nowUtc - memory.lastReviewUtc)) / memory.state.stability;
@@ -248,6 +380,18 @@ std::optional<int> MemoryModel::MostAtRiskDueWord(const QDateTime& now) const {
 }
 
 std::optional<int> MemoryModel::NextReviewWord(const QDateTime& now) const {
+    // The order of ReviewQueue without sorting: a word whose step has come first.
+    const int today = StudyDay(now, settings_.dayStartHour);
+    const qint64 nowUtc = now.toMSecsSinceEpoch();
+    std::optional<int> stepped;
+    for (size_t i = 0; i < words_.size(); ++i) {
+        const WordMemory& memory = words_[i];
+        if (memory.phase != MemoryPhase::Review && IsDue(memory, today, nowUtc) &&
+            (!stepped || memory.dueUtc < words_[size_t(*stepped)].dueUtc))
+            stepped = int(i);
+    }
+    if (stepped)
+        return stepped;
     if (const std::optional<int> due = MostAtRiskDueWord(now))
         return due;
     if (NewWordsLeftToday(now) <= 0)
@@ -263,22 +407,30 @@ std::optional<int> MemoryModel::NextReviewWord(const QDateTime& now) const {
 std::vector<int> MemoryModel::ReviewQueue(const QDateTime& now) const {
     const int today = StudyDay(now, settings_.dayStartHour);
     const qint64 nowUtc = now.toMSecsSinceEpoch();
+    std::vector<std::pair<qint64, int>> stepped;
     std::vector<std::pair<double, int>> due;
     std::vector<std::pair<qint64, int>> fresh;
     for (size_t i = 0; i < words_.size(); ++i) {
         const WordMemory& memory = words_[i];
-        if (IsDue(memory, today))
+        if (!IsDue(memory, today, nowUtc)) {
+            if (IsNew(memory))
+                fresh.emplace_back(memory.bookOrder, int(i));
+        } else if (memory.phase != MemoryPhase::Review) {
+            stepped.emplace_back(memory.dueUtc, int(i));
+        } else {
             due.emplace_back(-double(std::max<qint64>(0, nowUtc - memory.lastReviewUtc)) /
                                  memory.state.stability,
                              int(i));
-        else if (IsNew(memory))
-            fresh.emplace_back(memory.bookOrder, int(i));
+        }
     }
+    std::sort(stepped.begin(), stepped.end());
     std::sort(due.begin(), due.end());
     std::sort(fresh.begin(), fresh.end());
     fresh.resize(std::min(fresh.size(), size_t(NewWordsLeftToday(now))));
     std::vector<int> queue;
-    queue.reserve(due.size() + fresh.size());
+    queue.reserve(stepped.size() + due.size() + fresh.size());
+    for (const auto& [time, index] : stepped)
+        queue.push_back(index);
     for (const auto& [ratio, index] : due)
         queue.push_back(index);
     for (const auto& [order, index] : fresh)
@@ -295,6 +447,30 @@ QString IntervalText(int days) {
         return QStringLiteral("%1个月").arg(std::max(1, int(std::lround(days / 30.0))));
     const double years = std::round(days / 36.5) / 10.0;
     return QStringLiteral("%1年").arg(years);
+}
+
+} // namespace lexarion
+
+namespace lexarion {
+
+namespace {
+
+QString MinutesText(qint64 minutes) {
+    if (minutes < 60)
+        return QStringLiteral("%1分钟").arg(std::max<qint64>(1, minutes));
+    return QStringLiteral("%1小时").arg((minutes + 30) / 60);
+}
+
+} // namespace
+
+QString WaitText(qint64 milliseconds) {
+    return MinutesText((milliseconds + 59'999) / 60'000);
+}
+
+QString OutcomeText(const MemoryModel::Outcome& outcome) {
+    if (outcome.phase == MemoryPhase::Review)
+        return IntervalText(outcome.intervalDays);
+    return MinutesText((outcome.stepMilliseconds + 30'000) / 60'000);
 }
 
 } // namespace lexarion

@@ -75,7 +75,7 @@ private:
 enum Flag : quint8 { Reviewed = 1, InBook = 2, LearntFromBook = 4, Removed = 8 };
 
 // The fewest bytes a word takes: a one-byte spelling, an empty list, the flags and the numbers.
-constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8;
+constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8 + 1 + 4 + 8 + 2 * 8;
 
 // Far more words than a learner meets (some 80 bytes each): a larger file is no snapshot and
 // is not read into memory.
@@ -119,6 +119,11 @@ QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
         writer.Number(qint32(memory.reviews));
         writer.Number(qint32(memory.lapses));
         writer.Number(qint64(memory.bookOrder));
+        writer.Number(quint8(memory.phase));
+        writer.Number(qint32(memory.step));
+        writer.Number(qint64(memory.dueUtc));
+        for (const double below : memory.belowStability)
+            writer.Real(below);
     }
     writer.Number(Xxh64(out));
     return out;
@@ -177,6 +182,11 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
         memory.reviews = reader.Number<qint32>();
         memory.lapses = reader.Number<qint32>();
         memory.bookOrder = reader.Number<qint64>();
+        memory.phase = MemoryPhase(reader.Number<quint8>());
+        memory.step = reader.Number<qint32>();
+        memory.dueUtc = reader.Number<qint64>();
+        for (double& below : memory.belowStability)
+            below = reader.Real();
         words.push_back(std::move(memory));
     }
     if (!reader.Ok() || !reader.AtEnd() || skippedLines < 0)

@@ -14,7 +14,9 @@
 //   the book's order count);
 //   the words in the model's order: spelling and list (text), whether reviewed, in the book,
 //   learnt from the book, removed, the memory state, the last review (UTC ms and study day), the
-//   first review's day, reviews, lapses and the book order;
+//   first review's day, reviews, lapses and the book order, the phase (learning, review,
+//   relearning), the step and when a word on a step is due (UTC ms), the stabilities of the
+//   lower grades at the last review;
 //   last, the XXH64 of every byte before it.
 // Texts are a 32-bit length and UTF-8 bytes. Due days are not kept: they follow from the
 // stability and the desired retention, which may change without a new replay.
@@ -29,7 +31,7 @@
 namespace lexarion {
 
 // Raised whenever the layout above or what the replay makes of the log changes.
-inline constexpr int MemorySnapshotFormat = 1;
+inline constexpr int MemorySnapshotFormat = 2;
 
 inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
 

@@ -3,22 +3,36 @@
 #include "core/appstate.h"
 #include "core/studyevents.h"
 #include "memorize/memorymodel.h"
+#include "memorize/studymemory.h"
 #include "platform/textfile.h"
+#include "wordlist/mydict.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
+#include <QFileInfo>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace lexarion {
 
-ReviewSession::ReviewSession(AppState& app, const MemoryModel& model) : app_(app), model_(model) {}
+namespace {
+
+constexpr std::array<QStringView, 4> GradeNames = {u"忘记", u"困难", u"良好", u"简单"};
+
+} // namespace
+
+ReviewSession::ReviewSession(AppState& app, const MemoryModel& model,
+                             DictionaryEntryFinder dictionary)
+    : app_(app), model_(model), dictionary_(std::move(dictionary)) {}
 
 void ReviewSession::Start() {
-    const QDateTime now = app_.Now();
-    for (const int index : model_.ReviewQueue(now))
-        queue_.push_back({model_.At(index).word, model_.At(index).list, 0});
-    startUtc_ = lastGradeUtc_ = now.toMSecsSinceEpoch();
+    startUtc_ = lastGradeUtc_ = app_.Now().toMSecsSinceEpoch();
     ShowNext();
+}
+
+void ReviewSession::Refresh() {
+    if (!current_)
+        ShowNext();
 }
 
 QString ReviewSession::Word() const {
@@ -28,154 +42,136 @@ QString ReviewSession::List() const {
     return current_ ? current_->list : QString();
 }
 
+QString ReviewSession::ListEntry(const QString& path, const QString& key) const {
+    const QFileInfo info(path);
+    auto list = lists_.find(path);
+    if (list == lists_.end() || list->size != info.size() ||
+        list->modified != info.lastModified()) {
+        ReadList read{info.size(), info.lastModified(), {}};
+        if (const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes) {
+            for (const QString& line : DecodeLines(*bytes).lines) {
+                if (IsEntryLine(line))
+                    read.lines.insert(MemoryModel::Key(EntryWord(line, QString())), line);
+            }
+        }
+        list = lists_.insert(path, read);
+    }
+    return list->lines.value(key);
+}
+
 QString ReviewSession::EntryLine() const {
     if (!current_)
         return QString();
     const QString key = MemoryModel::Key(current_->word);
-    auto list = lists_.find(current_->list);
-    if (list == lists_.end()) {
-        QHash<QString, QString> lines;
-        if (!current_->list.isEmpty()) {
-            if (const std::optional<QByteArray> bytes =
-                    ReadFileBytes(WordListPathForName(app_, current_->list), FileKind::WordList)
-                        .bytes) {
-                for (const QString& line : DecodeLines(*bytes).lines) {
-                    if (IsEntryLine(line))
-                        lines.insert(MemoryModel::Key(EntryWord(line, QString())), line);
-                }
-            }
-        }
-        list = lists_.insert(current_->list, lines);
+    if (!current_->list.isEmpty()) {
+        if (QString line = ListEntry(WordListPathForName(app_, current_->list), key);
+            !line.isEmpty())
+            return line;
     }
-    if (const auto found = list->constFind(key); found != list->cend())
-        return *found;
+    if (QString line = ListEntry(MyDictPath(app_), key); !line.isEmpty())
+        return line;
     for (qint32 i = 1; i <= app_.wordList.Count(); ++i) {
         if (MemoryModel::Key(EntryWord(app_.wordList.Item(i), QString())) == key)
             return app_.wordList.Item(i);
     }
-    return QString();
+    return dictionary_ ? dictionary_(current_->word.trimmed()) : QString();
 }
 
 QString ReviewSession::Pronounce() const {
     return EntryPronounce(EntryLine(), QString());
 }
+
 QString ReviewSession::Explanation() const {
-    return EntryExplanation(EntryLine(), QString());
+    const QString line = EntryLine();
+    return line.isEmpty() ? ReviewNoEntry.toString() : EntryExplanation(line, QString());
 }
 
 int ReviewSession::Remaining() const {
-    return int(queue_.size() + relearn_.size()) + (current_ ? 1 : 0);
+    return int(model_.ReviewQueue(app_.Now()).size());
 }
 
 void ReviewSession::ShowNext() {
-    const qint64 now = app_.Now().toMSecsSinceEpoch();
-    const auto earliest =
-        std::min_element(relearn_.begin(), relearn_.end(), [](const Card& a, const Card& b) {
-            return a.notBeforeUtc < b.notBeforeUtc;
-        });
+    const QDateTime now = app_.Now();
     answerShown_ = false;
-    shownUtc_ = now;
-    // A word to relearn whose time has come goes first; one whose time has not yet come
-    // waits for the rest, and comes at the end rather than keep the learner waiting.
-    if (earliest != relearn_.end() && (earliest->notBeforeUtc <= now || queue_.empty())) {
-        current_ = *earliest;
-        currentIsRelearn_ = true;
-        relearn_.erase(earliest);
-    } else if (!queue_.empty()) {
-        current_ = queue_.front();
-        currentIsRelearn_ = false;
-        queue_.pop_front();
-    } else {
-        current_.reset();
-    }
+    shownUtc_ = now.toMSecsSinceEpoch();
+    current_.reset();
+    if (const std::optional<int> next = model_.NextReviewWord(now))
+        current_ = Card{model_.At(*next).word, model_.At(*next).list};
 }
 
 QString ReviewSession::IntervalText(fsrs::Rating rating) const {
     if (!current_)
         return QString();
-    if (rating == fsrs::Rating::Again)
-        return lexarion::IntervalText(0);
     WordMemory memory;
     if (const WordMemory* known = model_.Find(current_->word))
         memory = *known;
-    // The grade not yet reported counts already.
-    if (pending_ && MemoryModel::Key(pending_->card.word) == MemoryModel::Key(current_->word)) {
-        memory.state = model_.StateAfter(memory, pending_->rating, pending_->time);
-        memory.lastReviewDay = std::max(memory.reviewed ? memory.lastReviewDay : 0,
-                                        StudyDay(pending_->time, model_.Settings().dayStartHour));
-        memory.reviewed = true;
+    return OutcomeText(model_.Outcomes(memory, app_.Now())[size_t(int(rating) - 1)]);
+}
+
+QString ReviewSession::SameIntervalNote() const {
+    if (!current_)
+        return QString();
+    QStringList texts;
+    for (int i = 1; i <= 4; ++i)
+        texts << IntervalText(fsrs::Rating(i));
+    for (int i = 0; i < 4; ++i) {
+        QStringList names;
+        for (int j = i; j < 4; ++j) {
+            if (texts[j] == texts[i])
+                names << GradeNames[size_t(j)].toString();
+        }
+        if (names.size() < 2)
+            continue;
+        const QString last = names.takeLast();
+        const QString which = names.join(u'、') + QStringLiteral("和") + last;
+        const WordMemory* memory = model_.Find(current_->word);
+        const int today = StudyDay(app_.Now(), model_.Settings().dayStartHour);
+        // Reviewed already today, the memory hardly grows; a word still weak grows slowly.
+        const QString why = memory && memory->reviewed && memory->lastReviewDay >= today
+                                ? QStringLiteral("今天已复习过，记忆不会再加长")
+                                : QStringLiteral("这个单词还记得不牢，间隔增长得慢");
+        return QStringLiteral("%1都是%2后：%3。").arg(which, texts[i], why);
     }
-    const fsrs::MemoryState after = model_.StateAfter(memory, rating, app_.Now());
-    return lexarion::IntervalText(
-        fsrs::NextIntervalDays(after.stability, model_.Settings().parameters));
+    return QString();
 }
 
 void ReviewSession::Grade(fsrs::Rating rating) {
     if (!current_)
         return;
-    Commit();
     const QDateTime now = app_.Now();
     const qint64 nowUtc = now.toMSecsSinceEpoch();
-    const bool first = std::find(reviewed_.begin(), reviewed_.end(),
-                                 MemoryModel::Key(current_->word)) == reviewed_.end();
-    Pending pending{
-        *current_,         rating, now,          std::max<qint64>(0, nowUtc - shownUtc_),
-        currentIsRelearn_, first,  std::nullopt, shownUtc_};
+    const QString key = MemoryModel::Key(current_->word);
+    const bool first = std::find(reviewed_.begin(), reviewed_.end(), key) == reviewed_.end();
     if (first)
-        reviewed_.push_back(MemoryModel::Key(current_->word));
-    if (rating == fsrs::Rating::Again) {
-        Card again = *current_;
-        again.notBeforeUtc = nowUtc + RelearnMinutes * 60'000LL;
-        relearn_.push_back(again);
-        pending.relearnAdded = again;
-    }
-    pending_ = std::move(pending);
+        reviewed_.push_back(key);
+    last_ = LastGrade{*current_, rating, first, shownUtc_};
     lastGradeUtc_ = nowUtc;
+    StudyEvent event;
+    event.kind = StudyEventKind::Graded;
+    event.word = current_->word;
+    event.list = current_->list;
+    event.time = now;
+    event.rating = int(rating);
+    event.answerMilliseconds = std::max<qint64>(0, nowUtc - shownUtc_);
+    ReportStudyEvent(app_, event);
     ShowNext();
 }
 
 void ReviewSession::Undo() {
-    if (!pending_)
-        return;
-    if (current_) {
-        if (currentIsRelearn_)
-            relearn_.push_back(*current_);
-        else
-            queue_.push_front(*current_);
-    }
-    if (pending_->relearnAdded) {
-        const auto added = std::find_if(relearn_.begin(), relearn_.end(), [&](const Card& c) {
-            return c.word == pending_->relearnAdded->word &&
-                   c.notBeforeUtc == pending_->relearnAdded->notBeforeUtc;
-        });
-        if (added != relearn_.end())
-            relearn_.erase(added);
-    }
-    if (pending_->firstGrade)
-        reviewed_.pop_back();
-    current_ = pending_->card;
-    currentIsRelearn_ = pending_->wasRelearn;
-    shownUtc_ = pending_->previousShownUtc;
-    answerShown_ = true;
-    pending_.reset();
-}
-
-void ReviewSession::Commit() {
-    if (!pending_)
+    if (!last_)
         return;
     StudyEvent event;
-    event.kind = StudyEventKind::Graded;
-    event.word = pending_->card.word;
-    event.list = pending_->card.list;
-    event.time = pending_->time;
-    event.rating = int(pending_->rating);
-    event.answerMilliseconds = pending_->answerMilliseconds;
-    pending_.reset();
+    event.kind = StudyEventKind::Undone;
+    event.word = last_->card.word;
+    event.list = last_->card.list;
+    event.rating = int(last_->rating);
     ReportStudyEvent(app_, event);
-}
-
-void ReviewSession::Finish() {
-    Commit();
+    if (last_->firstGrade)
+        reviewed_.pop_back();
+    current_ = last_->card;
+    shownUtc_ = last_->shownUtc;
+    answerShown_ = true;
+    last_.reset();
 }
 
 qint64 ReviewSession::ElapsedMilliseconds() const {
@@ -184,10 +180,22 @@ qint64 ReviewSession::ElapsedMilliseconds() const {
 
 QString ReviewSession::Summary() const {
     const qint64 seconds = ElapsedMilliseconds() / 1000;
-    return QStringLiteral("本次复习了 %1 个单词,用时 %2 分 %3 秒")
+    return QStringLiteral("本次复习了 %1 个单词，用时 %2 分 %3 秒。")
         .arg(Reviewed())
         .arg(seconds / 60)
         .arg(seconds % 60);
+}
+
+QString ReviewSession::NextText() const {
+    const QString next = NextDueText(model_, app_.Now());
+    return next.isEmpty() ? next : next + u'。';
+}
+
+std::optional<QDateTime> ReviewSession::NextStepDue() const {
+    const QDateTime now = app_.Now();
+    if (const std::optional<MemoryModel::Coming> coming = model_.NextOnStep(now))
+        return QDateTime::fromMSecsSinceEpoch(coming->utc, now.timeZone());
+    return std::nullopt;
 }
 
 } // namespace lexarion

@@ -8,22 +8,36 @@
 #include "wordlist/wordlist.h"
 
 #include <QFileInfo>
+#include <QTimeZone>
 #include <algorithm>
 
 namespace lexarion {
 
 StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
                          const QDateTime& now)
-    : logPath_(std::move(logPath)), model_(settings), logLeadsOut_(StudyLogLeadsOut(logPath_)) {
+    : logPath_(std::move(logPath)), bookPath_(bookPath), model_(settings),
+      logLeadsOut_(StudyLogLeadsOut(logPath_)) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
+    Replay(settings);
+}
+
+void StudyMemory::Replay(const MemorySettings& settings) {
+    model_ = MemoryModel(settings);
+    skippedLines_ = 0;
+    replayedEntries_ = 0;
     const std::optional<FileContents> file =
         logLeadsOut_ ? std::nullopt : FileContents::Open(logPath_, FileKind::StudyLog);
     const QByteArrayView log = file ? QByteArrayView(file->Bytes()) : QByteArrayView();
     qsizetype from = 0;
     if (std::optional<MemorySnapshot> snapshot = LoadMemorySnapshot(logPath_, log, settings)) {
-        model_ = std::move(snapshot->model);
-        skippedLines_ = snapshot->skippedLines;
-        from = snapshot->coveredBytes;
+        // An undo after it that takes back no grade after it may take back one it stands for:
+        // then the whole log is replayed.
+        const QByteArrayView after = log.sliced(snapshot->coveredBytes);
+        if (after.count("\tUndone\t") == qsizetype(TakenBackGrades(after).size())) {
+            model_ = std::move(snapshot->model);
+            skippedLines_ = snapshot->skippedLines;
+            from = snapshot->coveredBytes;
+        }
     }
     const auto apply = [this](const StudyLogEntry& entry) {
         model_.Apply(entry);
@@ -39,7 +53,7 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
             SaveMemorySnapshot(logPath_, model_, log, whole, skippedLines_);
     }
     skippedLines_ += ForEachStudyLogEntry(log, apply, std::max(from, whole));
-    model_.AddBookWords(WordListHeadwords(bookPath));
+    model_.AddBookWords(WordListHeadwords(bookPath_));
 }
 
 void StudyMemory::Report(const StudyEvent& event) {
@@ -47,13 +61,29 @@ void StudyMemory::Report(const StudyEvent& event) {
     lastAppendFault_ = AppendToStudyLog(logPath_, entry);
     if (onAppended_)
         onAppended_(lastAppendFault_);
-    model_.Apply(entry);
-    for (const auto& listener : listeners_)
-        listener();
+    // An undo takes a grade out of the history: the model is the log replayed without it, as
+    // the next log-in will see it.
+    if (entry.kind == StudyEventKind::Undone && lastAppendFault_ == SaveFault::None)
+        Replay(model_.Settings());
+    else
+        model_.Apply(entry);
+    Tell();
 }
 
 void StudyMemory::SetSettings(const MemorySettings& settings) {
-    model_.SetSettings(settings);
+    const MemorySettings& before = model_.Settings();
+    // What the replay made of the log depends on these; the rest only on the due days.
+    if (before.dayStartHour != settings.dayStartHour ||
+        before.parameters.w != settings.parameters.w ||
+        before.learningStepMinutes != settings.learningStepMinutes ||
+        before.relearningStepMinutes != settings.relearningStepMinutes)
+        Replay(settings);
+    else
+        model_.SetSettings(settings);
+    Tell();
+}
+
+void StudyMemory::Tell() {
     for (const auto& listener : listeners_)
         listener();
 }
@@ -89,8 +119,31 @@ void GradeWordOnWindow(const AppState& app, fsrs::Rating rating) {
 }
 
 QString DueText(const MemoryModel& model, const QDateTime& now) {
-    return QStringLiteral("今日待复习 %1 个单词")
-        .arg(model.DueCount(now) + model.NewWordsLeftToday(now));
+    const QString due = QStringLiteral("今日待复习 %1 个单词")
+                            .arg(model.DueCount(now) + model.NewWordsLeftToday(now));
+    const QString next = NextDueText(model, now);
+    return next.isEmpty() ? due : due + u'，' + next;
+}
+
+QString NextDueText(const MemoryModel& model, const QDateTime& now) {
+    if (const std::optional<MemoryModel::Coming> coming = model.NextOnStep(now)) {
+        return QStringLiteral("%1后还有 %2 个")
+            .arg(WaitText(coming->utc - now.toMSecsSinceEpoch()))
+            .arg(coming->count);
+    }
+    // Tomorrow is told once today's words are done.
+    if (model.DueCount(now) + model.NewWordsLeftToday(now) > 0)
+        return QString();
+    const QDateTime tomorrow = model.NextDayStart(now);
+    const int count = model.DueCount(tomorrow) + model.NewWordsLeftToday(tomorrow);
+    return count > 0 ? QStringLiteral("明天 %1 个").arg(count) : QString();
+}
+
+QDateTime NextDueChange(const MemoryModel& model, const QDateTime& now) {
+    const QDateTime tomorrow = model.NextDayStart(now);
+    if (const std::optional<MemoryModel::Coming> coming = model.NextOnStep(now))
+        return std::min(tomorrow, QDateTime::fromMSecsSinceEpoch(coming->utc, now.timeZone()));
+    return tomorrow;
 }
 
 QStringList WordListHeadwords(const QString& path) {

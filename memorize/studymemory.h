@@ -30,7 +30,8 @@ public:
     void Report(const StudyEvent& event) override;
 
     const MemoryModel& Model() const { return model_; }
-    // New settings; the listeners hear of it as of an event.
+    // New settings; the listeners hear of it as of an event. A new day start, new weights or
+    // new steps replay the log.
     void SetSettings(const MemorySettings& settings);
     const QString& LogPath() const { return logPath_; }
     // Where an unreadable log was set aside at start, empty when none was.
@@ -51,7 +52,13 @@ public:
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
 private:
+    // The model as a log-in makes it: the snapshot when it may stand for the log's start, the
+    // lines after it, then the book's words the log does not know.
+    void Replay(const MemorySettings& settings);
+    void Tell();
+
     QString logPath_;
+    QString bookPath_;
     QString setAside_;
     MemoryModel model_;
     int skippedLines_ = 0;
@@ -74,8 +81,14 @@ StudyMemory* StudyMemoryOf(const AppState& app);
 void GradeWordOnWindow(const AppState& app, fsrs::Rating rating);
 
 // What today holds, for the console and the tray: "今日待复习 N 个单词" (the due words and the
-// new words still to start today).
+// new words still to start today), then when the next come due (NextDueText).
 QString DueText(const MemoryModel& model, const QDateTime& now);
+// When the next words come due after `now`: "10分钟后还有 2 个" while words wait on a step,
+// else, once nothing is left today, "明天 35 个" (the due words and new words at the start of
+// the next study day); empty otherwise.
+QString NextDueText(const MemoryModel& model, const QDateTime& now);
+// The next moment the due count changes by itself: a step coming due, or the next day start.
+QDateTime NextDueChange(const MemoryModel& model, const QDateTime& now);
 
 // The headwords of a word list file's entries.
 QStringList WordListHeadwords(const QString& path);

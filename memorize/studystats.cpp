@@ -35,8 +35,9 @@ bool IsMature(const WordMemory& memory) {
 MemoryStateKind StateOf(const WordMemory& memory) {
     if (!memory.reviewed)
         return MemoryStateKind::New;
-    // A memory that does not yet last a day is still being learnt (a new word, or one lapsed).
-    if (memory.state.stability < 1.0)
+    // A word on its learning or relearning steps, or a memory that does not yet last a day, is
+    // still being learnt (a new word, or one lapsed).
+    if (memory.phase != MemoryPhase::Review || memory.state.stability < 1.0)
         return MemoryStateKind::Learning;
     return IntervalDays(memory) < MatureIntervalDays ? MemoryStateKind::Young
                                                      : MemoryStateKind::Mature;

@@ -134,6 +134,18 @@ void LookupFilesCache::Preload(const QString& programFolder) {
         Load(programFolder);
 }
 
+QString LookupFilesCache::EntryLine(const QString& programFolder, const QString& word) {
+    const std::vector<Stamp> stamps = StampsOf(programFolder);
+    // The index and the dictionary come first in LookupFileNames().
+    if (stamps[0].size < 0 || stamps[1].size < 0)
+        return QString();
+    const std::shared_ptr<const LookupFiles> files = Load(programFolder);
+    if (!files)
+        return QString();
+    const qint32 at = HeadwordIndex(files->dictionary, word.trimmed());
+    return at < 0 ? QString() : files->dictionary.Line(at);
+}
+
 void LookupFilesCache::Release() {
     files_.reset();
     stamps_.clear();

@@ -76,6 +76,9 @@ public:
     // first opening, which creates it and reports it).
     void Preload(const QString& programFolder);
     void Release();
+    // The dictionary's entry line of the headword `word`, for the review's cards; empty when it
+    // has none, or when the lookup files are not there (they are not created for it).
+    QString EntryLine(const QString& programFolder, const QString& word);
 
 private:
     struct Stamp {

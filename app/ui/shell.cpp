@@ -49,6 +49,7 @@
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace lexarion {
 
@@ -231,7 +232,10 @@ void Shell::DefineWindows() {
             StudyMemory* memory = StudyMemoryOf(app_);
             if (!memory)
                 return nullptr;
-            auto* form = new ReviewForm(app_, memory->Model(), &hooks_, owner);
+            auto* form =
+                new ReviewForm(app_, memory->Model(), &hooks_, owner, [this](const QString& word) {
+                    return lookupFiles_.EntryLine(app_.ProgramFolder(), word);
+                });
             // The session's end opens the one statistics window of the shell.
             connect(form, &ReviewForm::StatisticsRequested, this,
                     [this] { Run(Command::Statistics, CommandOrigin::Menu); });
@@ -495,12 +499,12 @@ void Shell::LoadStudyMemory() {
     studyMemory_->OnAppended(
         [this, logPath](SaveFault fault) { ReportSave(app_, logPath, fault, StudyLogWhat); });
     studyMemory_->AddListener([this] { ShowDueCount(); });
-    // The day turns, and the settings may have changed: look again every minute.
+    // The count changes by itself only when a step comes or the day turns: the timer waits for
+    // the next of them, and looks at the settings again then.
     dueTimer_ = new QTimer(this);
-    dueTimer_->setInterval(60'000);
+    dueTimer_->setSingleShot(true);
     connect(dueTimer_, &QTimer::timeout, this,
             [this] { studyMemory_->SetSettings(ReadMemorySettings(app_)); });
-    dueTimer_->start();
     ShowDueCount();
 }
 
@@ -508,11 +512,17 @@ void Shell::ShowDueCount() {
     const StudyMemory* memory = StudyMemoryOf(app_);
     if (!memory)
         return;
-    const QString text = DueText(memory->Model(), app_.Now());
+    const QDateTime now = app_.Now();
+    const QString text = DueText(memory->Model(), now);
     if (console_)
         console_->SetDueText(text);
     if (icon_)
         icon_->SetTrayTip(QStringLiteral("Lexarion\n") + text);
+    if (dueTimer_) {
+        // A second late, so that the step has surely come; a clock set back waits a minute.
+        const qint64 wait = now.msecsTo(NextDueChange(memory->Model(), now)) + 1000;
+        dueTimer_->start(int(std::clamp<qint64>(wait, 1000, 60 * 60'000)));
+    }
 }
 
 void Shell::CloseSplash() {

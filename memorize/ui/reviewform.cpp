@@ -9,10 +9,12 @@
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/skinnedwindow.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace lexarion {
 
@@ -33,8 +35,9 @@ constexpr std::array<const char*, 4> GradeButtonNames = {"AgainButton", "HardBut
 
 } // namespace
 
-ReviewForm::ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hooks, QWidget* owner)
-    : QWidget(owner, Qt::Window), app_(app), session_(app, model) {
+ReviewForm::ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hooks, QWidget* owner,
+                       DictionaryEntryFinder dictionary)
+    : QWidget(owner, Qt::Window), app_(app), session_(app, model, std::move(dictionary)) {
     setObjectName(QStringLiteral("ReviewForm"));
     setWindowTitle(ReviewTitle.toString());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,9 +67,14 @@ ReviewForm::ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hoo
     pronounceLabel_->setFont(phonetic);
     pronounceLabel_->setAlignment(Qt::AlignCenter);
     explanationLabel_ =
-        PlaceLabel(group_, "ExplanationLabel", QString(), QRect(Margin, 118, InnerWidth, 86));
+        PlaceLabel(group_, "ExplanationLabel", QString(), QRect(Margin, 118, InnerWidth, 68));
     explanationLabel_->setWordWrap(true);
     explanationLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    noteLabel_ = PlaceLabel(group_, "NoteLabel", QString(), QRect(Margin, 188, InnerWidth, 20));
+    noteLabel_->setAlignment(Qt::AlignCenter);
+    stepTimer_ = new QTimer(this);
+    stepTimer_->setSingleShot(true);
+    connect(stepTimer_, &QTimer::timeout, this, &ReviewForm::StepCame);
 
     for (int i = 0; i < 4; ++i) {
         const int left = Margin + 8 + i * ButtonPitch;
@@ -118,29 +126,42 @@ void ReviewForm::ShowCard(bool speak) {
     }
     pronounceLabel_->setVisible(!finished);
     statsButton_->setVisible(finished);
+    stepTimer_->stop();
+    QFont wordFont = wordLabel_->font();
+    wordFont.setPixelSize(finished && !session_.Reviewed() ? 16 : 28);
+    wordLabel_->setFont(wordFont);
     if (finished) {
-        wordLabel_->setText(session_.Reviewed() ? QStringLiteral("复习完成")
-                                                : ReviewNothingDue.toString());
-        if (!session_.Reviewed()) {
-            QFont small = wordLabel_->font();
-            small.setPixelSize(16);
-            wordLabel_->setFont(small);
-        }
-        explanationLabel_->setText(session_.Reviewed() ? session_.Summary() : QString());
-        progressLabel_->setText(QString());
+        const std::optional<QDateTime> next = session_.NextStepDue();
+        wordLabel_->setText(!session_.Reviewed() ? ReviewNothingDue.toString()
+                            : next               ? ReviewRoundDone.toString()
+                                                 : ReviewDone.toString());
+        explanationLabel_->setText((session_.Reviewed() ? session_.Summary() + u'\n' : QString()) +
+                                   session_.NextText());
+        noteLabel_->clear();
+        progressLabel_->clear();
+        // The window left open shows the next word when its step comes.
+        if (next)
+            stepTimer_->start(int(std::clamp<qint64>(app_.Now().msecsTo(*next) + 500, 0,
+                                                     std::numeric_limits<int>::max())));
         return;
     }
     wordLabel_->setText(session_.Word());
     pronounceLabel_->setText(session_.Pronounce());
     explanationLabel_->setText(session_.AnswerShown() ? session_.Explanation()
                                                       : ReviewShowAnswerHint.toString());
-    progressLabel_->setText(QStringLiteral("已复习 %1 个,还剩 %2 个")
+    progressLabel_->setText(QStringLiteral("已复习 %1 个，还剩 %2 个")
                                 .arg(session_.Reviewed())
                                 .arg(session_.Remaining()));
     for (int i = 0; i < 4; ++i)
         intervalLabels_[size_t(i)]->setText(session_.IntervalText(fsrs::Rating(i + 1)));
+    noteLabel_->setText(session_.SameIntervalNote());
     if (speak)
         SpeakText(app_.speech, session_.Word());
+}
+
+void ReviewForm::StepCame() {
+    session_.Refresh();
+    ShowCard(!session_.Finished());
 }
 
 void ReviewForm::ShowAnswer() {
@@ -153,7 +174,6 @@ void ReviewForm::ShowAnswer() {
 void ReviewForm::Grade(fsrs::Rating rating) {
     if (session_.Finished())
         return;
-    // The last grade is reported when the window closes, so Ctrl+Z can still take it back.
     session_.Grade(rating);
     ShowCard(true);
 }
@@ -165,17 +185,13 @@ void ReviewForm::Undo() {
     ShowCard(false);
 }
 
-void ReviewForm::closeEvent(QCloseEvent* event) {
-    session_.Finish();
-    QWidget::closeEvent(event);
-}
-
-void ShowReviewForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<ReviewForm>& form) {
+void ShowReviewForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<ReviewForm>& form,
+                    DictionaryEntryFinder dictionary) {
     if (!form) {
         const StudyMemory* memory = StudyMemoryOf(app);
         if (!memory)
             return;
-        form = new ReviewForm(app, memory->Model(), hooks, owner);
+        form = new ReviewForm(app, memory->Model(), hooks, owner, std::move(dictionary));
     }
     form->show();
     form->raise();

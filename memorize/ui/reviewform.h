@@ -1,10 +1,11 @@
 #pragma once
 
-// "复习": the review window. It shows today's words one after another, those most at risk of
-// being forgotten first, then the new words of the new-word book; the word and its
-// pronunciation, spoken; Space shows the explanation; keys 1 to 4 or the four buttons grade the
-// word, each button's interval written under it; Ctrl+Z takes the last grade back; the end
-// shows how many words were reviewed and how long it took.
+// "复习": the review window. It shows today's words one after another, the words whose learning
+// step has come first, then those most at risk of being forgotten, then the new words of the
+// new-word book; the word and its pronunciation, spoken; Space shows the explanation; keys 1 to
+// 4 or the four buttons grade the word, when each brings it back written under it; Ctrl+Z takes
+// the last grade back; the end shows how many words were reviewed, how long it took and when
+// the next come due, and shows the next word when its step comes while the window is open.
 
 #include "memorize/reviewsession.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 
 class QLabel;
+class QTimer;
 
 namespace lexarion {
 
@@ -26,13 +28,16 @@ class WindowHooks;
 
 inline constexpr QStringView ReviewTitle = u"复习";
 inline constexpr QStringView ReviewShowAnswerHint = u"按空格键显示解释";
-inline constexpr QStringView ReviewNothingDue = u"今天没有要复习的单词了.";
+inline constexpr QStringView ReviewNothingDue = u"现在没有要复习的单词了。";
+// The end of the words due, while words wait on their steps; and the end of the day's words.
+inline constexpr QStringView ReviewRoundDone = u"这一轮复习完了";
+inline constexpr QStringView ReviewDone = u"复习完成";
 
 class ReviewForm : public QWidget {
     Q_OBJECT
 public:
     ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hooks,
-               QWidget* owner = nullptr);
+               QWidget* owner = nullptr, DictionaryEntryFinder dictionary = {});
     ~ReviewForm() override;
 
     const ReviewSession& Session() const { return session_; }
@@ -41,6 +46,8 @@ public:
     QLabel* PronounceLabel() const { return pronounceLabel_; }
     QLabel* ExplanationLabel() const { return explanationLabel_; }
     QLabel* ProgressLabel() const { return progressLabel_; }
+    // Why two grades give the same result, when they do.
+    QLabel* NoteLabel() const { return noteLabel_; }
     QLabel* IntervalLabel(int rating) const { return intervalLabels_[size_t(rating - 1)]; }
     ButtonXP* GradeButton(int rating) const { return gradeButtons_[size_t(rating - 1)]; }
     // "学习统计", shown at the end of the session.
@@ -49,14 +56,14 @@ public:
     void ShowAnswer();
     void Grade(fsrs::Rating rating);
     void Undo();
+    // The finished window's timer: the step of a word has come.
+    void StepCame();
+    QTimer* StepTimer() const { return stepTimer_; }
 
 signals:
     // The learner asked for the statistics at the end of the session; without a receiver the
     // window opens its own statistics window.
     void StatisticsRequested();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowCard(bool speak);
@@ -69,6 +76,9 @@ private:
     QLabel* wordLabel_;
     QLabel* pronounceLabel_;
     QLabel* explanationLabel_;
+    QLabel* noteLabel_;
+    // Wakes the finished window when the next word's step comes.
+    QTimer* stepTimer_;
     std::array<ButtonXP*, 4> gradeButtons_{};
     std::array<QLabel*, 4> intervalLabels_{};
     ButtonXP* statsButton_;
@@ -77,6 +87,7 @@ private:
 
 // Opens the review window over the user's study memory, or brings an open one forward. Nothing
 // opens while no user's memory listens to the study events.
-void ShowReviewForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<ReviewForm>& form);
+void ShowReviewForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<ReviewForm>& form,
+                    DictionaryEntryFinder dictionary = {});
 
 } // namespace lexarion

@@ -377,7 +377,9 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     QTest::keyClick(review.data(), Qt::Key_4);
     review->close();
     QTRY_VERIFY(!review);
-    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 0 个单词"));
+    // ability, new to the learner until then, comes back after its ten-minute step.
+    QCOMPARE(f.shell.Console()->DueLabel()->text(),
+             QStringLiteral("今日待复习 0 个单词，10分钟后还有 1 个"));
     // The tray menu's item opens a new one.
     f.shell.Icon()->Item(Command::OpenReviewForm)->trigger();
     QVERIFY(qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm)));

@@ -64,6 +64,9 @@ TEST(AnkiMemory, ReviewedWordsCarryTheModelsStateAndTheOthersStayNew) {
     const QDateTime now = At(2026, 6, 10, 10, 0);
     MemorySettings settings;
     settings.parameters.desiredRetention = 0.85;
+    // Reviews on days, as Anki's review cards have them; the words on steps are below.
+    settings.learningStepMinutes.clear();
+    settings.relearningStepMinutes.clear();
     AnkiExportOptions anki;
     anki.nowMilliseconds = now.toMSecsSinceEpoch();
     anki.memory =
@@ -126,6 +129,26 @@ TEST(AnkiMemory, ReviewedWordsCarryTheModelsStateAndTheOthersStayNew) {
         {"Acid", {ms(At(2026, 6, 9, 23, 0)), 4, cards.value("Acid")[3].toInt(), 0, 2500, 0, 0}},
     };
     EXPECT_EQ(AnkiReviewLog(folder.Read("out.apkg")), expected);
+}
+
+// A word on its learning step (one Good, ten minutes to go) and one on its relearning step go in
+// as review cards due on the day of the export, with an interval of a day: Anki takes no card
+// with none.
+TEST(AnkiMemory, WordsOnTheirStepsAreDueOnTheDayOfTheExport) {
+    MemoryModel model;
+    const QDateTime now = At(2026, 6, 10, 10, 0);
+    model.Apply(Event(K::Graded, "able", now.addSecs(-60), 3));
+    model.Apply(Event(K::Graded, "acid", now.addDays(-9), 4));
+    model.Apply(Event(K::Graded, "acid", now.addSecs(-60), 1));
+    const QList<ListEntry> entries{ListEntry{QStringLiteral("able"), QString(), QString()},
+                                   ListEntry{QStringLiteral("acid"), QString(), QString()}};
+    const QHash<QString, AnkiMemoryState> states = AnkiMemoryStates(model, entries, now);
+    for (const char* word : {"able", "acid"}) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(states.contains(QString::fromLatin1(word)));
+        EXPECT_EQ(states[QString::fromLatin1(word)].intervalDays, 1);
+        EXPECT_EQ(states[QString::fromLatin1(word)].dueInDays, 0);
+    }
 }
 
 TEST(AnkiMemory, NoLogMeansNewCards) {

@@ -5,6 +5,7 @@
 #include "support/studyentries.h"
 #include "support/userfixture.h"
 
+#include <QSet>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <vector>
@@ -162,6 +163,9 @@ TEST(MemoryModel, AWordIsTheSameWordInEveryListAndCase) {
 TEST(MemoryModel, DueWordsMostAtRiskFirstThenNewWordsUpToTheLimit) {
     MemorySettings settings;
     settings.newWordsPerDay = 2;
+    // Days only: without steps every review schedules on days.
+    settings.learningStepMinutes.clear();
+    settings.relearningStepMinutes.clear();
     MemoryModel model(settings);
     const QDateTime monday = At(2026, 6, 1, 10, 0);
     model.Apply(Event(K::Graded, "good", monday, 3));  // due Wednesday
@@ -203,6 +207,77 @@ TEST(MemoryModel, DueWordsMostAtRiskFirstThenNewWordsUpToTheLimit) {
     // Deleted from the book, a reviewed word leaves the review set too.
     model.Apply(Event(K::DeletedFromBook, "easy", wednesday));
     EXPECT_EQ(model.DueCount(At(2026, 7, 1, 12, 0)), 4);
+}
+
+// The learner's grades of one word, a few minutes or days apart, and when each button would bring
+// it back before each grade: new, on its learning steps, known, forgotten, relearnt. The four
+// results always differ.
+TEST(MemoryModel, StepsBringNewAndForgottenWordsBackWithinTheDay) {
+    struct Step {
+        int afterMinutes; // since the grade before
+        std::vector<const char*> buttons;
+        int rating;
+        MemoryPhase phase; // after the grade
+    };
+    const std::vector<Step> steps = {
+        {0, {"1分钟", "6分钟", "10分钟", "8天"}, 3, MemoryPhase::Learning},
+        {10, {"1分钟", "10分钟", "2天", "4天"}, 1, MemoryPhase::Learning},
+        {1, {"1分钟", "6分钟", "10分钟", "1天"}, 3, MemoryPhase::Learning},
+        {10, {"1分钟", "10分钟", "1天", "2天"}, 3, MemoryPhase::Review},
+        {3 * 24 * 60, {"10分钟", "3天", "5天", "8天"}, 1, MemoryPhase::Relearning},
+        {10, {"10分钟", "15分钟", "1天", "2天"}, 3, MemoryPhase::Review},
+    };
+    MemoryModel model;
+    QDateTime time = At(2026, 6, 1, 10, 0);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        time = time.addSecs(steps[i].afterMinutes * 60);
+        WordMemory memory;
+        if (const WordMemory* known = model.Find(u"word"))
+            memory = *known;
+        QStringList buttons;
+        for (const MemoryModel::Outcome& outcome : model.Outcomes(memory, time))
+            buttons << OutcomeText(outcome);
+        QStringList expected;
+        for (const char* text : steps[i].buttons)
+            expected << QString::fromUtf8(text);
+        EXPECT_EQ(buttons, expected);
+        EXPECT_EQ(QSet<QString>(buttons.begin(), buttons.end()).size(), 4);
+        model.Apply(Event(K::Graded, "word", time, steps[i].rating));
+        EXPECT_EQ(model.Find(u"word")->phase, steps[i].phase);
+    }
+}
+
+// A word forgotten at 10:00 is due again at 10:10, and the count and the next-due text say so
+// before, at and after it; a word on its step is counted once; tomorrow is told once today's
+// words are done.
+TEST(MemoryModel, AForgottenWordIsDueWhenItsButtonSaid) {
+    MemoryModel model;
+    const QDateTime monday = At(2026, 6, 1, 10, 0);
+    model.Apply(Event(K::Graded, "known", monday.addDays(-5), 4));
+    model.Apply(Event(K::Graded, "other", monday.addDays(-5), 4));
+    model.Apply(Event(K::Graded, "known", monday, 1));
+    model.Apply(Event(K::Graded, "other", monday.addSecs(60), 1));
+    const std::vector<std::tuple<int, int, const char*>> moments = {
+        {0, 0, "今日待复习 0 个单词，10分钟后还有 1 个"},
+        {9 * 60 + 59, 0, "今日待复习 0 个单词，1分钟后还有 1 个"},
+        {10 * 60, 1, "今日待复习 1 个单词，1分钟后还有 1 个"},
+        {11 * 60, 2, "今日待复习 2 个单词"},
+        {24 * 3600, 2, "今日待复习 2 个单词"},
+    };
+    for (const auto& [seconds, due, text] : moments) {
+        SCOPED_TRACE(seconds);
+        const QDateTime now = monday.addSecs(seconds);
+        EXPECT_EQ(model.DueCount(now), due);
+        EXPECT_EQ(DueText(model, now), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(NextDueChange(model, monday), monday.addSecs(10 * 60));
+    EXPECT_EQ(NextDueChange(model, monday.addSecs(11 * 60)), At(2026, 6, 2, 4, 0));
+    EXPECT_EQ(model.At(*model.NextReviewWord(monday.addSecs(11 * 60))).word, "known");
+    // Graded again, nothing is due today; tomorrow is told.
+    model.Apply(Event(K::Graded, "known", monday.addSecs(12 * 60), 3));
+    model.Apply(Event(K::Graded, "other", monday.addSecs(12 * 60), 3));
+    EXPECT_EQ(DueText(model, monday.addSecs(13 * 60)), "今日待复习 0 个单词，明天 2 个");
 }
 
 TEST(MemoryModel, DesiredRetentionMovesTheDueDays) {

@@ -95,6 +95,10 @@ void ExpectSameModel(const MemoryModel& actual, const MemoryModel& expected) {
         EXPECT_EQ(a.learntFromBook, e.learntFromBook);
         EXPECT_EQ(a.removed, e.removed);
         EXPECT_EQ(a.bookOrder, e.bookOrder);
+        EXPECT_EQ(a.phase, e.phase);
+        EXPECT_EQ(a.step, e.step);
+        EXPECT_EQ(a.dueUtc, e.dueUtc);
+        EXPECT_EQ(a.belowStability, e.belowStability);
     }
     EXPECT_EQ(actual.Carry().trialIndex, expected.Carry().trialIndex);
     EXPECT_EQ(actual.Carry().trialLastUtc, expected.Carry().trialLastUtc);
@@ -176,6 +180,20 @@ TEST(MemorySnapshot, ALogInEqualsTheWholeLogReplayed) {
     const int tailEntries =
         int(std::count_if(lines.begin() + BaseLines, lines.end(),
                           [](const QByteArray& l) { return ParseStudyLogLine(l); }));
+    // The last grade of the base, an undo of it, and a grade after the base with its undo.
+    const auto lastGradeOfBase =
+        std::find_if(lines.rbegin() + TailLines, lines.rend(), [](const QByteArray& l) {
+            const std::optional<StudyLogEntry> e = ParseStudyLogLine(l);
+            return e && e->kind == K::Graded;
+        });
+    ASSERT_NE(lastGradeOfBase, lines.rend());
+    const StudyLogEntry graded = *ParseStudyLogLine(*lastGradeOfBase);
+    const QByteArray word = graded.word.toUtf8();
+    const QDateTime later = ParseStudyLogLine(lines.back())->Time().addSecs(60);
+    const QByteArray undo = FormatStudyLogLine(Event(K::Undone, word.constData(), later, 0, -1));
+    const QByteArray undoneGrade =
+        FormatStudyLogLine(Event(K::Graded, "later", later.addSecs(-30), 1, 800));
+    const QByteArray undoOfIt = FormatStudyLogLine(Event(K::Undone, "later", later, 1, -1));
     const auto logIn = [](Folder& f, const QByteArray& log) {
         f.WriteLog(log);
         f.LogIn();
@@ -267,6 +285,18 @@ TEST(MemorySnapshot, ALogInEqualsTheWholeLogReplayed) {
              logIn(f, base);
              f.settings.parameters.w[8] += 0.01;
              f.AppendToLog(tail);
+         },
+         Replays::All},
+        {"a grade after it taken back",
+         [&](Folder& f) {
+             logIn(f, base);
+             f.AppendToLog(tail + undoneGrade + undoOfIt);
+         },
+         Replays::Tail},
+        {"a grade it stands for taken back",
+         [&](Folder& f) {
+             logIn(f, base);
+             f.AppendToLog(tail + undo);
          },
          Replays::All},
         {"another retention: due days only",

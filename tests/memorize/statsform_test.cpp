@@ -161,12 +161,12 @@ void StatsFormTest::pagesMemoryListsAndTyping() {
     QVERIFY(form->PageWidget(StatsForm::Memory)->isVisible());
     QVERIFY(!form->PageWidget(StatsForm::Overview)->isVisible());
     StatsChart* states = form->StatesChart();
-    // absorb waits in the book; above failed at first sight and ability's Good on the day of
-    // its lapse leaves a memory of less than a day; able is young, abandon (Good a week apart,
-    // then Easy) mature.
+    // absorb waits in the book; above failed at first sight, ability's Good on the day of its
+    // lapse and able's first Good leave them on their learning steps; abandon (Good a week
+    // apart, then Easy) is mature.
     QCOMPARE(states->ToolTipAt(states->ColumnCentre(0)), u"新词\n单词: 1"_qs);
-    QCOMPARE(states->ToolTipAt(states->ColumnCentre(1)), u"学习中\n单词: 2"_qs);
-    QCOMPARE(states->ToolTipAt(states->ColumnCentre(2)), u"年轻\n单词: 1"_qs);
+    QCOMPARE(states->ToolTipAt(states->ColumnCentre(1)), u"学习中\n单词: 3"_qs);
+    QCOMPARE(states->ToolTipAt(states->ColumnCentre(2)), u"年轻\n单词: 0"_qs);
     QCOMPARE(states->ToolTipAt(states->ColumnCentre(3)), u"成熟\n单词: 1"_qs);
     QVERIFY(!form->ForecastChart()->IsEmpty());
 

@@ -23,6 +23,15 @@ StatsInput InputAt(const QDateTime& now) {
     return input;
 }
 
+// The same with every review scheduled on days, without learning steps: for the figures of
+// words known for days.
+StatsInput DaysOnlyAt(const QDateTime& now) {
+    StatsInput input = InputAt(now);
+    input.settings.learningStepMinutes.clear();
+    input.settings.relearningStepMinutes.clear();
+    return input;
+}
+
 // Which days count, and the streaks they make: every review is of its own word, graded Good.
 struct DayCase {
     const char* name;
@@ -163,7 +172,7 @@ TEST(StudyStats, AnEmptyLogIsEmpty) {
 TEST(StudyStats, OneReview) {
     const QDateTime studied = At(2026, 6, 5, 9, 0);
     const StudyStats stats =
-        ComputeStudyStats({Graded("apple", studied, 3)}, InputAt(studied.addSecs(600)));
+        ComputeStudyStats({Graded("apple", studied, 3)}, DaysOnlyAt(studied.addSecs(600)));
     EXPECT_FALSE(stats.Empty());
     const TodayFigures& today = stats.todayFigures;
     EXPECT_EQ(today.wordsReviewed, 1);
@@ -242,7 +251,7 @@ TEST(StudyStats, MemoryStatesForecastAndLists) {
         Graded("Egg", now, 1),           Graded("book", now.addDays(-2), 3),
         Graded("gone", start, 3),        Event(K::DeletedFromBook, "gone", start.addDays(1)),
     };
-    StatsInput input = InputAt(now.addSecs(60));
+    StatsInput input = DaysOnlyAt(now.addSecs(60));
     input.lists = {{QStringLiteral("a.wsl"),
                     {QStringLiteral("apple"), QStringLiteral("Book"), QStringLiteral("cat"),
                      QStringLiteral("dog"), QStringLiteral("egg")}},

@@ -142,9 +142,10 @@ TEST(ListsCommandFiles, ExportsTheStudyLogsMemoryToAnki) {
     const QMap<QString, QVariantList> cards =
         lexarion::testing::AnkiCardsByWord(folder.Read("out.apkg"));
     ASSERT_EQ(cards.size(), 2);
-    // Good once three days ago: 2.3065 days of stability, two days' interval, due yesterday.
+    // Good once three days ago: 2.3065 days of stability, and on its ten-minute learning step
+    // since, so due on that day, with the interval of a day Anki needs at least.
     const QVariantList abandon = cards.value("abandon");
-    EXPECT_EQ(abandon.mid(0, 7), (QVariantList{2, 2, -1, 2, 2500, 1, 0}));
+    EXPECT_EQ(abandon.mid(0, 7), (QVariantList{2, 2, -3, 1, 2500, 1, 0}));
     const QJsonObject data = QJsonDocument::fromJson(abandon[7].toString().toUtf8()).object();
     EXPECT_DOUBLE_EQ(data[u"s"].toDouble(), 2.3065);
     EXPECT_DOUBLE_EQ(data[u"dr"].toDouble(), 0.9);
