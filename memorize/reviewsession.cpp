@@ -126,8 +126,10 @@ QString ReviewSession::SameIntervalNote() const {
         const QString which = names.join(u'、') + QStringLiteral("和") + last;
         const WordMemory* memory = model_.Find(current_->word);
         const int today = StudyDay(app_.Now(), model_.Settings().dayStartHour);
-        // Reviewed already today, the memory hardly grows; a word still weak grows slowly.
-        const QString why = memory && memory->reviewed && memory->lastReviewDay >= today
+        // A new word starts short; reviewed already today, the memory hardly grows; a word still
+        // weak grows slowly.
+        const QString why = !memory || !memory->reviewed ? QStringLiteral("新词先从短间隔开始")
+                            : memory->lastReviewDay >= today
                                 ? QStringLiteral("今天已复习过，记忆不会再加长")
                                 : QStringLiteral("这个单词还记得不牢，间隔增长得慢");
         return QStringLiteral("%1都是%2后：%3。").arg(which, texts[i], why);

@@ -24,10 +24,9 @@ inline QRect ConsoleVersionRect() {
     return QRect(34, 370, 80, 20);
 }
 
-// The words due for review today and when the next come, right of the version up to the right
-// edge of the buttons; a click opens the review.
+// The words due for review today, right of the version; a click opens the review.
 inline QRect ConsoleDueRect() {
-    return QRect(124, 370, 392, 20);
+    return QRect(124, 370, 250, 20);
 }
 
 } // namespace lexarion

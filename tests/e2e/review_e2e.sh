@@ -156,7 +156,7 @@ set_program_clock() { # the moment (seconds since 1970) the program is to see no
 due_line() {
     local frame_top
     frame_top=$(($(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
-    import -window "$1" -crop 392x20+124+$((frame_top + 370)) -depth 8 rgb:- 2>/dev/null | md5sum
+    import -window "$1" -crop 250x20+124+$((frame_top + 370)) -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
 # Two known words are due. The first is forgotten ("忘记", back in ten minutes), the second

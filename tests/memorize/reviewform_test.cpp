@@ -67,6 +67,7 @@ private slots:
     void buttonsGradeToo();
     void nothingDueSaysSoAndAStepComesWhileOpen();
     void cardsShowTheEntryWhereverItIs();
+    void twoGradesWithOneResultSayWhy();
     void bothSkins_data();
     void bothSkins();
 
@@ -233,6 +234,7 @@ void ReviewFormTest::gradesByKeyWithUndoAndRelearning() {
     // The window waits for abandon's step, a minute after its grade.
     QVERIFY(form->StepTimer()->isActive());
     QVERIFY(std::abs(form->StepTimer()->interval() - 44'500) <= 1000);
+    SaveGrab(form, u"review-round-done.png"_qs);
     now_ = now_.addSecs(45);
     form->StepCame();
     QCOMPARE(form->WordLabel()->text(), u"abandon"_qs);
@@ -364,6 +366,28 @@ void ReviewFormTest::cardsShowTheEntryWhereverItIs() {
                                  u"apple|/ˈæpl/|n. 苹果"_qs, u"handmade|'hændmeid|手工的"_qs,
                                  u"vanished||词库、生词本和词典里都没有这个单词的解释。"_qs,
                                  u"zoo|/zuː/|n. 动物园"_qs}));
+}
+
+// Without learning steps a new word's "忘记" gives what "困难" gives: the window says why
+// under the explanation.
+void ReviewFormTest::twoGradesWithOneResultSayWhy() {
+    MemorySettings settings = ReadMemorySettings(f_->app);
+    settings.learningStepMinutes.clear();
+    settings.relearningStepMinutes.clear();
+    f_->app.studyEvents = nullptr;
+    memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
+                                            UserFilePath(f_->app, "MyDict.wsl"), settings, now_);
+    f_->app.studyEvents = memory_.get();
+    ReviewForm* form = Open();
+    QVERIFY(form);
+    QCOMPARE(form->WordLabel()->text(), u"ability"_qs);
+    QCOMPARE(form->NoteLabel()->text(), QString());
+    Press(Qt::Key_3);
+    Press(Qt::Key_3);
+    QCOMPARE(form->WordLabel()->text(), u"absorb"_qs);
+    QCOMPARE(Intervals(), (QStringList{u"1天"_qs, u"1天"_qs, u"2天"_qs, u"8天"_qs}));
+    QCOMPARE(form->NoteLabel()->text(), u"忘记和困难都是1天后：新词先从短间隔开始。"_qs);
+    SaveGrab(form, u"review-same-result.png"_qs);
 }
 
 void ReviewFormTest::bothSkins_data() {
