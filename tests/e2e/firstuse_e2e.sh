@@ -112,7 +112,9 @@ case_floating_window_rectangle() {
 }
 
 # Under a tiling window manager the floating word window is not made a tile: it floats at the
-# rectangle stored for it, and again when it comes back from full screen.
+# rectangle stored for it, and again when it comes back from full screen. i3 takes a floating
+# window's place as that of the frame it would draw round it (a border and a title bar), so the
+# window itself may stand that much lower and to the right.
 case_tiling_desktop_floats_the_window() {
     e2e_begin
     e2e_tiling_window_manager
@@ -133,8 +135,11 @@ WinHeight=$((300 * 15))
         local seconds=$1
         for _ in $(seq $((seconds * 20))); do
             geometry=$(xdotool getwindowgeometry "$word")
-            echo "$geometry" | grep -q "Position: 150,120" &&
-                echo "$geometry" | grep -q "Geometry: 600x300" && return 0
+            local x y
+            x=$(echo "$geometry" | sed -n 's/.*Position: \([0-9-]*\),.*/\1/p')
+            y=$(echo "$geometry" | sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p')
+            [ -n "$x" ] && [ "$x" -ge 150 ] && [ "$x" -le 154 ] && [ "$y" -ge 120 ] &&
+                [ "$y" -le 144 ] && echo "$geometry" | grep -q "Geometry: 600x300" && return 0
             sleep 0.05
         done
         e2e_fail "$2: $geometry"
