@@ -84,6 +84,8 @@ case_display_lost() {
     code=$(wait_pid_exit "$PROGRAM_PID")
     PROGRAM_PID=
     echo "exit code after the display went: $code"
+    # The exit handler saves through the text converters, which must still be there.
+    [ "$code" -lt 128 ] || e2e_fail "the program died of signal $((code - 128)) as the display went"
     grep -q "LastUser=Cy" "$PROGRAM/config.ini" ||
         e2e_fail "LastUser lost: $(cat "$PROGRAM/config.ini")"
     grep -q "$(date +%Y%m%d)" "$PROGRAM/users/Cy/remind.txt" ||
