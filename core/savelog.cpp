@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/dialogguard.h"
+#include "core/keptoriginal.h"
 #include "core/settings.h"
 
 #include <QDir>
@@ -233,7 +234,38 @@ bool KeptLinesChange(QByteArrayView bytes, TextEncoding encoding, const QStringL
     return changes;
 }
 
+// What cannot be written back as it was is set aside, whole, before a rewrite: as
+// "<path>.bak", or "<path>.bak-2" and on when an earlier original holds other bytes there. The
+// user is told where, once for each original.
+void SetAsideOriginal(const AppState& app, const QString& path, const QByteArray& bytes,
+                      TextEncoding encoding, const QStringList& kept, const QString& folder) {
+    if (!KeptLinesChange(bytes, encoding, kept))
+        return;
+    QString original = path + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(original) || QFileInfo(original).isSymLink(); ++n) {
+        if (ReadFileBytes(original, qint64(bytes.size())).bytes == bytes)
+            return; // set aside already
+        original = path + QStringLiteral(".bak-%1").arg(n);
+    }
+    if (ReplaceFile(original, bytes, folder) != SaveFault::None || !app.Presenter())
+        return;
+    AppState& state = const_cast<AppState&>(app);
+    DialogGuard guard(state);
+    app.Presenter()->ShowMessage(
+        KeptOriginalMessage.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(original)),
+        u"信息"_qs, MessageIcon::Information);
+}
+
 } // namespace
+
+void SetAsideUnkeptOriginal(const AppState& app, const QString& path, const QByteArray& bytes,
+                            const ListFileKind& kind) {
+    const QString folder = SaveFolderFor(app, path);
+    if (!kind.keptOf || !StaysInFolder(path, folder))
+        return;
+    const TextLines file = DecodeLines(bytes);
+    SetAsideOriginal(app, path, bytes, file.encoding, kind.keptOf(file.lines), folder);
+}
 
 bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
                   const ListFileKind& kind) {
@@ -252,17 +284,8 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
             lines = MergeLines(*base, lines, kind.listOf(file.lines));
         if (kind.keptOf)
             kept = kind.keptOf(file.lines);
-        // What cannot be written back as it was is set aside once, whole, before the rewrite.
-        const QString original = path + QStringLiteral(".bak");
-        if (KeptLinesChange(*bytes, encoding, kept) && !QFileInfo::exists(original) &&
-            ReplaceFile(original, *bytes, folder) == SaveFault::None && app.Presenter()) {
-            AppState& state = const_cast<AppState&>(app);
-            DialogGuard guard(state);
-            app.Presenter()->ShowMessage(
-                KeptOriginalMessage.arg(QDir::toNativeSeparators(path),
-                                        QDir::toNativeSeparators(original)),
-                u"信息"_qs, MessageIcon::Information);
-        }
+        // Set aside when the file was read, as a rule; here when it has changed since.
+        SetAsideOriginal(app, path, *bytes, encoding, kept, folder);
     }
     SaveFault fault = SaveFault::None;
     if (read.tooLarge) {
