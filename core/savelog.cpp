@@ -4,6 +4,7 @@
 #include "core/dialogguard.h"
 #include "core/keptoriginal.h"
 #include "core/settings.h"
+#include "platform/filelock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -273,6 +274,10 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
     // What lies outside the user's folder is neither read nor written.
     if (!StaysInFolder(path, folder))
         return ReportSave(app, path, SaveFault::LinkOutside, kind.what);
+    // Held from the reading to the writing, so that no other writer's change falls between.
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return ReportSave(app, path, SaveFault::Failed, kind.what);
     const LimitedRead read = ReadFileBytes(path, kind.size);
     const std::optional<QByteArray>& bytes = read.bytes;
     TextEncoding encoding = TextEncoding::Gb18030;

@@ -33,6 +33,15 @@ namespace {
 
 constexpr auto MyDictItem = u"MyDict.wsl";
 
+// Told after "已保存" when the file had been changed elsewhere since it was opened.
+QString SavedMergeNote(const ListDocument::Merge& merged) {
+    if (!merged.Any())
+        return {};
+    return QStringLiteral("词库打开后在别处改过，已一并保存：加入 %1 条，去掉 %2 条。")
+        .arg(merged.added)
+        .arg(merged.removed);
+}
+
 } // namespace
 
 ListTableModel::ListTableModel(ListDocument& document, QObject* parent)
@@ -349,15 +358,19 @@ bool ListManagerForm::SaveIfModified() {
     if (!document_.IsModified())
         return true;
     QString error;
-    if (!document_.Save(&error)) {
+    ListDocument::Merge merged;
+    if (!document_.Save(&error, &merged)) {
         Say(error);
         return false;
     }
-    AfterSave();
+    AfterSave(merged);
     return true;
 }
 
-void ListManagerForm::AfterSave() {
+void ListManagerForm::AfterSave(const ListDocument::Merge& merged) {
+    // The table shows what the file now holds, the changes made elsewhere merged in.
+    if (merged.Any())
+        model_->Reset();
     // The loaded list is read again so the word window shows what was saved.
     if (QFileInfo(document_.Path()) == QFileInfo(app_.loadedWordListPath))
         LoadWordList(app_, document_.Path());
@@ -406,10 +419,12 @@ void ListManagerForm::SaveList() {
     if (document_.Path().isEmpty())
         return;
     QString error;
-    if (!document_.Save(&error))
+    ListDocument::Merge merged;
+    if (!document_.Save(&error, &merged))
         return Say(error);
-    AfterSave();
-    Say(QStringLiteral("已保存 %1.").arg(QFileInfo(document_.Path()).fileName()));
+    AfterSave(merged);
+    Say(QStringLiteral("已保存 %1.").arg(QFileInfo(document_.Path()).fileName()) +
+        SavedMergeNote(merged));
 }
 
 void ListManagerForm::ExportList() {
