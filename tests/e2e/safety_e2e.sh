@@ -70,7 +70,7 @@ case_display_lost() {
     e2e_begin
     e2e_write "config.ini" $'[General]\r\nLastUser=Someone\r\n'
     e2e_start
-    local console editor code
+    local console editor
     console=$(e2e_log_in Cy)
     e2e_click "$console" "${REMIND_BUTTON[@]}"
     editor=$(e2e_wait_window "Lexarion - [提醒设置]")
@@ -81,11 +81,12 @@ case_display_lost() {
     wait "$XVFB_PID" 2>/dev/null || true
     flock -u "$E2E_DISPLAY_LOCK"
     XVFB_PID=
-    code=$(wait_pid_exit "$PROGRAM_PID")
-    PROGRAM_PID=
-    echo "exit code after the display went: $code"
+    # Waited for by this shell, the program's parent, which alone learns how it ended.
+    e2e_wait_exit 10
+    echo "exit code after the display went: $EXIT_CODE"
     # The exit handler saves through the text converters, which must still be there.
-    [ "$code" -lt 128 ] || e2e_fail "the program died of signal $((code - 128)) as the display went"
+    [ "$EXIT_CODE" -lt 128 ] ||
+        e2e_fail "the program died of signal $((EXIT_CODE - 128)) as the display went"
     grep -q "LastUser=Cy" "$PROGRAM/config.ini" ||
         e2e_fail "LastUser lost: $(cat "$PROGRAM/config.ini")"
     grep -q "$(date +%Y%m%d)" "$PROGRAM/users/Cy/remind.txt" ||
