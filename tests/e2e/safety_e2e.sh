@@ -154,6 +154,9 @@ case_handwritten_overdue() {
     console=$(e2e_log_in Fay)
     popup=$(e2e_wait_window "事情提醒" 5)
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/overdue.png"
+    # Both pages seen, so the close removes both.
+    e2e_click "$popup" 250 238 # 向后
+    sleep 0.3
     e2e_key "$popup" Escape
     wait_gone "事情提醒"
     local file
