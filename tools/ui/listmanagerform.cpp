@@ -33,11 +33,12 @@ namespace {
 
 constexpr auto MyDictItem = u"MyDict.wsl";
 
-// Told after "已保存" when the file had been changed elsewhere since it was opened.
-QString SavedMergeNote(const ListDocument::Merge& merged) {
+// What a save says: with the changes made elsewhere since the list was opened, when there were.
+QString SavedMessage(const QString& name, const ListDocument::Merge& merged) {
     if (!merged.Any())
-        return {};
-    return QStringLiteral("词库打开后在别处改过，已一并保存：加入 %1 条，去掉 %2 条。")
+        return QStringLiteral("已保存 %1.").arg(name);
+    return QStringLiteral("已保存 %1，并合并了它打开后在别处的修改：加入 %2 条，去掉 %3 条。")
+        .arg(name)
         .arg(merged.added)
         .arg(merged.removed);
 }
@@ -423,8 +424,7 @@ void ListManagerForm::SaveList() {
     if (!document_.Save(&error, &merged))
         return Say(error);
     AfterSave(merged);
-    Say(QStringLiteral("已保存 %1.").arg(QFileInfo(document_.Path()).fileName()) +
-        SavedMergeNote(merged));
+    Say(SavedMessage(QFileInfo(document_.Path()).fileName(), merged));
 }
 
 void ListManagerForm::ExportList() {
