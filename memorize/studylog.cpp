@@ -244,13 +244,35 @@ std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
     return ParseLine(line, lists);
 }
 
-int ForEachStudyLogEntry(QByteArrayView bytes,
-                         const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
+namespace {
+
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+
+// The first line of a file without the byte-order mark an editor may have put before it.
+QByteArrayView WithoutBom(QByteArrayView line) {
+    return line.startsWith(Utf8Bom) ? line.sliced(Utf8Bom.size()) : line;
+}
+
+} // namespace
+
+bool BeginsWithStudyLogHeader(QByteArrayView start) {
+    start = WithoutBom(start);
+    const QByteArrayView header(StudyLogHeader);
+    if (!start.startsWith(header))
+        return false;
+    const QByteArrayView rest = start.sliced(header.size());
+    return rest.isEmpty() || rest.startsWith('\n') || rest.startsWith('\r');
+}
+
+namespace {
+
+// The events of the whole lines `bytes`; with `atStart`, the first of them may be the header.
+int ForEachEntry(QByteArrayView bytes, bool atStart, RepeatedTextDecoder& lists,
+                 const std::function<void(const StudyLogEntry&)>& onEntry) {
     int skipped = 0;
-    RepeatedTextDecoder lists;
-    bool first = from == 0;
-    ForEachLine(bytes.sliced(from), [&](QByteArrayView line) {
-        if (first && line == QByteArrayView(StudyLogHeader)) {
+    bool first = atStart;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (first && WithoutBom(line) == QByteArrayView(StudyLogHeader)) {
             first = false;
             return;
         }
@@ -261,6 +283,68 @@ int ForEachStudyLogEntry(QByteArrayView bytes,
             ++skipped;
     });
     return skipped;
+}
+
+// The log is read in blocks of this size; a line longer than the longest kept is no event.
+constexpr qint64 StreamBlockBytes = qint64(4) << 20;
+constexpr qsizetype LongestLine = qsizetype(1) << 20;
+
+} // namespace
+
+int ForEachStudyLogEntry(QByteArrayView bytes,
+                         const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
+    RepeatedTextDecoder lists;
+    return ForEachEntry(bytes.sliced(from), from == 0, lists, onEntry);
+}
+
+std::optional<int>
+ForEachStudyLogEntryInFile(const QString& path,
+                           const std::function<void(const StudyLogEntry&)>& onEntry,
+                           const std::function<void(qint64 read, qint64 size)>& progress) {
+    QFile file(path);
+    if (StudyLogLeadsOut(path) || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > MaxFileBytes(FileKind::StudyLog))
+        return std::nullopt;
+    const qint64 size = file.size();
+    RepeatedTextDecoder lists;
+    QByteArray pending;
+    int skipped = 0;
+    bool atStart = true;
+    // Within a line too long to be an event, until its end.
+    bool dropping = false;
+    qint64 read = 0;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        read += block.size();
+        const bool atEnd = block.isEmpty();
+        if (dropping) {
+            const qsizetype lineEnd = block.indexOf('\n');
+            if (lineEnd < 0 && !atEnd)
+                continue;
+            pending = lineEnd < 0 ? QByteArray() : block.sliced(lineEnd + 1);
+            dropping = false;
+        } else {
+            pending += block;
+        }
+        // Whole lines go; the start of a line the block cut waits for the rest of it.
+        const qsizetype whole = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
+        if (whole == 0 && pending.size() > LongestLine) {
+            ++skipped;
+            pending.clear();
+            dropping = true;
+            atStart = false;
+            continue;
+        }
+        skipped += ForEachEntry(QByteArrayView(pending).first(whole), atStart, lists, onEntry);
+        atStart = atStart && whole == 0;
+        pending.remove(0, whole);
+        if (progress)
+            progress(read, size);
+        if (atEnd)
+            return skipped;
+    }
 }
 
 StudyLogContents ParseStudyLog(QByteArrayView bytes) {
@@ -293,11 +377,8 @@ bool IsStudyLogFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray start = file.read(qstrlen(StudyLogHeader) + 1);
-    if (start.isEmpty())
-        return true;
-    return start.startsWith(StudyLogHeader) &&
-           (start.size() == qsizetype(qstrlen(StudyLogHeader)) || start.endsWith('\n'));
+    const QByteArray start = file.read(Utf8Bom.size() + qstrlen(StudyLogHeader) + 1);
+    return start.isEmpty() || BeginsWithStudyLogHeader(start);
 }
 
 QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
@@ -311,15 +392,93 @@ QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
     return QFile::rename(path, aside) ? aside : QString();
 }
 
-SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+namespace {
+
+// Why nothing may be appended to the log at `path` now; None when it may.
+SaveFault AppendFault(const QString& path) {
     if (StudyLogLeadsOut(path))
         return SaveFault::LinkOutside;
+    const QFileInfo info(path);
     if (!IsStudyLogFile(path))
-        return QFileInfo(path).isFile() ? SaveFault::Failed : SaveFault::NotAFile;
-    QByteArray bytes = FormatStudyLogLine(entry);
-    if (QFileInfo(path).size() == 0)
-        bytes.prepend(QByteArray(StudyLogHeader) + '\n');
-    return AppendRecordDurably(path, bytes);
+        return info.isFile() ? SaveFault::Failed : SaveFault::NotAFile;
+    if (info.isFile()) {
+        // The owner's write bit, not whether this process may write: root may write anything,
+        // yet a log its owner made read-only is kept as it is, as the user's other files are.
+        if (!info.permission(QFileDevice::WriteOwner))
+            return SaveFault::ReadOnly;
+        if (info.size() > MaxFileBytes(FileKind::StudyLog))
+            return SaveFault::TooLarge;
+    }
+    return SaveFault::None;
+}
+
+// Appends the event lines `lines` to the log at `path` (the header first into a new or empty
+// file) in one write; returns how many of them are in the log. A write that fails part way
+// may leave some lines whole on the disk: they count as written, and the rest of the write is
+// cut off again, so that the log still ends with a whole line (or a header that is whole).
+size_t AppendLines(const QString& path, const std::deque<QByteArray>& lines, SaveFault& fault) {
+    fault = AppendFault(path);
+    if (fault != SaveFault::None)
+        return 0;
+    const qint64 before = QFileInfo(path).size();
+    QByteArray bytes;
+    if (before == 0)
+        bytes = QByteArray(StudyLogHeader) + '\n';
+    for (const QByteArray& line : lines)
+        bytes += line;
+    fault = AppendRecordDurably(path, bytes);
+    if (fault == SaveFault::None)
+        return lines.size();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(before))
+        return 0;
+    const QByteArray added = file.read(bytes.size() + 2);
+    // A line feed that ended a torn last line first, then what was written of `bytes`.
+    qsizetype start = before > 0 && added.startsWith('\n') ? 1 : 0;
+    const QByteArrayView got = QByteArrayView(added).sliced(start);
+    if (!bytes.startsWith(got))
+        return 0; // someone else wrote there: left alone
+    const qsizetype header = before == 0 ? qsizetype(qstrlen(StudyLogHeader)) + 1 : 0;
+    qsizetype keep = 0;
+    size_t written = 0;
+    if (got.size() < header) {
+        start = 0; // a header cut short would make the file no study log
+    } else {
+        keep = header;
+        for (const QByteArray& line : lines) {
+            if (keep + line.size() > got.size())
+                break;
+            keep += line.size();
+            ++written;
+        }
+    }
+    file.resize(before + start + keep);
+    if (written == lines.size())
+        fault = SaveFault::None;
+    return written;
+}
+
+} // namespace
+
+SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+    SaveFault fault = SaveFault::None;
+    AppendLines(path, {FormatStudyLogLine(entry)}, fault);
+    return fault;
+}
+
+SaveFault StudyLogWriter::Append(const StudyLogEntry& entry) {
+    waiting_.push_back(FormatStudyLogLine(entry));
+    return Flush();
+}
+
+SaveFault StudyLogWriter::Flush() {
+    if (waiting_.empty())
+        return SaveFault::None;
+    SaveFault fault = SaveFault::None;
+    const size_t written = AppendLines(path_, waiting_, fault);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + qsizetype(written));
+    return waiting_.empty() ? SaveFault::None : fault;
 }
 
 } // namespace lexarion
