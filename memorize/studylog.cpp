@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimeZone>
+#include <algorithm>
 #include <array>
 
 namespace lexarion {
@@ -15,9 +17,9 @@ namespace {
 constexpr qint64 MillisecondsPerDay = 86'400'000;
 constexpr qint64 UnixEpochJulianDay = 2'440'588;
 
-constexpr std::array<std::string_view, 9> KindNames = {
+constexpr std::array<std::string_view, 10> KindNames = {
     "Shown",  "Heard",    "TypedRight",  "TypedWrong",      "GaveUp",
-    "Graded", "LookedUp", "AddedToBook", "DeletedFromBook",
+    "Graded", "LookedUp", "AddedToBook", "DeletedFromBook", "Undone",
 };
 
 quint32 Fnv1a(QByteArrayView bytes) {
@@ -247,10 +249,147 @@ std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
 namespace {
 
 constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView UndoneField("\tUndone\t");
 
 // The first line of a file without the byte-order mark an editor may have put before it.
 QByteArrayView WithoutBom(QByteArrayView line) {
     return line.startsWith(Utf8Bom) ? line.sliced(Utf8Bom.size()) : line;
+}
+
+// Finds the grades that Undone lines take back, fed the log's lines in order with where each
+// begins.
+class TakenBackFinder {
+public:
+    void Line(QByteArrayView line, qint64 offset) {
+        if (!line.contains("\tGraded\t") && !line.contains(UndoneField))
+            return;
+        const std::optional<StudyLogEntry> entry = ParseLine(line, lists_);
+        if (!entry)
+            return;
+        if (entry->kind == StudyEventKind::Graded) {
+            open_[entry->word].push_back(offset);
+        } else if (entry->kind == StudyEventKind::Undone) {
+            const auto found = open_.find(entry->word);
+            if (found != open_.end() && !found->empty()) {
+                grades_.push_back(found->back());
+                found->pop_back();
+            }
+        }
+    }
+    std::vector<qsizetype> Take() {
+        std::sort(grades_.begin(), grades_.end());
+        return std::move(grades_);
+    }
+
+private:
+    RepeatedTextDecoder lists_;
+    // The grades of each word not yet taken back, the latest last.
+    QHash<QString, std::vector<qsizetype>> open_;
+    std::vector<qsizetype> grades_;
+};
+
+// The grades taken back, in ascending order, passed over as the lines go by.
+class TakenBack {
+public:
+    explicit TakenBack(std::vector<qsizetype> offsets) : offsets_(std::move(offsets)) {}
+    // True when the line at `offset` is a grade taken back.
+    bool Skips(qint64 offset) {
+        while (next_ < offsets_.size() && offsets_[next_] < offset)
+            ++next_;
+        return next_ < offsets_.size() && offsets_[next_] == offset;
+    }
+
+private:
+    std::vector<qsizetype> offsets_;
+    size_t next_ = 0;
+};
+
+// The events of the whole lines `bytes`, which begin `base` bytes into the log; with `atStart`,
+// the first of them may be the header. Undone lines and the grades they take back are left out.
+int ForEachEntry(QByteArrayView bytes, qint64 base, bool atStart, TakenBack& takenBack,
+                 RepeatedTextDecoder& lists,
+                 const std::function<void(const StudyLogEntry&)>& onEntry) {
+    int skipped = 0;
+    bool first = atStart;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (first && WithoutBom(line) == QByteArrayView(StudyLogHeader)) {
+            first = false;
+            return;
+        }
+        first = false;
+        if (takenBack.Skips(base + (line.data() - bytes.data())))
+            return;
+        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists)) {
+            if (entry->kind != StudyEventKind::Undone)
+                onEntry(*entry);
+        } else {
+            ++skipped;
+        }
+    });
+    return skipped;
+}
+
+// The log is read in blocks of this size; a line longer than the longest kept is no event.
+constexpr qint64 StreamBlockBytes = qint64(4) << 20;
+constexpr qsizetype LongestLine = qsizetype(1) << 20;
+
+// Reads the file from its start in blocks and hands on its whole lines, a block's worth at a
+// time, with where they begin in the file; a line too long to be an event is counted in
+// `tooLong` and passed over. False when the file cannot be read.
+bool ForEachBlockOfLines(QFile& file, const std::function<void(QByteArrayView, qint64)>& onLines,
+                         int& tooLong) {
+    if (!file.seek(0))
+        return false;
+    QByteArray pending;
+    qint64 pendingAt = 0;
+    // Within a line too long to be an event, until its end.
+    bool dropping = false;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        const bool atEnd = block.isEmpty();
+        if (dropping) {
+            const qsizetype lineEnd = block.indexOf('\n');
+            if (lineEnd < 0 && !atEnd)
+                continue;
+            pendingAt = file.pos() - block.size() + lineEnd + 1;
+            pending = lineEnd < 0 ? QByteArray() : block.sliced(lineEnd + 1);
+            dropping = false;
+        } else {
+            pending += block;
+        }
+        // Whole lines go; the start of a line the block cut waits for the rest of it.
+        const qsizetype whole = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
+        if (whole == 0 && pending.size() > LongestLine) {
+            ++tooLong;
+            pending.clear();
+            dropping = true;
+            continue;
+        }
+        onLines(QByteArrayView(pending).first(whole), pendingAt);
+        pending.remove(0, whole);
+        pendingAt += whole;
+        if (atEnd)
+            return true;
+    }
+}
+
+// True when the file holds an Undone line, looked for without reading its lines.
+bool HoldsUndone(QFile& file) {
+    if (!file.seek(0))
+        return false;
+    QByteArray tail;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (block.isEmpty())
+            return false;
+        if ((tail + block.first(std::min(block.size(), UndoneField.size())))
+                .contains(UndoneField) ||
+            block.contains(UndoneField))
+            return true;
+        tail = block.last(std::min(block.size(), UndoneField.size() - 1));
+    }
 }
 
 } // namespace
@@ -264,37 +403,21 @@ bool BeginsWithStudyLogHeader(QByteArrayView start) {
     return rest.isEmpty() || rest.startsWith('\n') || rest.startsWith('\r');
 }
 
-namespace {
-
-// The events of the whole lines `bytes`; with `atStart`, the first of them may be the header.
-int ForEachEntry(QByteArrayView bytes, bool atStart, RepeatedTextDecoder& lists,
-                 const std::function<void(const StudyLogEntry&)>& onEntry) {
-    int skipped = 0;
-    bool first = atStart;
-    ForEachLine(bytes, [&](QByteArrayView line) {
-        if (first && WithoutBom(line) == QByteArrayView(StudyLogHeader)) {
-            first = false;
-            return;
-        }
-        first = false;
-        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists))
-            onEntry(*entry);
-        else
-            ++skipped;
-    });
-    return skipped;
+std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes) {
+    // Most logs hold no undo: one search instead of a second reading.
+    if (!bytes.contains(UndoneField))
+        return {};
+    TakenBackFinder finder;
+    ForEachLine(bytes, [&](QByteArrayView line) { finder.Line(line, line.data() - bytes.data()); });
+    return finder.Take();
 }
-
-// The log is read in blocks of this size; a line longer than the longest kept is no event.
-constexpr qint64 StreamBlockBytes = qint64(4) << 20;
-constexpr qsizetype LongestLine = qsizetype(1) << 20;
-
-} // namespace
 
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
+    const QByteArrayView lines = bytes.sliced(from);
+    TakenBack takenBack(TakenBackGrades(lines));
     RepeatedTextDecoder lists;
-    return ForEachEntry(bytes.sliced(from), from == 0, lists, onEntry);
+    return ForEachEntry(lines, 0, from == 0, takenBack, lists, onEntry);
 }
 
 std::optional<int>
@@ -305,46 +428,39 @@ ForEachStudyLogEntryInFile(const QString& path,
     if (StudyLogLeadsOut(path) || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
         file.size() > MaxFileBytes(FileKind::StudyLog))
         return std::nullopt;
-    const qint64 size = file.size();
-    RepeatedTextDecoder lists;
-    QByteArray pending;
-    int skipped = 0;
-    bool atStart = true;
-    // Within a line too long to be an event, until its end.
-    bool dropping = false;
-    qint64 read = 0;
-    while (true) {
-        const QByteArray block = file.read(StreamBlockBytes);
-        if (file.error() != QFileDevice::NoError)
+    int tooLong = 0;
+    // The grades taken back are found first, in a reading of their own, when there are any.
+    std::vector<qsizetype> undone;
+    if (HoldsUndone(file)) {
+        TakenBackFinder finder;
+        const bool read = ForEachBlockOfLines(
+            file,
+            [&](QByteArrayView lines, qint64 at) {
+                ForEachLine(lines, [&](QByteArrayView line) {
+                    finder.Line(line, at + (line.data() - lines.data()));
+                });
+            },
+            tooLong);
+        if (!read)
             return std::nullopt;
-        read += block.size();
-        const bool atEnd = block.isEmpty();
-        if (dropping) {
-            const qsizetype lineEnd = block.indexOf('\n');
-            if (lineEnd < 0 && !atEnd)
-                continue;
-            pending = lineEnd < 0 ? QByteArray() : block.sliced(lineEnd + 1);
-            dropping = false;
-        } else {
-            pending += block;
-        }
-        // Whole lines go; the start of a line the block cut waits for the rest of it.
-        const qsizetype whole = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
-        if (whole == 0 && pending.size() > LongestLine) {
-            ++skipped;
-            pending.clear();
-            dropping = true;
-            atStart = false;
-            continue;
-        }
-        skipped += ForEachEntry(QByteArrayView(pending).first(whole), atStart, lists, onEntry);
-        atStart = atStart && whole == 0;
-        pending.remove(0, whole);
-        if (progress)
-            progress(read, size);
-        if (atEnd)
-            return skipped;
+        undone = finder.Take();
+        tooLong = 0;
     }
+    TakenBack takenBack(std::move(undone));
+    RepeatedTextDecoder lists;
+    int skipped = 0;
+    const qint64 size = file.size();
+    const bool read = ForEachBlockOfLines(
+        file,
+        [&](QByteArrayView lines, qint64 at) {
+            skipped += ForEachEntry(lines, at, at == 0, takenBack, lists, onEntry);
+            if (progress)
+                progress(at + lines.size(), size);
+        },
+        tooLong);
+    if (!read)
+        return std::nullopt;
+    return skipped + tooLong;
 }
 
 StudyLogContents ParseStudyLog(QByteArrayView bytes) {

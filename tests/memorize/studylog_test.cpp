@@ -205,6 +205,43 @@ TEST(StudyLog, ARefusedLogKeepsItsEventsWaitingUntilItTakesThem) {
     }
 }
 
+// The log read from its file in blocks gives what the whole of it read at once gives: lines
+// across the blocks' ends, a byte-order mark and CR LF, an undo taking back a grade blocks
+// before it, a damaged line and a line far too long to be an event.
+TEST(StudyLog, ReadAsAStreamItIsTheLogReadWhole) {
+    QByteArray plain = QByteArray(StudyLogHeader) + '\n';
+    for (int i = 0; plain.size() < (9 << 20); ++i)
+        plain += FormatStudyLogLine(
+            Entry(StudyEventKind::Graded, "w" + QString::number(i % 5000), 1 + i % 4, i));
+    QByteArray undone = plain;
+    StudyLogEntry undo = Entry(StudyEventKind::Undone, "w3", 4);
+    undone += FormatStudyLogLine(undo) + "damaged line\n" + QByteArray(3 << 20, 'x') + '\n';
+    undone += FormatStudyLogLine(Entry(StudyEventKind::Shown, "last"));
+    QByteArray crlf = "\xEF\xBB\xBF" + plain;
+    crlf.replace("\n", "\r\n");
+    for (const QByteArray& bytes : {plain, undone, crlf}) {
+        TempProgramFolder folder;
+        folder.Write("studylog.txt", bytes);
+        std::vector<StudyLogEntry> whole, streamed;
+        const int skipped =
+            ForEachStudyLogEntry(bytes, [&](const StudyLogEntry& e) { whole.push_back(e); });
+        std::vector<qint64> progress;
+        const std::optional<int> streamedSkipped = ForEachStudyLogEntryInFile(
+            folder.File("studylog.txt"), [&](const StudyLogEntry& e) { streamed.push_back(e); },
+            [&](qint64 read, qint64 size) {
+                EXPECT_EQ(size, bytes.size());
+                progress.push_back(read);
+            });
+        ASSERT_TRUE(streamedSkipped);
+        EXPECT_EQ(*streamedSkipped, skipped);
+        ASSERT_EQ(streamed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i)
+            ExpectSame(streamed[i], whole[i]);
+        EXPECT_GT(progress.size(), 2u);
+        EXPECT_EQ(progress.back(), bytes.size());
+    }
+}
+
 // A log that is a link into another user's folder is neither read, set aside nor written; one
 // that stays in its own folder is followed.
 TEST(StudyLog, ALinkOutOfItsFolderIsNeitherReadNorWritten) {
@@ -260,6 +297,81 @@ TEST(StudyLog, SurvivesAKillWhileAppending) {
     for (size_t i = 0; i + 1 < contents.entries.size(); ++i)
         ASSERT_EQ(contents.entries[i].word, "w" + QString::number(i));
     EXPECT_EQ(contents.entries.back().word, "after");
+}
+
+} // namespace
+} // namespace lexarion
+
+namespace lexarion {
+namespace {
+
+// Each row: the events of a log, written "G word rating", "U word" or "S word" (shown), and
+// what a reader sees of it. An undo takes back the closest grade of its word still standing.
+TEST(StudyLog, AnUndoTakesBackTheClosestGradeOfItsWord) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> events;
+        std::vector<const char*> seen;
+    };
+    const std::vector<Case> cases = {
+        {"the last grade", {"G a 3", "G b 1", "U b"}, {"G a 3"}},
+        {"past other events", {"G a 3", "S b", "G b 2", "U a"}, {"S b", "G b 2"}},
+        {"two undos, two grades", {"G a 1", "G a 3", "U a", "U a"}, {}},
+        {"an undo takes back one grade only",
+         {"G a 1", "G a 3", "U a", "G a 4"},
+         {"G a 1", "G a 4"}},
+        {"nothing to take back", {"U a", "G a 3", "S a"}, {"G a 3", "S a"}},
+        {"a later grade stays", {"G a 3", "U a", "G a 2"}, {"G a 2"}},
+        {"the spelling of the grade", {"G Apple 3", "U apple"}, {"G Apple 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray log = QByteArray(StudyLogHeader) + '\n';
+        for (const char* event : c.events) {
+            const QStringList parts = QString::fromLatin1(event).split(u' ');
+            const StudyEventKind kind = parts[0] == "G"   ? StudyEventKind::Graded
+                                        : parts[0] == "U" ? StudyEventKind::Undone
+                                                          : StudyEventKind::Shown;
+            log +=
+                FormatStudyLogLine(Entry(kind, parts[1], parts.size() > 2 ? parts[2].toInt() : 0));
+        }
+        QStringList seen;
+        for (const StudyLogEntry& entry : ParseStudyLog(log).entries) {
+            seen << (entry.kind == StudyEventKind::Graded
+                         ? QStringLiteral("G %1 %2").arg(entry.word).arg(entry.rating)
+                         : QStringLiteral("S %1").arg(entry.word));
+        }
+        QStringList expected;
+        for (const char* event : c.seen)
+            expected << QString::fromLatin1(event);
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(ParseStudyLog(log).skippedLines, 0);
+    }
+}
+
+// The undo line is written like any other and read back, and a reader starting within the log
+// takes back only what lies after its start.
+TEST(StudyLog, UndoLinesReadBackAndTakeBackWithinTheirPart) {
+    const StudyLogEntry undo = Entry(StudyEventKind::Undone, QStringLiteral("abandon"), 3);
+    const QByteArray line = FormatStudyLogLine(undo);
+    EXPECT_TRUE(line.contains("\tUndone\t3\tcet-4.wsl\tabandon\t-1\t"));
+    ASSERT_TRUE(ParseStudyLogLine(line));
+    ExpectSame(*ParseStudyLogLine(line), undo);
+
+    const QByteArray header = QByteArray(StudyLogHeader) + '\n';
+    const QByteArray grade = FormatStudyLogLine(Entry(StudyEventKind::Graded, "abandon", 3));
+    const QByteArray log = header + grade + grade + line;
+    EXPECT_EQ(TakenBackGrades(log), std::vector<qsizetype>{header.size() + grade.size()});
+    EXPECT_TRUE(TakenBackGrades(header + grade).empty());
+    int fromSecond = 0;
+    ForEachStudyLogEntry(
+        log, [&](const StudyLogEntry&) { ++fromSecond; }, header.size() + grade.size());
+    EXPECT_EQ(fromSecond, 0);
+    int fromThird = 0;
+    ForEachStudyLogEntry(
+        log, [&](const StudyLogEntry&) { ++fromThird; }, header.size() + 2 * grade.size());
+    EXPECT_EQ(fromThird, 0);
+    EXPECT_EQ(ParseStudyLog(log).entries.size(), 1u);
 }
 
 } // namespace
