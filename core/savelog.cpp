@@ -2,7 +2,9 @@
 
 #include "core/appstate.h"
 #include "core/dialogguard.h"
+#include "core/keptoriginal.h"
 #include "core/settings.h"
+#include "platform/filelock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,27 +19,6 @@ QString FaultKey(const QString& path, SaveFault fault) {
     return QString::number(int(fault)) + u'|' + path;
 }
 
-QString FaultText(SaveFault fault) {
-    switch (fault) {
-    case SaveFault::LinkOutside:
-        return u"它是指向用户文件夹以外的链接,程序不会读写那里的文件。"_qs;
-    case SaveFault::ReadOnly:
-        return u"这个文件是只读的。"_qs;
-    case SaveFault::NoPermission:
-        return u"没有写入这个文件或文件夹的权限。"_qs;
-    case SaveFault::DiskFull:
-        return u"磁盘已满。"_qs;
-    case SaveFault::NotAFile:
-        return u"那里不是一个普通文件。"_qs;
-    case SaveFault::TooLarge:
-        return u"这个文件太大,程序没有读取它,也不会改写它。"_qs;
-    case SaveFault::Failed:
-    case SaveFault::None:
-        break;
-    }
-    return u"写入时出错。"_qs;
-}
-
 // Shows `message` in the program's message box.
 void Show(const AppState& app, const QString& message, const QString& title, MessageIcon icon) {
     if (MessagePresenter* presenter = app.Presenter()) {
@@ -50,6 +31,27 @@ void Show(const AppState& app, const QString& message, const QString& title, Mes
 }
 
 } // namespace
+
+QString SaveFaultText(SaveFault fault) {
+    switch (fault) {
+    case SaveFault::LinkOutside:
+        return u"它是指向用户文件夹以外的链接，程序不会读写那里的文件。"_qs;
+    case SaveFault::ReadOnly:
+        return u"这个文件是只读的。"_qs;
+    case SaveFault::NoPermission:
+        return u"没有写入这个文件或文件夹的权限。"_qs;
+    case SaveFault::DiskFull:
+        return u"磁盘已满。"_qs;
+    case SaveFault::NotAFile:
+        return u"那里不是一个普通文件。"_qs;
+    case SaveFault::TooLarge:
+        return u"这个文件太大，程序没有读取它，也不会改写它。"_qs;
+    case SaveFault::Failed:
+    case SaveFault::None:
+        break;
+    }
+    return u"写入时出错。"_qs;
+}
 
 bool SaveLog::FirstFailure(const QString& path, SaveFault fault) {
     const QString key = FaultKey(path, fault);
@@ -120,8 +122,8 @@ QList<SaveLog::PendingSetting> SaveLog::TakePending(const QString& file) {
 }
 
 QString SaveFailureMessage(QStringView what, const QString& path, SaveFault fault) {
-    return u"无法保存"_qs + what.toString() + u":\n"_qs + QDir::toNativeSeparators(path) +
-           u"\n\n"_qs + FaultText(fault) + u"\n修改仍保留在程序中,下次保存时会再试。"_qs;
+    return u"无法保存"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + SaveFaultText(fault) + u"\n修改仍保留在程序中，下次保存时会再试。"_qs;
 }
 
 bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStringView what) {
@@ -139,7 +141,7 @@ bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStri
 
 QString LostAtEndMessage(QStringView what, const QString& path, SaveFault fault, qsizetype count) {
     return u"无法保存"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
-           u"\n\n"_qs + FaultText(fault) +
+           u"\n\n"_qs + SaveFaultText(fault) +
            u"\n程序结束时仍有 %1 条记录没能写入，它们没有保存下来。"_qs.arg(count);
 }
 
@@ -151,8 +153,8 @@ void ReportLostAtEnd(const AppState& app, const QString& path, SaveFault fault, 
 }
 
 QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault) {
-    return u"没有读取"_qs + what.toString() + u":\n"_qs + QDir::toNativeSeparators(path) +
-           u"\n\n"_qs + FaultText(fault) + u"\n程序按没有这个文件的情况继续运行。"_qs;
+    return u"没有读取"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + SaveFaultText(fault) + u"\n程序按没有这个文件的情况继续运行。"_qs;
 }
 
 void ReportUnreadFile(const AppState& app, const QString& path, SaveFault fault, QStringView what) {
@@ -268,7 +270,37 @@ bool KeptLinesChange(QByteArrayView bytes, TextEncoding encoding, const QStringL
     return changes;
 }
 
+// What cannot be written back as it was is set aside, whole, before a rewrite: as
+// "<path>.bak", or "<path>.bak-2" and on when an earlier original holds other bytes there. The
+// user is told where, once for each original.
+void SetAsideOriginal(const AppState& app, const QString& path, const QByteArray& bytes,
+                      TextEncoding encoding, const QStringList& kept, const QString& folder) {
+    if (!KeptLinesChange(bytes, encoding, kept))
+        return;
+    QString original = path + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(original) || QFileInfo(original).isSymLink(); ++n) {
+        if (ReadFileBytes(original, qint64(bytes.size())).bytes == bytes)
+            return; // set aside already
+        original = path + QStringLiteral(".bak-%1").arg(n);
+    }
+    if (ReplaceFile(original, bytes, folder) != SaveFault::None)
+        return;
+    Show(
+        app,
+        KeptOriginalMessage.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(original)),
+        u"信息"_qs, MessageIcon::Information);
+}
+
 } // namespace
+
+void SetAsideUnkeptOriginal(const AppState& app, const QString& path, const QByteArray& bytes,
+                            const ListFileKind& kind) {
+    const QString folder = SaveFolderFor(app, path);
+    if (!kind.keptOf || !StaysInFolder(path, folder))
+        return;
+    const TextLines file = DecodeLines(bytes);
+    SetAsideOriginal(app, path, bytes, file.encoding, kind.keptOf(file.lines), folder);
+}
 
 bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
                   const ListFileKind& kind) {
@@ -276,6 +308,10 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
     // What lies outside the user's folder is neither read nor written.
     if (!StaysInFolder(path, folder))
         return ReportSave(app, path, SaveFault::LinkOutside, kind.what);
+    // Held from the reading to the writing, so that no other writer's change falls between.
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return ReportSave(app, path, SaveFault::Failed, kind.what);
     const LimitedRead read = ReadFileBytes(path, kind.size);
     const std::optional<QByteArray>& bytes = read.bytes;
     TextEncoding encoding = TextEncoding::Gb18030;
@@ -287,14 +323,8 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
             lines = MergeLines(*base, lines, kind.listOf(file.lines));
         if (kind.keptOf)
             kept = kind.keptOf(file.lines);
-        // What cannot be written back as it was is set aside once, whole, before the rewrite.
-        const QString original = path + QStringLiteral(".bak");
-        if (KeptLinesChange(*bytes, encoding, kept) && !QFileInfo::exists(original) &&
-            ReplaceFile(original, *bytes, folder) == SaveFault::None)
-            Show(app,
-                 KeptOriginalMessage.arg(QDir::toNativeSeparators(path),
-                                         QDir::toNativeSeparators(original)),
-                 u"信息"_qs, MessageIcon::Information);
+        // Set aside when the file was read, as a rule; here when it has changed since.
+        SetAsideOriginal(app, path, *bytes, encoding, kept, folder);
     }
     SaveFault fault = SaveFault::None;
     if (read.tooLarge) {

@@ -45,6 +45,8 @@ QString ComposeWordInfoLine(const WordInfo& info) {
                 .arg(info.oxford ? 1 : 0)
                 .arg(info.rank);
     line += info.phrases.join(u',');
+    if (!info.meant.isEmpty())
+        line += u'#' + info.meant;
     return line;
 }
 
@@ -82,6 +84,7 @@ bool ParseWordInfoLine(QStringView line, WordInfo& info) {
         if (!trimmed.isEmpty())
             info.phrases.append(trimmed.toString());
     }
+    info.meant = fields.value(5).trimmed().toString();
     return true;
 }
 
@@ -131,11 +134,11 @@ QString FrequencyBand(qint32 rank) {
     if (rank <= 0)
         return {};
     if (rank <= 1000)
-        return QStringLiteral("最常用词(前1000)");
+        return QStringLiteral("最常用词（前1000）");
     if (rank <= 5000)
-        return QStringLiteral("常用词(前5000)");
+        return QStringLiteral("常用词（前5000）");
     if (rank <= 20000)
-        return QStringLiteral("较常用词(前2万)");
+        return QStringLiteral("较常用词（前2万）");
     return QStringLiteral("少用词");
 }
 

@@ -58,7 +58,7 @@ bool ExportEntries(const QList<ListEntry>& entries, const QString& path,
     const ListFormat format = FormatForPath(path);
     if (format == ListFormat::Unknown || format == ListFormat::WordList) {
         if (error)
-            *error = QStringLiteral("不认识的文件类型: %1 (可导出 .csv .tsv .apkg .kvtml)")
+            *error = QStringLiteral("不认识的文件类型：%1（可导出 .csv .tsv .apkg .kvtml）")
                          .arg(QFileInfo(path).fileName());
         return false;
     }
@@ -68,7 +68,7 @@ bool ExportEntries(const QList<ListEntry>& entries, const QString& path,
     const QByteArray bytes = ExportBytes(entries, format, options);
     if (bytes.isEmpty() || !WriteFileAtomically(path, bytes)) {
         if (error)
-            *error = QStringLiteral("无法写入文件: %1").arg(path);
+            *error = QStringLiteral("无法写入文件：%1").arg(path);
         return false;
     }
     return true;

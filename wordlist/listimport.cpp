@@ -1,5 +1,6 @@
 #include "wordlist/listimport.h"
 
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
@@ -84,6 +85,11 @@ bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget targ
             *error = why;
         return false;
     };
+    // Held from the look for an existing list to the writing; the caller may hold it already,
+    // from before it read the list's words.
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return fail(QStringLiteral("另一个程序一直在写这个词库: %1").arg(path));
     QStringList lines;
     if (target == ImportTarget::NewList) {
         if (QFileInfo::exists(path))

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "memorize/studymemory.h"
+#include "platform/textfile.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/radioboxxp.h"
@@ -66,6 +67,7 @@ private slots:
     void failedImportChangesNothingAndSaysSo();
     void editorEditsSearchesUndoesAndSaves();
     void editorKeepsTheSortAndTheSearchThroughChanges();
+    void editorSavesOverAnOutsideChangeWithoutLosingIt();
     void editorAsksBeforeTouchingShippedListsAndFollowsARename();
     void editorExportsTheLearnersMemoryToAnki();
     void settingsListPageOpensTheImportAndShowsTheNewList();
@@ -183,6 +185,44 @@ void ListWindowsTest::editorEditsSearchesUndoesAndSaves() {
     form->close();
 }
 
+// lexarion-lists appended to the list while the editor had it open: 保存 keeps those entries
+// beside the learner's own, shows them, and says so; "已保存" only for what is in the file.
+void ListWindowsTest::editorSavesOverAnOutsideChangeWithoutLosingIt() {
+    Fixture f;
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(form->OpenList(QStringLiteral("cet-4.wsl")));
+    form->WordBox()->SetText(QStringLiteral("acid"));
+    form->ExplanationBox()->SetText(QStringLiteral("酸"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    QVERIFY(AppendLinesToTextFile(f.folder.File("Dicts/cet-4.wsl"),
+                                  {QStringLiteral("book#书"), QStringLiteral("cat#猫")}));
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QCOMPARE(f.folder.Read("Dicts/cet-4.wsl"),
+             Gb("; 四级\r\nabandon#放弃\r\nable#能够的\r\nacid#酸\r\nbook#书\r\ncat#猫\r\n"));
+    QCOMPARE(form->Table()->model()->rowCount(), 5);
+    QVERIFY2(form->Status()->text().startsWith(QStringLiteral("已保存 cet-4.wsl")),
+             qPrintable(form->Status()->text()));
+    QVERIFY2(form->Status()->text().contains(QStringLiteral("加入 2 条")),
+             qPrintable(form->Status()->text()));
+    SaveGrab(form, QStringLiteral("listmanager-merged.png"));
+    // A save that cannot write says why, and not "已保存".
+    QFile::setPermissions(f.folder.File("Dicts/cet-4.wsl"), QFile::ReadOwner);
+    form->WordBox()->SetText(QStringLiteral("dog"));
+    form->ExplanationBox()->SetText(QStringLiteral("狗"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QVERIFY2(!form->Status()->text().contains(QStringLiteral("已保存")),
+             qPrintable(form->Status()->text()));
+    QVERIFY2(form->Status()->text().contains(QStringLiteral("只读")),
+             qPrintable(form->Status()->text()));
+    QVERIFY(form->Document().IsModified());
+    QFile::setPermissions(f.folder.File("Dicts/cet-4.wsl"), QFile::ReadOwner | QFile::WriteOwner);
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QVERIFY(f.folder.Read("Dicts/cet-4.wsl").endsWith(Gb("cat#猫\r\ndog#狗\r\n")));
+    form->close();
+}
+
 // The words in the table as shown.
 static QStringList Shown(QTableView* table) {
     QStringList words;
@@ -295,7 +335,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     });
     Click(form->Button(QStringLiteral("ExportButton")));
     QVERIFY(suggested.endsWith(QStringLiteral("/cet-4.apkg")));
-    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 out.apkg."));
+    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 out.apkg。"));
     QMap<QString, QVariantList> cards =
         lexarion::testing::AnkiCardsByWord(f.folder.Read("out.apkg"));
     QCOMPARE(cards.keys(), QStringList({"abandon", "able", "acid"}));
@@ -318,7 +358,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     QCOMPARE(cards["abandon"], (QVariantList{0, 0, 1, 0, 0, 0, 0, QString()}));
     target.clear();
     Click(form->Button(QStringLiteral("ExportButton")));
-    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 nobody.apkg."));
+    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 nobody.apkg。"));
     SaveGrab(form, QStringLiteral("listmanager-export.png"));
 
     // The new-word book goes out as "生词本", not under its file's name.

@@ -10,6 +10,7 @@
 #include "core/appstate.h"
 #include "memorize/ankimemory.h"
 #include "memorize/studymemory.h"
+#include "platform/filelock.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
@@ -126,6 +127,21 @@ int Import(QStringList args) {
     }
     if (!table.error.isEmpty())
         Print(stderr, QStringLiteral("lexarion-lists: %1: %2").arg(in, table.error));
+    // Another import, or the program, may write the list meanwhile: its words are read and the
+    // list written under its lock, so that neither writer's entries are lost. A list made by
+    // another writer while the input was read is added to, as the other import added to it.
+    const FileWriteLock lock(out);
+    if (lock.TimedOut()) {
+        Print(stderr,
+              QStringLiteral("lexarion-lists: %1: 另一个程序正在写这个词库，未写入").arg(out));
+        return NothingRead;
+    }
+    const bool appeared = !append && QFileInfo::exists(out);
+    if (appeared)
+        Print(stderr,
+              QStringLiteral("lexarion-lists: %1 在导入期间由另一个程序建立，词条加在它的后面")
+                  .arg(out));
+    append = append || appeared;
     const ImportPlan plan = PlanImport(table, columns.value_or(table.suggested),
                                        append ? ExistingWords(out) : QStringList());
     for (const RejectedRow& r : plan.rejected)
