@@ -57,7 +57,7 @@ case_import_then_manage() {
         grep -q "第 3 行" "$E2E_TMP/rejected.txt" && break
         sleep 0.1
     done
-    grep -q "list item '第 3 行: .*'" "$E2E_TMP/rejected.txt" ||
+    grep -q "list item '第 3 行：.*'" "$E2E_TMP/rejected.txt" ||
         e2e_fail "the row without a word is not listed: $(cat "$E2E_TMP/rejected.txt")"
     [ ! -e "$PROGRAM/Dicts/fruit.wsl" ] || e2e_fail "a list was written before 导入"
     e2e_shot "$E2E_TMP/import.png"
