@@ -240,9 +240,10 @@ SourceTable ReadKvtml(QByteArrayView bytes, const RowSink& sink) {
     SourceTable table;
     const qint64 limit = MaxEntityExpansion(bytes.size());
     if (EntityExpansion(bytes, limit) > limit) {
-        table.error = QStringLiteral("文件中的实体引用展开后会超过 %1 MB 的文字，远远多于文件本身，"
-                                     "可能是蓄意构造的文件，没有读取。")
-                          .arg(limit >> 20);
+        table.error = QStringLiteral("文件中的实体引用展开后会超过 %1 万个字符，远远多于文件本身"
+                                     "（%2 万字节），可能是蓄意构造的文件，没有读取。")
+                          .arg(limit / 10000)
+                          .arg((bytes.size() + 9999) / 10000);
         return table;
     }
     // The reader works on the bytes where they are (a mapped file), without a copy.

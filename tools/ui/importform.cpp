@@ -136,6 +136,8 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     setWindowTitle(QStringLiteral("Lexarion - [导入词库]"));
     Replan();
     skin_->Load(app_);
+    // The first step is the file: its box has the focus, to type or paste a path into.
+    sourceBox_->ControlXP()->setFocus();
 }
 
 ImportForm::~ImportForm() {
