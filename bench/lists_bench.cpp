@@ -172,30 +172,19 @@ void CompanionImport(benchmark::State& state, const char* file) {
     state.counters["file_kb"] =
         double(QFileInfo(folder + u'/' + QString::fromUtf8(file)).size()) / 1024;
 }
-BENCHMARK_CAPTURE(CompanionImport, flood_kvtml, "flood.kvtml")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(CompanionImport, laughs_kvtml, "laughs.kvtml")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(CompanionImport, zip_bomb_apkg, "zip-bomb.apkg")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(CompanionImport, zstd_bomb_colpkg, "zstd-bomb.colpkg")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(CompanionImport, wide_note_apkg, "wide-note.apkg")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK_CAPTURE(CompanionImport, csv_100mb, "big.csv")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+const bool CompanionCasesRegistered = [] {
+    const std::pair<const char*, const char*> cases[] = {
+        {"flood_kvtml", "flood.kvtml"},       {"laughs_kvtml", "laughs.kvtml"},
+        {"zip_bomb_apkg", "zip-bomb.apkg"},   {"zstd_bomb_colpkg", "zstd-bomb.colpkg"},
+        {"wide_note_apkg", "wide-note.apkg"}, {"csv_100mb", "big.csv"}};
+    for (const auto& [name, file] : cases)
+        benchmark::RegisterBenchmark((std::string("CompanionImport/") + name).c_str(),
+                                     CompanionImport, file)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace
 

@@ -91,6 +91,17 @@ case_import_then_manage() {
     e2e_wait_no_window "$manager"
 }
 
+# Waits up to 10 s for text $2 in window $1 as the accessibility bus reads it, or fails with $3.
+wait_for_text() {
+    local tree
+    for _ in $(seq 100); do
+        tree=$($TREE check lexarion "$1" 2>&1 || true)
+        grep -q "$2" <<<"$tree" && return 0
+        sleep 0.1
+    done
+    e2e_fail "$3: $tree"
+}
+
 # Files that fight back, typed into the import window's 文件 box: a KVTML file of 904 KB whose one
 # entity is referenced 300,000 times is refused at once with the reason (it once froze the
 # window 43 s and crashed it painting the preview), and a UTF-8 spreadsheet with one stray byte is
@@ -114,19 +125,13 @@ PY
     e2e_log_in Ned >/dev/null
     ICON=$(e2e_wait_tray_icon)
 
-    local import="Lexarion - [导入词库]" window tree started
+    local import="Lexarion - [导入词库]" window started
     window=$(from_tray_menu i "$import")
     # The 文件 box has the focus when the window opens; a path typed there is read on Enter.
     started=$(e2e_now_ms)
     e2e_type "$window" "$E2E_TMP/flood.kvtml"
     e2e_key "$window" Return
-    for _ in $(seq 100); do
-        tree=$($TREE check lexarion "$import" 2>&1 || true)
-        grep -q "无法读取：文件中的实体引用" <<<"$tree" && break
-        sleep 0.1
-    done
-    grep -q "无法读取：文件中的实体引用" <<<"$tree" ||
-        e2e_fail "the flood is not refused with its reason: $tree"
+    wait_for_text "$import" "无法读取：文件中的实体引用" "the flood is not refused with its reason"
     [ $(($(e2e_now_ms) - started)) -lt 10000 ] || e2e_fail "the refusal took $(($(e2e_now_ms) - started)) ms"
     kill -0 "$PROGRAM_PID" || e2e_fail "the program died reading the flood"
     e2e_shot "$E2E_TMP/refused.png"
@@ -134,12 +139,7 @@ PY
     e2e_key "$window" ctrl+a BackSpace
     e2e_type "$window" "$E2E_TMP/stray.csv"
     e2e_key "$window" Return
-    for _ in $(seq 100); do
-        tree=$($TREE check lexarion "$import" 2>&1 || true)
-        grep -q "按 UTF-8 读取" <<<"$tree" && break
-        sleep 0.1
-    done
-    grep -q "按 UTF-8 读取" <<<"$tree" || e2e_fail "the encoding used is not told: $tree"
+    wait_for_text "$import" "按 UTF-8 读取" "the encoding used is not told"
     e2e_shot "$E2E_TMP/encoding.png"
     $TREE press lexarion "$import" "导入" >/dev/null
     message=$(e2e_wait_window "导入词库" 10)
