@@ -2,7 +2,9 @@
 
 #include "core/appstate.h"
 #include "core/dialogguard.h"
+#include "core/keptoriginal.h"
 #include "core/settings.h"
+#include "platform/filelock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -233,7 +235,38 @@ bool KeptLinesChange(QByteArrayView bytes, TextEncoding encoding, const QStringL
     return changes;
 }
 
+// What cannot be written back as it was is set aside, whole, before a rewrite: as
+// "<path>.bak", or "<path>.bak-2" and on when an earlier original holds other bytes there. The
+// user is told where, once for each original.
+void SetAsideOriginal(const AppState& app, const QString& path, const QByteArray& bytes,
+                      TextEncoding encoding, const QStringList& kept, const QString& folder) {
+    if (!KeptLinesChange(bytes, encoding, kept))
+        return;
+    QString original = path + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(original) || QFileInfo(original).isSymLink(); ++n) {
+        if (ReadFileBytes(original, qint64(bytes.size())).bytes == bytes)
+            return; // set aside already
+        original = path + QStringLiteral(".bak-%1").arg(n);
+    }
+    if (ReplaceFile(original, bytes, folder) != SaveFault::None || !app.Presenter())
+        return;
+    AppState& state = const_cast<AppState&>(app);
+    DialogGuard guard(state);
+    app.Presenter()->ShowMessage(
+        KeptOriginalMessage.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(original)),
+        u"信息"_qs, MessageIcon::Information);
+}
+
 } // namespace
+
+void SetAsideUnkeptOriginal(const AppState& app, const QString& path, const QByteArray& bytes,
+                            const ListFileKind& kind) {
+    const QString folder = SaveFolderFor(app, path);
+    if (!kind.keptOf || !StaysInFolder(path, folder))
+        return;
+    const TextLines file = DecodeLines(bytes);
+    SetAsideOriginal(app, path, bytes, file.encoding, kind.keptOf(file.lines), folder);
+}
 
 bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
                   const ListFileKind& kind) {
@@ -241,6 +274,10 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
     // What lies outside the user's folder is neither read nor written.
     if (!StaysInFolder(path, folder))
         return ReportSave(app, path, SaveFault::LinkOutside, kind.what);
+    // Held from the reading to the writing, so that no other writer's change falls between.
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return ReportSave(app, path, SaveFault::Failed, kind.what);
     const LimitedRead read = ReadFileBytes(path, kind.size);
     const std::optional<QByteArray>& bytes = read.bytes;
     TextEncoding encoding = TextEncoding::Gb18030;
@@ -252,17 +289,8 @@ bool SaveListFile(const AppState& app, const QString& path, QStringList& lines,
             lines = MergeLines(*base, lines, kind.listOf(file.lines));
         if (kind.keptOf)
             kept = kind.keptOf(file.lines);
-        // What cannot be written back as it was is set aside once, whole, before the rewrite.
-        const QString original = path + QStringLiteral(".bak");
-        if (KeptLinesChange(*bytes, encoding, kept) && !QFileInfo::exists(original) &&
-            ReplaceFile(original, *bytes, folder) == SaveFault::None && app.Presenter()) {
-            AppState& state = const_cast<AppState&>(app);
-            DialogGuard guard(state);
-            app.Presenter()->ShowMessage(
-                KeptOriginalMessage.arg(QDir::toNativeSeparators(path),
-                                        QDir::toNativeSeparators(original)),
-                u"信息"_qs, MessageIcon::Information);
-        }
+        // Set aside when the file was read, as a rule; here when it has changed since.
+        SetAsideOriginal(app, path, *bytes, encoding, kept, folder);
     }
     SaveFault fault = SaveFault::None;
     if (read.tooLarge) {

@@ -22,6 +22,7 @@ enum class StudyEventKind {
     LookedUp,        // the lookup window showed the word's entry
     AddedToBook,     // the word went into the new-word book
     DeletedFromBook, // the word was taken out of the new-word book
+    Undone,          // the learner took back their last grade of the word (rating: that grade)
 };
 
 struct StudyEvent {

@@ -177,12 +177,12 @@ bool ConvertEcdict(const ConversionOptions& options, ConversionReport* report, Q
                            lines.size(), 1, 1, true});
     }
     {
-        const QStringList lines = WordInfoLines(entries, lemmas);
+        const QStringList lines = WordInfoLines(entries, lemmas, MisspeltWords(entries));
         const QString description =
-            QStringLiteral("All.wsl 的词形、考试标记、词频和常用短语，共 %1 词")
+            QStringLiteral("All.wsl 的词形、考试标记、词频、常用短语和常见误拼，共 %1 词")
                 .arg(Grouped(lines.size()));
         outputs.push_back({QStringLiteral("All_info.idx"), EncodeWordList(description, lines),
-                           lines.size(), 4, 4, true});
+                           lines.size(), 4, 5, true});
     }
     const std::vector<quint8> studyTags = StudyListTags(entries);
     for (const StudyList& list : StudyLists()) {

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lexarion::dictbuild {
@@ -263,6 +264,7 @@ std::vector<LookupEntry> BuildLookupEntries(const std::vector<SourceEntry>& rows
         entry.lemma = preferred.lemma;
         entry.lemmaKinds = preferred.lemmaKinds;
         entry.definitionCounts = preferred.definitionCounts;
+        entry.definitionHashes = preferred.definitionHashes;
         for (size_t k = i; k < end; ++k) {
             const SourceEntry& row = *candidates[k].row;
             for (const QString& line : TranslationLines(row.translation)) {
@@ -534,6 +536,161 @@ QStringList MainSenseLines(const LookupEntry& entry) {
     return lines;
 }
 
+namespace {
+
+// A word of lower-case letters a to z only, as misspellings and the words they mean are.
+bool IsPlainLowerWord(QStringView word) {
+    return !word.isEmpty() &&
+           std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+}
+
+// An entry that names a person or place, or an abbreviation: its spelling is its own.
+bool IsNameOrAbbreviation(const LookupEntry& e) {
+    for (const QString& line : e.lines) {
+        for (QStringView mark : {u"人名", u"地名", u"姓氏", u"名)", u"名）", u"abbr."}) {
+            if (line.contains(mark))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The one slip between `a` and `b` (NearSpelling) touches the last letter of either, and does
+// not merely double the letter before it ("untill").
+bool SlipAtTheEnd(QStringView a, QStringView b) {
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype same = 0; // letters alike at the end
+    while (same < shorter && a[a.size() - 1 - same] == b[b.size() - 1 - same])
+        ++same;
+    if (same > 0)
+        return false;
+    const QStringView longer = a.size() > b.size() ? a : b;
+    const qsizetype n = longer.size();
+    const bool doubled = a.size() != b.size() && n >= 2 && longer[n - 1] == longer[n - 2] &&
+                         (a.size() > b.size() ? b : a) == longer.first(n - 1);
+    return !doubled;
+}
+
+// `a` and `b` are the British and American (or older and newer) spellings of one word.
+bool RegionalSpellings(const QString& a, const QString& b) {
+    static const std::array<std::pair<QStringView, QStringView>, 9> pairs = {{
+        {u"ise", u"ize"},
+        {u"yse", u"yze"},
+        {u"isa", u"iza"},
+        {u"ae", u"e"},
+        {u"oe", u"e"},
+        {u"our", u"or"},
+        {u"tre", u"ter"},
+        {u"ey", u"y"},
+        {u"ence", u"ense"},
+    }};
+    auto becomes = [](const QString& from, QStringView x, QStringView y, const QString& to) {
+        for (qsizetype at = from.indexOf(x); at >= 0; at = from.indexOf(x, at + 1)) {
+            if (QString(from).replace(at, x.size(), y.toString()) == to)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& [x, y] : pairs) {
+        if (becomes(a, x, y, b) || becomes(b, x, y, a))
+            return true;
+    }
+    return false;
+}
+
+// The Chinese terms of an entry of at least two characters, as the index lists them ("重要的"
+// also as "重要").
+QSet<QString> SenseTerms(const LookupEntry& e) {
+    QSet<QString> terms;
+    for (const QString& line : e.lines) {
+        for (const IndexTerm& term : IndexTerms(line)) {
+            if (term.text.size() >= 2)
+                terms.insert(term.text);
+        }
+    }
+    return terms;
+}
+
+// The entries `byVariant` holds under a variant of `word`'s spelling (SpellingVariants), each
+// once, in the order found: the candidates for a word one slip from it.
+std::vector<qint32> NearlySpelt(const QHash<QString, std::vector<qint32>>& byVariant,
+                                const QString& word) {
+    std::vector<qint32> near;
+    for (const QString& v : SpellingVariants(word)) {
+        for (qint32 n : byVariant.value(v)) {
+            if (std::find(near.begin(), near.end(), n) == near.end())
+                near.push_back(n);
+        }
+    }
+    return near;
+}
+
+} // namespace
+
+std::vector<qint32> MisspeltWords(const std::vector<LookupEntry>& entries) {
+    std::vector<qint32> meant(entries.size(), -1);
+    // The words that may be meant, by each variant of their spelling.
+    QHash<QString, std::vector<qint32>> byVariant;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LookupEntry& o = entries[i];
+        if (o.rank > EverydayWords::CommonRank || !IsPlainLowerWord(o.word) ||
+            IsNameOrAbbreviation(o))
+            continue;
+        for (const QString& v : SpellingVariants(o.word))
+            byVariant[v].push_back(qint32(i));
+    }
+    auto baseOf = [&entries](const LookupEntry& o) {
+        return o.lemma.isEmpty() ? -1 : HeadwordPosition(entries, o.lemma);
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const LookupEntry& e = entries[i];
+        if (e.rank != LookupEntry::NoRank || e.collins > 0 || e.oxford || !e.lemma.isEmpty() ||
+            e.word.size() < 4 || !IsPlainLowerWord(e.word) || IsNameOrAbbreviation(e))
+            continue;
+        const std::vector<qint32> near = NearlySpelt(byVariant, e.word);
+        if (near.empty())
+            continue;
+        QStringList named;
+        for (const QString& line : e.lines)
+            named.append(NamedWords(line));
+        const QSet<QString> terms = SenseTerms(e);
+        qint32 best = -1;
+        for (qint32 n : near) {
+            const LookupEntry& o = entries[size_t(n)];
+            if (o.word.front() != e.word.front() || !NearSpelling(e.word, o.word) ||
+                SlipAtTheEnd(e.word, o.word) || RegionalSpellings(e.word, o.word) ||
+                (best >= 0 && entries[size_t(best)].rank <= o.rank))
+                continue;
+            const qint32 base = baseOf(o);
+            const LookupEntry* b = base >= 0 ? &entries[size_t(base)] : nullptr;
+            if (named.contains(o.word, Qt::CaseInsensitive) ||
+                (b && named.contains(b->word, Qt::CaseInsensitive)))
+                continue;
+            QSet<QString> meantTerms = SenseTerms(o);
+            if (b)
+                meantTerms.unite(SenseTerms(*b));
+            if (!terms.intersects(meantTerms))
+                continue;
+            if (!e.definitionHashes.empty()) {
+                size_t shared = 0;
+                for (quint32 h : e.definitionHashes) {
+                    auto holds = [h](const LookupEntry* x) {
+                        return x &&
+                               std::find(x->definitionHashes.begin(), x->definitionHashes.end(),
+                                         h) != x->definitionHashes.end();
+                    };
+                    shared += holds(&o) || holds(b);
+                }
+                if (2 * shared < e.definitionHashes.size())
+                    continue;
+            }
+            best = n;
+        }
+        meant[i] = best;
+    }
+    return meant;
+}
+
 std::vector<quint8> StudyListTags(const std::vector<LookupEntry>& entries) {
     std::vector<quint8> tags(entries.size());
     auto suspect = [](const LookupEntry& e) { return e.tags != 0 && e.Unchecked(); };
@@ -566,13 +723,7 @@ std::vector<quint8> StudyListTags(const std::vector<LookupEntry>& entries) {
         const LookupEntry& e = entries[i];
         if (!suspect(e))
             continue;
-        std::vector<qint32> near;
-        for (const QString& v : SpellingVariants(e.word)) {
-            for (qint32 n : byVariant.value(v)) {
-                if (std::find(near.begin(), near.end(), n) == near.end())
-                    near.push_back(n);
-            }
-        }
+        std::vector<qint32> near = NearlySpelt(byVariant, e.word);
         // The word of the same list first ("up-to-date" rather than "up to date"), then the
         // more frequent.
         std::sort(near.begin(), near.end(), [&entries, &e](qint32 a, qint32 b) {

@@ -31,6 +31,7 @@ struct LookupEntry {
     QString lemmaKinds; // what form of it, as SourceEntry::lemmaKinds
     QString forms;      // the word's own inflected forms, as SourceEntry::forms
     std::array<quint8, 4> definitionCounts{}; // of the preferred row, by WordClass
+    std::vector<quint32> definitionHashes;    // of the preferred row's definition lines
 
     static constexpr qint32 NoRank = std::numeric_limits<qint32>::max();
 
@@ -123,6 +124,22 @@ struct StudyList {
     const char* title; // UTF-8, the description line without ";" and the count
 };
 const std::vector<StudyList>& StudyLists();
+
+// For each entry, the position of the word it is a common misspelling of ("begining":
+// beginning, "untill": until, "accomodate": accommodate), or -1. The source holds such
+// headwords with a real explanation, and nothing else marks them; a misspelling is a one-word
+// headword without a frequency rank, Collins star, Oxford mark or base form of its own that is
+// one slip (SpellingSkeleton, NearSpelling) from a word among the EverydayWords::CommonRank most
+// frequent, with the same first letter, where
+//   - the slip is not at the end, unless it doubles the last letter ("untill"): a letter added,
+//     left out or changed there makes another word of the family ("opens", "namer"),
+//   - the two are not the regional spellings of one word ("odour", "analyse", "centre"),
+//   - its explanation does not name the word (an inflected form's "open的复数"),
+//   - it shares a whole Chinese term with the word or the word's base form (the same sense), and
+//   - it has no English definition of its own: at least half of its definition lines are the
+//     word's or its base form's ("begining" carries begin's; "regnal" has one of its own),
+// and neither is a name. Of several such words the most frequent is meant.
+std::vector<qint32> MisspeltWords(const std::vector<LookupEntry>& entries);
 
 // The exam tags by which the study lists choose their entries, per entry: the entry's own, except
 // that a misspelt headword passes its tags on to the word it misspells ("reservior" to

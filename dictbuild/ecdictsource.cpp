@@ -2,6 +2,7 @@
 
 #include "core/csvreader.h"
 
+#include <QHashFunctions>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -151,6 +152,10 @@ QString DefinedAsFormOf(QByteArrayView line) {
 
 } // namespace
 
+quint32 DefinitionLineHash(QByteArrayView line) {
+    return quint32(qHash(line.trimmed()));
+}
+
 void CountDefinitions(QByteArrayView definition, SourceEntry& entry) {
     qsizetype start = 0;
     if (entry.lemma.isEmpty()) {
@@ -164,6 +169,8 @@ void CountDefinitions(QByteArrayView definition, SourceEntry& entry) {
         QByteArrayView line = definition.sliced(start, end - start);
         while (!line.isEmpty() && line.front() == ' ')
             line = line.sliced(1);
+        if (!line.trimmed().isEmpty())
+            entry.definitionHashes.push_back(DefinitionLineHash(line));
         qsizetype mark = 0;
         while (mark < line.size() && line[mark] >= 'a' && line[mark] <= 'z')
             ++mark;

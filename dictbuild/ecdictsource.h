@@ -48,7 +48,14 @@ struct SourceEntry {
     // How many English definitions the row gives for each word class, in the order of
     // WordClass: how the source tells a word's main use from its rare ones.
     std::array<quint8, 4> definitionCounts{};
+    // A hash of each English definition line (DefinitionLineHash), in order: two rows with the
+    // same lines were given one definition, as the source does for a misspelling it copied
+    // from the word meant.
+    std::vector<quint32> definitionHashes;
 };
+
+// The hash of a definition line, its surrounding spaces left out.
+quint32 DefinitionLineHash(QByteArrayView line);
 
 // The word classes of the English definitions and of the translation's part-of-speech markers.
 enum WordClass { NounClass, VerbClass, AdjectiveClass, AdverbClass, NoWordClass };

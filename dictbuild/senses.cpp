@@ -144,6 +144,14 @@ QStringList TranslationLines(QStringView translation) {
                 breakLength = 4;
         } else if (c == u'\n' || c == u'\r') {
             breakLength = 1;
+        } else if (c == u'<') {
+            // A few rows break their lines as web pages do ("n. 惊讶,惊奇<br />v. 使…惊讶").
+            for (QStringView mark : {u"<br />", u"<br/>", u"<br>"}) {
+                if (translation.sliced(i).startsWith(mark, Qt::CaseInsensitive)) {
+                    breakLength = mark.size();
+                    break;
+                }
+            }
         }
         if (breakLength > 0) {
             add(i);

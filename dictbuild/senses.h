@@ -11,9 +11,9 @@
 
 namespace lexarion::dictbuild {
 
-// The translation split into its lines (at the two characters "\" "n", "\" "r" "\" "n", and at
-// real line breaks), each cleaned with CleanField and stripped of separators at its ends; empty
-// lines are dropped.
+// The translation split into its lines (at the two characters "\" "n", "\" "r" "\" "n", at real
+// line breaks and at the HTML break "<br />"), each cleaned with CleanField and stripped of
+// separators at its ends; empty lines are dropped.
 QStringList TranslationLines(QStringView translation);
 
 // The explanation of the lookup dictionary: the lines joined with "；", so that each part of

@@ -117,7 +117,7 @@ std::vector<LemmaGroup> ParseLemmaList(QByteArrayView text) {
 }
 
 QStringList WordInfoLines(const std::vector<LookupEntry>& entries,
-                          const std::vector<LemmaGroup>& lemmas) {
+                          const std::vector<LemmaGroup>& lemmas, const std::vector<qint32>& meant) {
     // The base words of each form, keyed by the form in lower case; `spelling` keeps how the
     // form is written for forms that are no headword.
     QHash<QString, std::vector<Relation>> basesOf;
@@ -231,8 +231,10 @@ QStringList WordInfoLines(const std::vector<LookupEntry>& entries,
             phrases[p] = scored[p].second;
         for (size_t p = 0; p < phrases.size() && p < size_t(PhrasesPerWord); ++p)
             info.phrases.append(entries[size_t(phrases[p])].word);
+        if (i < meant.size() && meant[i] >= 0 && Writable(entries[size_t(meant[i])].word))
+            info.meant = entries[size_t(meant[i])].word;
         if (info.forms.empty() && info.bases.empty() && info.tags == 0 && info.collins == 0 &&
-            !info.oxford && info.rank == 0 && info.phrases.isEmpty())
+            !info.oxford && info.rank == 0 && info.phrases.isEmpty() && info.meant.isEmpty())
             continue;
         lines.push_back({e.word, ComposeWordInfoLine(info)});
     }

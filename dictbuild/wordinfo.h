@@ -31,8 +31,10 @@ inline constexpr int PhrasesPerWord = 12;
 // letter with the base word or the base word is a verb (the list also relates pronouns, "they"
 // to "it"). Only base words
 // that are headwords are given. The phrases of a word are the kept phrases that hold it as one
-// of their words, most frequent first.
+// of their words, most frequent first. `meant` gives, per entry, the position of the word a
+// misspelt headword means (MisspeltWords), -1 for the others; it may be empty.
 QStringList WordInfoLines(const std::vector<LookupEntry>& entries,
-                          const std::vector<LemmaGroup>& lemmas);
+                          const std::vector<LemmaGroup>& lemmas,
+                          const std::vector<qint32>& meant = {});
 
 } // namespace lexarion::dictbuild

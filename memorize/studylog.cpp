@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTimeZone>
+#include <algorithm>
 #include <array>
 
 namespace lexarion {
@@ -15,9 +17,9 @@ namespace {
 constexpr qint64 MillisecondsPerDay = 86'400'000;
 constexpr qint64 UnixEpochJulianDay = 2'440'588;
 
-constexpr std::array<std::string_view, 9> KindNames = {
+constexpr std::array<std::string_view, 10> KindNames = {
     "Shown",  "Heard",    "TypedRight",  "TypedWrong",      "GaveUp",
-    "Graded", "LookedUp", "AddedToBook", "DeletedFromBook",
+    "Graded", "LookedUp", "AddedToBook", "DeletedFromBook", "Undone",
 };
 
 quint32 Fnv1a(QByteArrayView bytes) {
@@ -244,21 +246,58 @@ std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
     return ParseLine(line, lists);
 }
 
+std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes) {
+    std::vector<qsizetype> grades;
+    // Most logs hold no undo: one search instead of a second reading.
+    if (!bytes.contains("\tUndone\t"))
+        return grades;
+    // The grades of each word not yet taken back, the latest last.
+    QHash<QString, std::vector<qsizetype>> open;
+    RepeatedTextDecoder lists;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (!line.contains("\tGraded\t") && !line.contains("\tUndone\t"))
+            return;
+        const std::optional<StudyLogEntry> entry = ParseLine(line, lists);
+        if (!entry)
+            return;
+        if (entry->kind == StudyEventKind::Graded) {
+            open[entry->word].push_back(line.data() - bytes.data());
+        } else if (entry->kind == StudyEventKind::Undone) {
+            const auto found = open.find(entry->word);
+            if (found != open.end() && !found->empty()) {
+                grades.push_back(found->back());
+                found->pop_back();
+            }
+        }
+    });
+    std::sort(grades.begin(), grades.end());
+    return grades;
+}
+
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
     int skipped = 0;
     RepeatedTextDecoder lists;
     bool first = from == 0;
-    ForEachLine(bytes.sliced(from), [&](QByteArrayView line) {
+    const QByteArrayView lines = bytes.sliced(from);
+    const std::vector<qsizetype> takenBack = TakenBackGrades(lines);
+    auto nextTakenBack = takenBack.begin();
+    ForEachLine(lines, [&](QByteArrayView line) {
         if (first && line == QByteArrayView(StudyLogHeader)) {
             first = false;
             return;
         }
         first = false;
-        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists))
-            onEntry(*entry);
-        else
+        if (nextTakenBack != takenBack.end() && *nextTakenBack == line.data() - lines.data()) {
+            ++nextTakenBack;
+            return;
+        }
+        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists)) {
+            if (entry->kind != StudyEventKind::Undone)
+                onEntry(*entry);
+        } else {
             ++skipped;
+        }
     });
     return skipped;
 }

@@ -9,9 +9,10 @@
 //
 //   TIME     the local date and time of the event with its offset from UTC, to the millisecond:
 //            2026-12-13T21:05:09.250+08:00
-//   EVENT    Shown, Heard, TypedRight, TypedWrong, GaveUp, Graded, LookedUp, AddedToBook or
-//            DeletedFromBook
-//   RATING   1 Again, 2 Hard, 3 Good, 4 Easy; 0 for an event without a rating
+//   EVENT    Shown, Heard, TypedRight, TypedWrong, GaveUp, Graded, LookedUp, AddedToBook,
+//            DeletedFromBook or Undone
+//   RATING   1 Again, 2 Hard, 3 Good, 4 Easy; 0 for an event without a rating; for Undone,
+//            the rating of the grade it takes back
 //   LIST     the file name of the word list the word came from (may be empty)
 //   WORD     the word as its list spells it
 //   ANSWER   how long the answer took in milliseconds; -1 for none
@@ -21,6 +22,12 @@
 // Tabs and line breaks inside LIST and WORD are written as spaces. A line whose check does not
 // match, or that does not parse, is skipped when read: a line torn by a kill while appending is
 // lost alone, and every line before and after it stays.
+//
+// Undone (Ctrl+Z in the review) takes back the closest Graded line before it with the same WORD
+// that no other Undone has taken back; with none, it takes back nothing. The log stays
+// append-only: the readers below leave out every Undone line and the grades they take back, so
+// the memory model, the statistics and any export see the history as if the grade had not been
+// given. A reader of an earlier program skips the Undone lines as lines it cannot read.
 
 #include "core/studyevents.h"
 #include "platform/textfile.h"
@@ -87,9 +94,12 @@ struct StudyLogContents {
     int skippedLines = 0;
 };
 StudyLogContents ParseStudyLog(QByteArrayView bytes);
+// Where the Graded lines that the Undone lines of `bytes` take back begin, in ascending order.
+std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes);
 // Calls `onEntry` with each event of the log `bytes`, in order, without keeping them; returns
 // the number of lines skipped. With `from`, a line start after the header, only the lines from
-// there on.
+// there on (an Undone line there takes back only a grade there). Undone lines and the grades
+// they take back are left out.
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry,
                          qsizetype from = 0);

@@ -37,14 +37,17 @@ private:
     std::mutex lock_;
 };
 
+// The converters are never destroyed: handlers that run while the process ends (the program's
+// exit handler saves the user's files when the display goes away) still convert text after the
+// static objects made since their registration have been destroyed.
 Converter& GbToUtf16() {
-    static Converter c("UTF-16LE", "GB18030");
-    return c;
+    static Converter* const c = new Converter("UTF-16LE", "GB18030");
+    return *c;
 }
 
 Converter& Utf16ToGb() {
-    static Converter c("GB18030", "UTF-16LE");
-    return c;
+    static Converter* const c = new Converter("GB18030", "UTF-16LE");
+    return *c;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/filelock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -388,6 +390,11 @@ SaveFault ReadFault(const QString& path, const LimitedRead& read) {
 
 SaveFault RewriteTextFile(const QString& path, const QStringList& lines,
                           const QString& confinedTo) {
+    if (!confinedTo.isEmpty() && !StaysInFolder(path, confinedTo))
+        return SaveFault::LinkOutside;
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return SaveFault::Failed;
     const LimitedRead old = ReadFileBytes(path, FileKind::WordList);
     if (!old.bytes && QFileInfo::exists(path))
         return ReadFault(path, old);
@@ -400,6 +407,12 @@ bool RewriteTextFile(const QString& path, const QStringList& lines) {
 
 SaveFault AppendLinesToTextFile(const QString& path, const QStringList& lines,
                                 const QString& confinedTo) {
+    if (!confinedTo.isEmpty() && !StaysInFolder(path, confinedTo))
+        return SaveFault::LinkOutside;
+    // Another writer's lines, appended meanwhile, stay ahead of these.
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return SaveFault::Failed;
     const LimitedRead read = ReadFileBytes(path, FileKind::WordList);
     if (!read.bytes && QFileInfo::exists(path))
         return ReadFault(path, read);

@@ -45,6 +45,8 @@ QString ComposeWordInfoLine(const WordInfo& info) {
                 .arg(info.oxford ? 1 : 0)
                 .arg(info.rank);
     line += info.phrases.join(u',');
+    if (!info.meant.isEmpty())
+        line += u'#' + info.meant;
     return line;
 }
 
@@ -82,6 +84,7 @@ bool ParseWordInfoLine(QStringView line, WordInfo& info) {
         if (!trimmed.isEmpty())
             info.phrases.append(trimmed.toString());
     }
+    info.meant = fields.value(5).trimmed().toString();
     return true;
 }
 

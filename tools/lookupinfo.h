@@ -4,13 +4,16 @@
 // the code page with CR LF like the other lookup files and sorted by the word under CompareWords,
 // so it is held and searched like them (a LookupFile, mapped, binary search):
 //
-//   word#forms#base words#marks#phrases
+//   word#forms#base words#marks#phrases[#meant]
 //
 //   forms       the word's own inflected forms, "kind:form" joined by "/"   p:went/d:gone/i:going
 //   base words  the words it is an inflected form of, "word:kinds" by "/"   go:p
 //   marks       exam tag bits, Collins stars, Oxford 3000 (0/1), frequency rank (0 = none)
 //               joined by ","                                              63,5,1,112
 //   phrases     the common phrases that hold the word, most frequent first, joined by ","
+//   meant       for a headword that is a common misspelling, the word it is a misspelling of
+//               ("begining": beginning); the field and its "#" are left out for other words,
+//               so a reader that knows only the first five fields reads the file as before
 //
 // The kinds of form are letters: p past tense, d past participle, i present participle, 3 third
 // person singular, s plural, r comparative, t superlative. The writer (the dictionary converter)
@@ -49,6 +52,7 @@ struct WordInfo {
     bool oxford = false;
     qint32 rank = 0; // the source's frequency rank, 0 when it gives none
     QStringList phrases;
+    QString meant; // the word this headword misspells; empty for a word spelt right
     bool operator==(const WordInfo&) const = default;
 };
 

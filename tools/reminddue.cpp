@@ -20,6 +20,11 @@ void DueReminders::Load(const ReminderList& list, const QString& nowDate, const 
     AddNewlyDue(list, nowDate, nowTime);
 }
 
+void DueReminders::MarkCurrentShown() {
+    if (currentDue_ >= 1 && currentDue_ <= shown_.size())
+        shown_[currentDue_ - 1] = true;
+}
+
 void DueReminders::Load(const AppState& app) {
     Load(app.reminderList, CurrentReminderDate(app), CurrentReminderTime(app));
 }
@@ -34,8 +39,11 @@ qsizetype DueReminders::AddNewlyDue(const ReminderList& list, const QString& now
         if (!IsReminderDue(line, nowDate, nowTime) || held.removeOne(line))
             continue;
         records_.append(line);
+        shown_.append(false);
         ++added;
     }
+    // The first record held is on the screen at once; later ones wait to be turned to.
+    MarkCurrentShown();
     return added;
 }
 
@@ -47,6 +55,7 @@ bool DueReminders::Previous() {
     if (currentDue_ < 2)
         return false;
     --currentDue_;
+    MarkCurrentShown();
     return true;
 }
 
@@ -54,6 +63,7 @@ bool DueReminders::Next() {
     if (currentDue_ >= records_.size())
         return false;
     ++currentDue_;
+    MarkCurrentShown();
     return true;
 }
 
@@ -66,13 +76,28 @@ QString DueReminders::CurrentText() const {
            u"\r\n\r\n事情: "_qs + ReminderText(line);
 }
 
+QString DueReminders::PageText() const {
+    if (records_.isEmpty())
+        return {};
+    return u"第 %1 条，共 %2 条"_qs.arg(currentDue_).arg(records_.size());
+}
+
+QStringList DueReminders::ShownRecords() const {
+    QStringList shown;
+    for (qsizetype i = 0; i < records_.size(); ++i)
+        if (shown_[i])
+            shown.append(records_[i]);
+    return shown;
+}
+
 void DueReminders::Clear() {
     records_.clear();
+    shown_.clear();
     currentDue_ = 1;
 }
 
 bool PurgeShownReminders(AppState& app, const DueReminders& shown) {
-    RemoveReminders(app.reminderList, shown.Records());
+    RemoveReminders(app.reminderList, shown.ShownRecords());
     return SaveReminders(app);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/reminders.h"
 
 #include "core/appstate.h"
+#include "core/keptoriginal.h"
 #include "core/savelog.h"
 #include "core/settings.h"
 #include "platform/textfile.h"
@@ -219,6 +220,10 @@ QStringList UnreadLinesOf(const QStringList& fileLines) {
     return kept;
 }
 
+ListFileKind ReminderFileKind() {
+    return {&RecordsOf, &UnreadLinesOf, u"提醒", FileKind::Reminders};
+}
+
 } // namespace
 
 ReminderLoad LoadReminderFile(AppState& app) {
@@ -239,6 +244,8 @@ ReminderLoad LoadReminderFile(AppState& app) {
     for (const QString& record : records)
         app.reminderList.Append(record);
     app.saveLog->SetBase(path, records);
+    // Told now, while the user can still act on it, not when the file is next written.
+    SetAsideUnkeptOriginal(app, path, *read.bytes, ReminderFileKind());
     return ReminderLoad::Loaded;
 }
 
@@ -252,8 +259,7 @@ bool SaveReminders(AppState& app) {
     lines.reserve(app.reminderList.Count());
     for (const QString& line : app.reminderList.Lines())
         lines.append(Blanked(line, LineBreaks));
-    const bool saved = SaveListFile(app, ReminderFilePath(app), lines,
-                                    {&RecordsOf, &UnreadLinesOf, u"提醒", FileKind::Reminders});
+    const bool saved = SaveListFile(app, ReminderFilePath(app), lines, ReminderFileKind());
     // The list follows what the file holds now, changes made elsewhere included.
     if (lines != app.reminderList.Lines()) {
         app.reminderList.RemoveAll();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Suggestions for a keyword that no headword begins with: the headwords nearest to it by edit
-// distance, the common ones before the rare ones.
+// Suggestions for a keyword without an entry that no common headword begins with: the headwords
+// nearest to it by edit distance, the common ones before the rare ones.
 
 #include <QString>
 #include <QStringList>

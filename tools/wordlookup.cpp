@@ -20,6 +20,10 @@ namespace {
 
 constexpr qint32 NeighbourhoodRadius = 20;
 
+// What the explanation field says when the list shows the words that begin with a keyword
+// without an entry.
+constexpr auto BeginsListedText = u"词典里没有“%1”，以它开头的词见左边的列表。";
+
 QString DictsFolder(const QString& programFolder) {
     return AddBackslash(programFolder) + QStringLiteral("Dicts");
 }
@@ -35,6 +39,12 @@ qint32 HeadwordIndex(const LookupFile& dictionary, const QString& word) {
     if (word.isEmpty() || dictionary.IsEmpty())
         return -1;
     return FindString(dictionary, 0, dictionary.Count() - 1, word, true);
+}
+
+// A word the information gives a frequency rank, an exam tag or a Collins or Oxford mark.
+bool IsMarkedWord(const WordInfoFile& info, const QString& word) {
+    const std::optional<WordInfo> about = info.Find(word);
+    return about && (about->rank > 0 || about->tags != 0 || about->collins > 0 || about->oxford);
 }
 
 // English endings and what a base word ends in instead, tried in this order; the first rule
@@ -181,6 +191,10 @@ QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras) {
         lines.append(QStringLiteral("<b>%1</b> 是 %2")
                          .arg(keyword.trimmed().toHtmlEscaped(), named.join(QStringLiteral("；"))));
     }
+    if (!extras.misspelling.isEmpty()) {
+        lines.append(QStringLiteral("<b>%1</b> 是错误或不规范的拼写，应写作 %2")
+                         .arg(extras.misspelling.toHtmlEscaped(), link(extras.meant)));
+    }
     if (!extras.suggestions.isEmpty())
         lines.append(QStringLiteral("你要找的是不是：") + links(extras.suggestions));
     if (!extras.marks.isEmpty())
@@ -216,6 +230,7 @@ bool WordLookup::Load(const QString& programFolder, LookupFilesCache* cache) {
         return false;
     const QScopedValueRollback busy(lookupBusy_, true);
     listIndex_ = 0;
+    keyword_.clear();
     ResetLookupDisplay();
     return true;
 }
@@ -223,12 +238,30 @@ bool WordLookup::Load(const QString& programFolder, LookupFilesCache* cache) {
 void WordLookup::Release() {
     files_.reset();
     ClearList();
-    lastLookedUp_.clear();
-    lookedUp_.reset();
+    entryShown_ = false;
+    lastSettled_.clear();
 }
 
-std::optional<QString> WordLookup::TakeLookedUpWord() {
-    return std::exchange(lookedUp_, std::nullopt);
+std::optional<QString> WordLookup::EntryOnShow() const {
+    if (!entryShown_)
+        return std::nullopt;
+    return display_.word;
+}
+
+std::optional<QString> WordLookup::SettleEntry() {
+    if (!entryShown_ || display_.word == lastSettled_)
+        return std::nullopt;
+    lastSettled_ = display_.word;
+    return display_.word;
+}
+
+void WordLookup::ResetLookupDisplay() {
+    display_ = LookupDisplay();
+    extras_ = LookupExtras();
+    entryShown_ = false;
+    // A keyword that finds nothing is told so; the prompt only asks for a keyword.
+    if (!keyword_.trimmed().isEmpty())
+        display_.explanation = QString::fromUtf16(NotInDictionaryText).arg(keyword_);
 }
 
 void WordLookup::ClearList() {
@@ -242,21 +275,31 @@ void WordLookup::ClearList() {
 bool WordLookup::ShowEntry(const QString& line) {
     const QString word = EntryWord(line, QString());
     if (WordsEqual(word, keyword_)) {
+        // A common misspelling leads to the word meant first.
+        if (ShowMeantWord(word))
+            return true;
         display_.word = word;
         display_.explanation = EntryExplanation(line, QString());
         display_.pronounce = EntryPronounce(line, QStringLiteral("//"));
         buttonsEnabled_ = true;
+        entryShown_ = true;
         ShowExtrasOf(word);
         extras_.bases = BaseWordsOf(Files(), keyword_);
-        if (word != lastLookedUp_) {
-            lastLookedUp_ = word;
-            lookedUp_ = word;
-        }
         return true;
     }
     ResetLookupDisplay();
     buttonsEnabled_ = false;
     return false;
+}
+
+bool WordLookup::ShowMeantWord(const QString& headword) {
+    const std::optional<WordInfo> info = Files().info.Find(headword);
+    if (!info || info->meant.isEmpty() || WordsEqual(info->meant, headword) ||
+        !ShowWord(info->meant))
+        return false;
+    extras_.misspelling = headword;
+    extras_.meant = display_.word;
+    return true;
 }
 
 bool WordLookup::ShowWord(const QString& word) {
@@ -268,6 +311,7 @@ bool WordLookup::ShowWord(const QString& word) {
     display_.explanation = EntryExplanation(line, QString());
     display_.pronounce = EntryPronounce(line, QStringLiteral("//"));
     buttonsEnabled_ = true;
+    entryShown_ = true;
     ShowExtrasOf(display_.word);
     return true;
 }
@@ -281,19 +325,22 @@ void WordLookup::ShowExtrasOf(const QString& word) {
     }
 }
 
-void WordLookup::ShowEntryOrForm(qint32 position, bool anyBeginsWithKeyword) {
+void WordLookup::ShowEntryOrForm(qint32 position, bool suggest, bool beginsListed) {
     if (ShowEntry(Dictionary().Line(position)))
         return;
     // No headword of its own: an inflected form shows its base word's entry ("mice": mouse),
-    // and a keyword nothing begins with is offered the nearest headwords.
+    // and a keyword is offered the nearest headwords.
     const std::vector<BaseWord> bases = BaseWordsOf(Files(), keyword_);
     if (!bases.empty() && ShowWord(bases.front().word)) {
         extras_.bases = bases;
         return;
     }
-    if (!anyBeginsWithKeyword)
+    if (suggest) {
         extras_.suggestions =
             SpellSuggestions(Dictionary(), Files().info, Files().Spelling(), keyword_);
+    }
+    if (beginsListed && extras_.suggestions.isEmpty())
+        display_.explanation = QString::fromUtf16(BeginsListedText).arg(keyword_);
 }
 
 void WordLookup::FindEnglishWord(const QString& keyword, bool fillList) {
@@ -317,13 +364,22 @@ void WordLookup::FindEnglishWord(const QString& keyword, bool fillList) {
         for (qint32 i = from; i <= to; ++i)
             listItems_.append(dictionary.Word(i));
         const qint32 match = FindPrefix(listItems_, 0, keyword);
-        ShowEntryOrForm(d, match >= 0);
-        if (match >= 0) {
-            listIndex_ = match;
+        // Suggestions unless a common word begins with the keyword, the word being typed:
+        // the rare ones that do may be misspellings themselves ("enviroment": enviromental).
+        bool commonBegins = false;
+        for (qint32 i = std::max(match, 0); match >= 0 && i < listItems_.size() && !commonBegins &&
+                                            StartsWithWord(listItems_.at(i), keyword);
+             ++i)
+            commonBegins = IsMarkedWord(Files().info, listItems_.at(i));
+        ShowEntryOrForm(d, !commonBegins, match >= 0);
+        // A misspelling selects the word meant, whose entry shows, when it is listed.
+        const qint32 meant = extras_.misspelling.isEmpty() ? -1 : listItems_.indexOf(extras_.meant);
+        if (meant >= 0 || match >= 0) {
+            listIndex_ = meant >= 0 ? meant : match;
             hasSelection_ = true;
         }
     } else {
-        ShowEntryOrForm(d, true);
+        ShowEntryOrForm(d, false, false);
     }
 }
 
@@ -339,14 +395,29 @@ void WordLookup::FindWord2(const QString& keyword) {
     ClearList();
     if (c < 0) {
         ResetLookupDisplay();
+        buttonsEnabled_ = false;
     } else {
         const QString words = EntryExplanation(chineseIndex.Line(c), QString());
         for (const QString& piece : words.split(u',')) {
             const QString item = TrimSpaces(piece).toString();
             listItems_.append(item);
         }
+        // The first hit is shown, as an English keyword shows its word.
+        ShowFirstListedEntry();
     }
     topIndex_ = 0;
+}
+
+void WordLookup::ShowFirstListedEntry() {
+    for (qint32 i = 0; i < listItems_.size(); ++i) {
+        if (ShowWord(listItems_.at(i))) {
+            listIndex_ = i;
+            hasSelection_ = true;
+            return;
+        }
+    }
+    ResetLookupDisplay();
+    buttonsEnabled_ = false;
 }
 
 void WordLookup::KeywordChanged(const QString& text) {
@@ -376,12 +447,19 @@ void WordLookup::ItemSelected(qint32 index) {
     FindEnglishWord(keyword_, false);
 }
 
+QString WordLookup::HeadText() const {
+    const bool chinese = !IsAsciiText(keyword_);
+    if (entryShown_ && (chinese || !extras_.misspelling.isEmpty()))
+        return display_.word;
+    return chinese ? QString() : keyword_;
+}
+
 QString WordLookup::CopyText() const {
-    return keyword_ + u"\r\n"_qs + display_.pronounce + u"\r\n"_qs + display_.explanation;
+    return HeadText() + u"\r\n"_qs + display_.pronounce + u"\r\n"_qs + display_.explanation;
 }
 
 std::optional<QString> WordLookup::NewWordLine() const {
-    if (display_.explanation == QStringView(LookupPrompt))
+    if (!entryShown_)
         return std::nullopt;
     QString line = display_.word + u'#' + display_.explanation;
     if (display_.pronounce != u"//"_qs)

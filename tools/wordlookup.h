@@ -22,6 +22,13 @@ namespace lexarion {
 class AppState;
 
 inline constexpr auto LookupPrompt = u"请输入你要查找的单词的关键字";
+// What the explanation says of a keyword without an entry (the suggestions, if any, below it).
+inline constexpr auto NotInDictionaryText = u"词典里没有“%1”。";
+
+// How long an entry stays on show before the learner is taken to have settled on it and it
+// counts as looked up: long enough to pass over the entries of the prefixes of a word being
+// typed ("w", "we", "wen" on the way to "went"), short enough for a glance at the entry.
+inline constexpr int LookupSettleMilliseconds = 1500;
 
 struct LookupDisplay {
     QString word = QStringLiteral("-");
@@ -40,8 +47,13 @@ struct LookupExtras {
     std::vector<WordForm> forms;
     QString marks;
     QStringList phrases;
-    // Headwords near a keyword that no headword begins with (SpellSuggestions).
+    // Headwords near a keyword without an entry that no common headword (one with a frequency
+    // rank, exam tag or mark) begins with (SpellSuggestions).
     QStringList suggestions;
+    // The keyword is a headword that is a common misspelling ("begining"): the headword as the
+    // dictionary writes it, and the word it means, whose entry is shown ("beginning").
+    QString misspelling;
+    QString meant;
 
     bool operator==(const LookupExtras&) const = default;
 };
@@ -134,6 +146,10 @@ public:
     // An item of the list was selected: it becomes the keyword and its entry is shown.
     void ItemSelected(qint32 index);
 
+    // The word the shown entry is given for: the keyword as typed, or the shown word when the
+    // keyword is Chinese or a misspelling; empty for a Chinese keyword without an entry. It is
+    // spoken by the speak button and heads the copied text.
+    QString HeadText() const;
     // The text the copy button puts on the clipboard.
     QString CopyText() const;
     // The entry line the add button adds to the new-word book, none while the prompt shows.
@@ -142,9 +158,12 @@ public:
     // the book file.
     void AddToNewWordBook(AppState& app) const;
 
-    // The word whose entry came on show since the last call, once: the same word shown again
-    // (the keyword edited and typed back) is not a new lookup. None when nothing new was shown.
-    std::optional<QString> TakeLookedUpWord();
+    // The word whose entry is on show, none while the display shows no entry.
+    std::optional<QString> EntryOnShow() const;
+    // The learner settled on the entry on show (chose it, spoke, copied or added it, or left it
+    // shown for LookupSettleMilliseconds): its word when that is a new lookup, once; the word
+    // settled on last, settled on again, is not.
+    std::optional<QString> SettleEntry();
 
     // --- the searches themselves ---
     void FindEnglishWord(const QString& keyword, bool fillList);
@@ -156,13 +175,18 @@ private:
     // dictionary has none.
     bool ShowWord(const QString& word);
     // ShowEntry of the dictionary line at `position`; when it is not the keyword's, the entry of
-    // the keyword's base word, else suggestions when nothing begins with the keyword.
-    void ShowEntryOrForm(qint32 position, bool anyBeginsWithKeyword);
+    // the keyword's base word, else the suggestions when `suggest`. `beginsListed`: the list
+    // shows headwords that begin with the keyword.
+    void ShowEntryOrForm(qint32 position, bool suggest, bool beginsListed);
     void ShowExtrasOf(const QString& word);
-    void ResetLookupDisplay() {
-        display_ = LookupDisplay();
-        extras_ = LookupExtras();
-    }
+    // The empty display; the explanation field says why no entry shows for a keyword (the
+    // prompt when there is none).
+    void ResetLookupDisplay();
+    // Shows the entry of the word a misspelt headword means, when the word information names
+    // one; false otherwise.
+    bool ShowMeantWord(const QString& headword);
+    // Shows the entry of the first word of the list the dictionary holds and selects it.
+    void ShowFirstListedEntry();
     void ClearList();
 
     std::shared_ptr<const LookupFiles> files_;
@@ -176,14 +200,14 @@ private:
     bool hasSelection_ = false;
     qint32 topIndex_ = 0;
     quint64 listFills_ = 0;
-    QString lastLookedUp_;
-    std::optional<QString> lookedUp_;
+    bool entryShown_ = false;
+    QString lastSettled_;
 };
 
-// What is shown beside the explanation, as rich text for a text view: the base words of the
-// keyword named as its form, the exam tags and marks, the shown word's forms, its phrases and
-// the suggestions; each word a link (LookupLinkHref) that looks it up. Empty when there is
-// nothing to show.
+// What is shown beside the explanation, as rich text for a text view: the word a misspelling
+// means, the base words of the keyword named as its form, the exam tags and marks, the shown word's
+// forms, its phrases and the suggestions; each word a link (LookupLinkHref) that looks it up. Empty
+// when there is nothing to show.
 QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras);
 // The link of a word in that text, and the word of a link (empty for any other link).
 QString LookupLinkHref(const QString& word);

@@ -1,5 +1,7 @@
 #include "wordlist/listeditor.h"
 
+#include "core/savelog.h"
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "wordlist/wordcompare.h"
 #include "wordlist/wordentry.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <cstdio>
 
 namespace lexarion {
@@ -49,7 +52,59 @@ bool ListDocument::Load(const QString& path) {
     undo_.clear();
     modified_ = false;
     Reindex();
+    base_ = EntryLines();
     return true;
+}
+
+QStringList ListDocument::EntryLines() const {
+    QStringList entries;
+    entries.reserve(Count());
+    for (const qsizetype row : entryRows_)
+        entries.append(lines_[row]);
+    return entries;
+}
+
+ListDocument::Merge ListDocument::TakeOn(const QStringList& theirs) {
+    const QStringList ours = EntryLines();
+    const QStringList merged = MergeLines(base_, ours, theirs);
+    if (merged == ours)
+        return {};
+    // Our lines stay where they are, comments among them; the file's additions follow.
+    QHash<QString, qsizetype> left;
+    for (const QString& line : merged)
+        ++left[line];
+    QStringList lines;
+    lines.reserve(lines_.size() + merged.size() - ours.size());
+    const auto take = [&](const QString& line) {
+        qsizetype& n = left[line];
+        if (n > 0) {
+            lines.append(line);
+            --n;
+        }
+    };
+    for (const QString& line : std::as_const(lines_)) {
+        if (IsEntryLine(line))
+            take(line);
+        else
+            lines.append(line);
+    }
+    for (const QString& line : merged)
+        take(line);
+    lines_ = lines;
+    Reindex();
+    undo_.clear();
+    Merge change;
+    QHash<QString, qsizetype> kept;
+    for (const QString& line : merged)
+        ++kept[line];
+    for (const QString& line : ours) {
+        if (qsizetype& n = kept[line]; n > 0)
+            --n;
+        else
+            ++change.removed;
+    }
+    change.added = merged.size() - (ours.size() - change.removed);
+    return change;
 }
 
 void ListDocument::Reindex() {
@@ -154,9 +209,29 @@ bool ListDocument::Matches(qsizetype index, const QString& needle) const {
     return !needle.contains(u'#') && LineOf(index).contains(needle, Qt::CaseInsensitive);
 }
 
-bool ListDocument::Save(QString* error) {
-    if (!RewriteTextFile(path_, lines_))
-        return Fail(error, QStringLiteral("无法写入词库: %1").arg(path_));
+bool ListDocument::Save(QString* error, Merge* merged) {
+    const FileWriteLock lock(path_);
+    if (lock.TimedOut())
+        return Fail(error, QStringLiteral("无法保存词库 %1：另一个程序一直在写它，请稍后再保存。")
+                               .arg(QDir::toNativeSeparators(path_)));
+    Merge change;
+    // A file gone meanwhile is made anew from the document; one that cannot be read is not
+    // rewritten (the rewrite below says why).
+    if (const std::optional<QByteArray> bytes = ReadFileBytes(path_, FileKind::WordList).bytes) {
+        QStringList theirs;
+        for (const QString& line : DecodeLines(*bytes).lines)
+            if (IsEntryLine(line))
+                theirs.append(line);
+        if (theirs != base_) {
+            change = TakeOn(theirs);
+            base_ = theirs; // what is merged in already, should this write fail
+        }
+    }
+    if (merged)
+        *merged = change;
+    if (const SaveFault fault = RewriteTextFile(path_, lines_, QString()); fault != SaveFault::None)
+        return Fail(error, SaveFailureMessage(u"词库", path_, fault).simplified());
+    base_ = EntryLines();
     modified_ = false;
     return true;
 }
@@ -194,6 +269,7 @@ bool CreateList(const QString& folder, const QString& name, QString* error) {
     if (file.isEmpty())
         return Fail(error, QStringLiteral("词库名不能用: %1").arg(name));
     const QString path = folder + u'/' + file;
+    const FileWriteLock lock(path); // an import making the same list waits, and then finds it
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
     if (!WriteFileAtomically(path, QByteArray()))
@@ -206,6 +282,7 @@ bool CopyList(const QString& path, const QString& folder, const QString& newName
     if (file.isEmpty())
         return Fail(error, QStringLiteral("词库名不能用: %1").arg(newName));
     const QString target = folder + u'/' + file;
+    const FileWriteLock lock(target);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
     const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;

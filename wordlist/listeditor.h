@@ -43,8 +43,18 @@ public:
     bool Matches(qsizetype index, const QString& needle) const;
 
     // Writes the list back: its other lines (comments) as they were, the entries in order, in
-    // the encoding the file was read in, in one atomic replacement.
-    bool Save(QString* error);
+    // the encoding the file was read in, in one atomic replacement. When another writer (an
+    // import of lexarion-lists, the new-word book's additions) changed the file since it was
+    // read, its changes are merged in first, under the file's write lock, so that none is
+    // lost: the entries it added follow ours, those it removed go, and the document takes the
+    // merged list on (its changes can no longer be undone one by one then). `merged` tells what
+    // came from the file. False, with `error`, when the file was not written.
+    struct Merge {
+        qsizetype added = 0;   // entries the file gained meanwhile, now in the document
+        qsizetype removed = 0; // entries the file lost meanwhile, now gone from the document
+        bool Any() const { return added > 0 || removed > 0; }
+    };
+    bool Save(QString* error, Merge* merged = nullptr);
 
 private:
     struct Step {
@@ -56,11 +66,15 @@ private:
     QString& LineOf(qsizetype index) { return lines_[entryRows_[size_t(index)]]; }
     const QString& LineOf(qsizetype index) const { return lines_[entryRows_[size_t(index)]]; }
     void Reindex();
+    QStringList EntryLines() const;
+    // Takes the merge of our entries with `theirs` (the file's now) on; what it changed.
+    Merge TakeOn(const QStringList& theirs);
 
     QString path_;
     QStringList lines_;                // every line of the file
     std::vector<qsizetype> entryRows_; // the lines that are entries
     std::vector<Step> undo_;
+    QStringList base_; // the entries the file held when it was last read or written
     bool modified_ = false;
 };
 

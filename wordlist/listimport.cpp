@@ -1,12 +1,15 @@
 #include "wordlist/listimport.h"
 
 #include "platform/filefault.h"
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <utility>
 
 namespace lexarion {
@@ -92,6 +95,31 @@ ImportPlan PlanImport(const SourceTable& table, const ColumnChoice& choice,
     return planner.TakePlan();
 }
 
+void RejectWordsInList(ImportPlan& plan, const QStringList& existingWords) {
+    if (existingWords.isEmpty())
+        return;
+    QSet<QString> listed;
+    listed.reserve(existingWords.size());
+    for (const QString& word : existingWords)
+        listed.insert(WordKey(word));
+    qsizetype kept = 0;
+    bool rejected = false;
+    for (qsizetype i = 0; i < plan.entries.size(); ++i) {
+        ImportedEntry& e = plan.entries[i];
+        if (listed.contains(WordKey(e.entry.word))) {
+            plan.rejected.append({e.line, QStringLiteral("“%1”已在词库中").arg(e.entry.word)});
+            rejected = true;
+        } else if (kept++ != i) {
+            plan.entries[kept - 1] = std::move(e);
+        }
+    }
+    plan.entries.resize(kept);
+    if (rejected)
+        std::stable_sort(
+            plan.rejected.begin(), plan.rejected.end(),
+            [](const RejectedRow& a, const RejectedRow& b) { return a.line < b.line; });
+}
+
 QString SafeListName(QStringView name) {
     QString safe;
     safe.reserve(name.size());
@@ -128,6 +156,11 @@ bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget targ
             *error = why;
         return false;
     };
+    // Held from the look for an existing list to the writing; the caller may hold it already,
+    // from before it read the list's words.
+    const FileWriteLock lock(path);
+    if (lock.TimedOut())
+        return fail(QStringLiteral("另一个程序一直在写这个词库：%1").arg(path));
     const qint64 limit = MaxFileBytes(FileKind::WordList);
     SaveFault fault = SaveFault::None;
     if (target == ImportTarget::NewList) {

@@ -51,6 +51,10 @@ private:
     QHash<QString, qint64> seen_; // word key -> line of the row that brought it; 0 for the list
 };
 
+// Rejects the plan's entries whose word is among `existingWords` (the list appended to, read
+// after the rows were planned), as PlanImport would have; the rejections stay in line order.
+void RejectWordsInList(ImportPlan& plan, const QStringList& existingWords);
+
 // `name` (a file's name, given by another program or a learner) made safe for a list's
 // description line and for a file name: line breaks, control characters, "#" and path
 // separators become spaces, runs of spaces one, the ends trimmed, leading dots dropped.

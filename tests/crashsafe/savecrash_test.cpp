@@ -4,6 +4,7 @@
 // new file of a save cut off in the moment between naming it and renaming it, and the next save
 // takes that over.
 
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 
 #include <QByteArray>
@@ -106,6 +107,11 @@ TEST(SaveCrashTest, EverySavedFileIsOldOrNewAfterSigkill) {
             ++seen[version];
             after.remove(name);
             if (after.remove(lexarion::SaveTempPath(name).remove(QRegularExpression("^\\./"))))
+                ++leftovers;
+            // A writer killed while it held the file's lock leaves the lock file, no lock: the
+            // next writer takes it over and removes it.
+            if (after.remove(
+                    lexarion::FileWriteLock::LockPath(folder + u'/' + name).mid(folder.size() + 1)))
                 ++leftovers;
         }
         if (ReadAll(folder + "/users/Alice/MyDict.wsl") != known[0]["users/Alice/MyDict.wsl"])

@@ -225,7 +225,22 @@ constexpr char RulesCsv[] =
     "reservoir,'rezavwa:,n. a lake used to store water,\"n. 水库, 贮水池\",,,,cet6,5000,5000,,,\n"
     "reservior,,,\"n. 贮水池,贮藏处\",,,,cet4,0,0,,,\n"
     "accidents,,n. unfortunate mishaps,n. 事故,,,,cet4,0,0,,,\n"
-    "accident,'aksidant,n. an unfortunate mishap,n. 事故,,,,cet4,900,900,,,\n";
+    "accident,'aksidant,n. an unfortunate mishap,n. 事故,,,,cet4,900,900,,,\n"
+    // misspelt headwords, and words that only look like them
+    "until,an'til,,\"prep. 直到, 在...以前\\nconj. 直到...时\",,5,1,zk,300,300,,,\n"
+    "untill,,, 直到,,,,,0,0,,,\n"
+    "begin,bi'gin,\"v. set in motion, cause to start\\nv. begin to speak or say\",\"vt. 开始, 创始"
+    "\\nvi. 开始, 创建\",,5,1,zk,400,400,p:began/d:begun/i:beginning,,\n"
+    "beginning,bi'ginin,n. the first part or section of something,n. 开始,,3,1,gk,1200,1200,"
+    "0:begin/1:i,,\n"
+    "begining,bi'gin,\"v. take the first step\\nv. set in motion, cause to start\\nv. begin to "
+    "speak or say\",vi. 开始；开始存在,,,,,0,0,s:beginings,,\n"
+    "odor,'auda,n. a distinctive smell,n. 气味,,,,,5000,5000,,,\n"
+    "odour,'auda,n. a distinctive smell,n. 气味,,,,,0,0,,,\n"
+    "regal,'ri:gal,a. befitting a supreme ruler,\"a. 帝王的, 豪华的\",,,,,3000,3000,,,\n"
+    "regnal,'regnal,a. of a sovereign's reign,\"a. 帝王的, 统治的\",,,,,0,0,,,\n"
+    "opens,,,n. 公开赛（open的复数）,,,,,0,0,,,\n"
+    "open,'aupan,,\"a. 开着的, 公开的\\nn. 公开赛\",,5,1,zk,100,100,,,\n";
 
 class ConverterRulesTest : public ::testing::Test {
 protected:
@@ -273,6 +288,36 @@ TEST_F(ConverterRulesTest, ChineseTermsListTheCommonBaseWordFirst) {
         lookup.KeywordChanged(U(c.term));
         EXPECT_EQ(lookup.ListItems(), c.words) << c.term;
     }
+}
+
+// A misspelt headword the source explains like a word leads to the word meant; regional
+// spellings, words of their own and forms do not.
+TEST_F(ConverterRulesTest, MisspeltHeadwordsLeadToTheWordMeant) {
+    const struct {
+        const char* keyword;
+        const char* meant; // empty: the headword's own entry
+    } cases[] = {
+        {"inportant", "important"}, // a letter changed
+        {"reservior", "reservoir"}, // two swapped
+        {"untill", "until"},        // the last letter doubled
+        {"begining", "beginning"},  // a letter left out; the base word's definitions
+        {"odour", ""},              // the British spelling
+        {"regnal", ""},             // a word with a definition of its own
+        {"opens", ""},              // a form naming its base word
+        {"accidents", ""},          // a letter added at the end
+    };
+    for (const auto& c : cases) {
+        lookup.KeywordChanged(c.keyword);
+        const QString meant = QString::fromUtf8(c.meant);
+        EXPECT_EQ(lookup.Extras().misspelling, meant.isEmpty() ? QString() : c.keyword)
+            << c.keyword;
+        EXPECT_EQ(lookup.Display().word, meant.isEmpty() ? c.keyword : meant) << c.keyword;
+    }
+    // Recorded in the word information, a sixth field the older reader leaves alone.
+    const QStringList info = DecodeText(folder.Read("Dicts/All_info.idx"), TextEncoding::Gb18030)
+                                 .split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(info.contains(U("untill###0,0,0,0##until")));
+    EXPECT_TRUE(info.contains(U("begining#s:beginings##0,0,0,0##beginning")));
 }
 
 TEST_F(ConverterRulesTest, StudyListsLoseMisspellingsAndLeadWithTheMainSense) {

@@ -21,6 +21,9 @@ TEST(Senses, TranslationLinesAreJoinedSoEachPartOfSpeechStaysRecognisable) {
     const QStringList lines = Lines("vt. 放弃, 抛弃\\nn. 放任\\r\\n\\n  \\n[网络] 放弃；遗弃");
     EXPECT_EQ(lines, QStringList({U("vt. 放弃, 抛弃"), U("n. 放任"), U("[网络] 放弃；遗弃")}));
     EXPECT_EQ(FullExplanation(lines), U("vt. 放弃, 抛弃；n. 放任；[网络] 放弃；遗弃"));
+    // A web page's line break, as a few rows have it.
+    EXPECT_EQ(Lines("n. 惊讶,惊奇<br />v. 使…惊讶<BR>a. 惊人的"),
+              QStringList({U("n. 惊讶,惊奇"), U("v. 使…惊讶"), U("a. 惊人的")}));
 }
 
 TEST(Senses, PartOfSpeechMarkers) {

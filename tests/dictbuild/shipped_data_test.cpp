@@ -186,11 +186,16 @@ TEST_F(ShippedDictionary, InflectedFormsOfRunningTextLeadToTheirBaseWord) {
               lookup->Extras().forms.end());
 }
 
-// Common misspellings: the word meant is among the first three suggestions.
-TEST_F(ShippedDictionary, MisspellingsSuggestTheWordMeantAmongTheFirstThree) {
+// Common misspellings: the word meant is among the first three suggestions; typed into the
+// lookup, a misspelling leads to the word meant first (a misspelt headword shows the entry of the
+// word meant, any other keyword suggests it first).
+TEST_F(ShippedDictionary, MisspellingsLeadToTheWordMeant) {
     int words = 0;
     int found = 0;
+    int first = 0;
+    int headwords = 0;
     QStringList misses;
+    QStringList notFirst;
     for (const QStringList& fields : TableRows(LEXARION_MISSPELLING_TABLE)) {
         ASSERT_EQ(fields.size(), 2) << fields.join(u' ').toStdString();
         ++words;
@@ -200,11 +205,43 @@ TEST_F(ShippedDictionary, MisspellingsSuggestTheWordMeantAmongTheFirstThree) {
             ++found;
         else
             misses.append(fields[0] + QStringLiteral(": ") + suggested.join(QStringLiteral(", ")));
+
+        lookup->KeywordChanged(fields[0]);
+        const LookupExtras& extras = lookup->Extras();
+        const bool misspelt = !extras.misspelling.isEmpty();
+        headwords += misspelt;
+        EXPECT_NE(lookup->Display().explanation, QString::fromUtf16(LookupPrompt))
+            << fields[0].toStdString();
+        const QString shown = misspelt ? lookup->Display().word : extras.suggestions.value(0);
+        if (shown == fields[1])
+            ++first;
+        else
+            notFirst.append(fields[0] + QStringLiteral(": ") + shown);
     }
     ASSERT_EQ(words, 50);
     EXPECT_GE(ReportHits("misspellings with the word meant among the first three suggestions",
                          found, words, misses),
               90.0);
+    ReportHits("misspellings the lookup shows as the word meant", headwords, words, {});
+    // The others are words of their own in the source ("calender", "wich") or suggest a nearer
+    // word first ("basicly": basic).
+    EXPECT_GE(ReportHits("misspellings leading to the word meant first", first, words, notFirst),
+              66.0);
+
+    // The misspelt headwords learners met.
+    for (const char* misspelling : {"begining", "untill", "accomodate", "arguement"}) {
+        lookup->KeywordChanged(misspelling);
+        EXPECT_EQ(lookup->Extras().misspelling, misspelling);
+        EXPECT_EQ(lookup->Display().word, lookup->Extras().meant) << misspelling;
+    }
+    lookup->KeywordChanged("begining");
+    EXPECT_EQ(lookup->Display().word, "beginning");
+    // Words of their own, regional spellings and forms that look like slips are left alone.
+    for (const char* word : {"calender", "regnal", "phosphite", "deprecation", "stabile", "odour",
+                             "colour", "travelled", "opens", "realise", "centre", "jewellery"}) {
+        lookup->KeywordChanged(word);
+        EXPECT_EQ(lookup->Extras().misspelling, QString()) << word;
+    }
 }
 
 // Common phrasal verbs explain their everyday sense first ("grow up": 长大), as the reviewed

@@ -4,6 +4,7 @@
 source "$(dirname "$0")/harness.sh"
 
 # Places in the lookup window (the WindowsXP frame: its client starts at 4, 30).
+KEYWORD_BOX=(100 70)
 LIST_ROW0=(60 100)
 LIST_ROW1=(60 121)
 ADD_BUTTON=(369 446)
@@ -87,7 +88,8 @@ case_console_lookup() {
     e2e_expect_saved_end Hal
 }
 
-# A Chinese keyword lists the English words of the index; choosing one shows its entry.
+# A Chinese keyword lists the English words of the index and shows the first one's entry at once;
+# choosing one shows its entry.
 case_chinese_lookup() {
     e2e_begin
     e2e_use_shipped_dictionary
@@ -97,16 +99,59 @@ case_chinese_lookup() {
     lookup=$(open_lookup "$console")
     type_chinese "$lookup" "放弃"
     sleep 0.3
+    e2e_shot "$E2E_TMP/chinese.png"
+    e2e_click "$lookup" "${ADD_BUTTON[@]}"
+    wait_book_lines Ivy 1
     e2e_click "$lookup" "${LIST_ROW0[@]}"
     sleep 0.3
     e2e_click "$lookup" "${ADD_BUTTON[@]}"
-    wait_book_lines Ivy 1
+    wait_book_lines Ivy 2
     local line
-    line=$(e2e_read users/Ivy/MyDict.wsl | head -1 | tr -d '\r')
-    printf '%s' "$line" | grep -q '放弃' || e2e_fail "the first word for 放弃 is '$line'"
-    e2e_shot "$E2E_TMP/chinese.png"
+    for line in "$(e2e_read users/Ivy/MyDict.wsl | sed -n 1p | tr -d '\r')" \
+        "$(e2e_read users/Ivy/MyDict.wsl | sed -n 2p | tr -d '\r')"; do
+        printf '%s' "$line" | grep -q '放弃' || e2e_fail "the first word for 放弃 is '$line'"
+    done
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Ivy
+}
+
+# The words looked up, as the study log has them.
+looked_up() { awk -F'\t' '$2 == "LookedUp" { print $5 }' "$PROGRAM/users/$1/studylog.txt" 2>/dev/null; }
+
+# Only the entry a learner settles on is a lookup: typing "went" passes over the entries of "w",
+# "we" and "wen", which the study log does not get; "went" left on show for a moment it gets
+# once. A misspelt headword ("begining") shows the entry of the word meant, which the new-word
+# button adds (and so settles on). A keyword without an entry says so.
+case_settled_lookup() {
+    e2e_begin
+    e2e_window_manager
+    e2e_use_shipped_dictionary
+    e2e_start
+    local console lookup
+    console=$(e2e_log_in Kim)
+    lookup=$(open_lookup "$console")
+    e2e_type "$lookup" "went"
+    sleep 0.5
+    [ -z "$(looked_up Kim)" ] || e2e_fail "looked up while typing: $(looked_up Kim | tr '\n' ' ')"
+    sleep 2
+    [ "$(looked_up Kim | tr '\n' ' ')" = "went " ] ||
+        e2e_fail "the study log has the lookups '$(looked_up Kim | tr '\n' ' ')', not 'went'"
+    e2e_replace_text "$lookup" "begining"
+    sleep 0.3
+    e2e_shot "$E2E_TMP/misspelt.png"
+    e2e_click "$lookup" "${ADD_BUTTON[@]}"
+    wait_book_lines Kim 1
+    local line
+    line=$(e2e_read users/Kim/MyDict.wsl | head -1 | tr -d '\r')
+    [ "${line%%#*}" = beginning ] || e2e_fail "begining added '$line', not beginning's entry"
+    e2e_click "$lookup" "${KEYWORD_BOX[@]}"
+    e2e_replace_text "$lookup" "recieve"
+    sleep 0.3
+    e2e_shot "$E2E_TMP/suggestion.png"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Kim
+    [ "$(looked_up Kim | tr '\n' ' ')" = "went beginning " ] ||
+        e2e_fail "the study log has the lookups '$(looked_up Kim | tr '\n' ' ')'"
 }
 
 # Without the dictionary: the message, the file created empty; the next opening works.

@@ -8,6 +8,17 @@ pixel() {
     import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
+wait_popup_closed() {
+    for _ in $(seq 100); do e2e_no_window "事情提醒" && break; sleep 0.05; done
+    e2e_no_window "事情提醒" || e2e_fail "the pop-up did not close"
+}
+
+# Fails unless the user's remind.txt holds exactly the text given (as `cat` shows it).
+expect_reminders() {
+    [ "$(cat "$PROGRAM/users/$1/remind.txt")" = "$2" ] ||
+        e2e_fail "not exactly the shown reminders were removed: $(cat "$PROGRAM/users/$1/remind.txt")"
+}
+
 # A reminder due at login pops up at the next check; closing it removes it from remind.txt at
 # once, while the reminder of a later day stays.
 case_popup() {
@@ -23,8 +34,7 @@ case_popup() {
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/popup.png"
     grep -q "pay the rent" "$PROGRAM/users/Dan/remind.txt" || e2e_fail "purged before closing"
     e2e_key "$popup" Escape
-    for _ in $(seq 100); do e2e_no_window "事情提醒" && break; sleep 0.05; done
-    e2e_no_window "事情提醒" || e2e_fail "the pop-up did not close"
+    wait_popup_closed
     # Written at the close, not only at shutdown.
     ! grep -q "pay the rent" "$PROGRAM/users/Dan/remind.txt" || e2e_fail "the due reminder is still in the file"
     grep -q "later on" "$PROGRAM/users/Dan/remind.txt" || e2e_fail "the later reminder was lost"
@@ -44,22 +54,34 @@ set_program_clock() { # the local time the program is to see now, as `date -d` r
     sleep 1.2 # the library's cache
 }
 
-# A reminder that falls due while the pop-up is open joins its pages and is shown before closing
-# the pop-up removes it; nothing is removed unseen. The clock is moved instead of waiting for two
-# real minutes.
-case_due_while_open() {
+# Starts the program with its clock at the given local time.
+start_at_program_clock() {
     [ -e "$FAKETIME_LIBRARY" ] || e2e_fail "libfaketime missing (Debian package faketime)"
-    e2e_begin
-    e2e_write "users/Gus/remind.txt" $'20300601\t0900\tfirst\r\n20300601\t0901\tsecond\r\n20991231\t0800\tlater on\r\n'
-    set_program_clock "2030-06-01 08:59:00"
+    set_program_clock "$1"
     E2E_WRAPPER=(env LD_PRELOAD="$FAKETIME_LIBRARY" FAKETIME_TIMESTAMP_FILE="$E2E_TMP/faketime"
         FAKETIME_CACHE_DURATION=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
     e2e_start
     unset E2E_WRAPPER
-    local console popup shown
-    console=$(e2e_log_in Gus)
+}
+
+# Two reminders, "first" at 09:00 and "second" at 09:01 of a day (and the lines given after
+# them), for a user who logs in at 08:59; then the clock moves on to 09:00:05 and the pop-up opens
+# with "first". Sets the caller's console and popup.
+log_in_before_first_reminder() {
+    e2e_begin
+    e2e_write "users/$1/remind.txt" $'20300601\t0900\tfirst\r\n20300601\t0901\tsecond\r\n'"${2:-}"
+    start_at_program_clock "2030-06-01 08:59:00"
+    console=$(e2e_log_in "$1")
     set_program_clock "2030-06-01 09:00:05"
     popup=$(e2e_wait_window "事情提醒" 15)
+}
+
+# A reminder that falls due while the pop-up is open joins its pages and is shown before closing
+# the pop-up removes it; nothing is removed unseen. The clock is moved instead of waiting for two
+# real minutes.
+case_due_while_open() {
+    local console popup
+    log_in_before_first_reminder Gus $'20991231\t0800\tlater on\r\n'
     # The reminder's text, and whether 向后 turns to another page.
     shown() { import -window "$popup" -crop 328x124+26+80 -depth 8 rgb:- 2>/dev/null | md5sum; }
     local first
@@ -75,12 +97,58 @@ case_due_while_open() {
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/popup-second.png"
     [ "$(shown)" != "$first" ] || e2e_fail "the reminder that fell due meanwhile is not in the pop-up"
     e2e_key "$popup" Escape
-    for _ in $(seq 100); do e2e_no_window "事情提醒" && break; sleep 0.05; done
-    e2e_no_window "事情提醒" || e2e_fail "the pop-up did not close"
-    [ "$(cat "$PROGRAM/users/Gus/remind.txt")" = $'20991231\t0800\tlater on\r' ] ||
-        e2e_fail "not exactly the shown reminders were removed: $(cat "$PROGRAM/users/Gus/remind.txt")"
+    wait_popup_closed
+    expect_reminders Gus $'20991231\t0800\tlater on\r'
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Gus
+}
+
+# The pop-up shows "first"; "second" falls due a minute later and joins its pages, which the page
+# count tells; Esc, never having turned to it, removes "first" only, and "second" pops up next.
+case_unseen_stays() {
+    local console popup count
+    log_in_before_first_reminder Hal
+    # The page count, at the frame's top right.
+    pages() { import -window "$popup" -crop 128x22+226+52 -depth 8 rgb:- 2>/dev/null | md5sum; }
+    sleep 0.3
+    count=$(pages)
+    set_program_clock "2030-06-01 09:01:05"
+    sleep 12 # the next check
+    [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/popup-two-pages.png"
+    [ "$(pages)" != "$count" ] || e2e_fail "the page count does not tell of the second reminder"
+    e2e_key "$popup" Escape
+    wait_popup_closed
+    expect_reminders Hal $'20300601\t0901\tsecond\r'
+    # The reminder never seen comes at the next check, and goes when that pop-up is closed.
+    popup=$(e2e_wait_window "事情提醒" 15)
+    e2e_click "$popup" 340 238 # 关闭
+    wait_popup_closed
+    expect_reminders Hal ""
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Hal
+}
+
+# A remind.txt holding bytes the program cannot write back as they were: the original is set
+# aside and the user told so as the file is read at the login, not in a box at the exit.
+case_set_aside_at_login() {
+    e2e_begin
+    local original=$'\xff\xfe\x80 not a reminder\r\n20991231\t0800\tkeep me\r\n'
+    e2e_write "users/Ivy/remind.txt" "$original"
+    e2e_start
+    local login box console
+    login=$(e2e_wait_window "Lexarion用户登陆")
+    e2e_replace_text "$login" Ivy
+    e2e_key "$login" Return
+    box=$(e2e_wait_window "信息" 15)
+    [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/set-aside.png"
+    [ "$(cat "$PROGRAM/users/Ivy/remind.txt.bak")" = "$(printf '%s' "$original")" ] ||
+        e2e_fail "the original was not set aside at the login"
+    e2e_key "$box" Return
+    console=$(e2e_wait_window "Lexarion - [Ivy]" 15)
+    e2e_key "$console" alt+F4
+    # A box at the exit would hold the program up.
+    e2e_expect_saved_end Ivy
+    grep -q "keep me" "$PROGRAM/users/Ivy/remind.txt" || e2e_fail "the reminder was lost"
 }
 
 # Console button 4 opens the reminder editor; a reminder made there is in remind.txt as soon as

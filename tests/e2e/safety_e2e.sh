@@ -65,29 +65,42 @@ case_second_copy() {
 }
 
 # The X server goes away while the program runs: "LastUser" and a reminder made in the editor
-# are on the disk, each written as it was made.
+# are on the disk, each written as it was made, and the text typed last, still waiting for the
+# typing to pause, is saved by the program's exit handler, through the code-page converters of a
+# reminder file in GB18030.
 case_display_lost() {
     e2e_begin
     e2e_write "config.ini" $'[General]\r\nLastUser=Someone\r\n'
+    mkdir -p "$PROGRAM/users/Cy"
+    printf '20991231\t0800\t看牙医\r\n' | iconv -f UTF-8 -t GB18030 >"$PROGRAM/users/Cy/remind.txt"
     e2e_start
-    local console editor code
+    local console editor
     console=$(e2e_log_in Cy)
     e2e_click "$console" "${REMIND_BUTTON[@]}"
     editor=$(e2e_wait_window "Lexarion - [提醒设置]")
     e2e_click "$editor" "${NEW_BUTTON[@]}"
     sleep 0.3
+    e2e_click "$editor" 275 237 # the text box
+    e2e_key "$editor" ctrl+a
+    e2e_type "$editor" "typed last"
     flock "$E2E_DISPLAY_LOCK"
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
     flock -u "$E2E_DISPLAY_LOCK"
     XVFB_PID=
-    code=$(wait_pid_exit "$PROGRAM_PID")
-    PROGRAM_PID=
-    echo "exit code after the display went: $code"
+    # Waited for by this shell, the program's parent, which alone learns how it ended.
+    e2e_wait_exit 10
+    echo "exit code after the display went: $EXIT_CODE"
+    # The exit handler saves through the text converters, which must still be there.
+    [ "$EXIT_CODE" -lt 128 ] ||
+        e2e_fail "the program died of signal $((EXIT_CODE - 128)) as the display went"
     grep -q "LastUser=Cy" "$PROGRAM/config.ini" ||
         e2e_fail "LastUser lost: $(cat "$PROGRAM/config.ini")"
-    grep -q "$(date +%Y%m%d)" "$PROGRAM/users/Cy/remind.txt" ||
-        e2e_fail "the new reminder was lost: $(cat "$PROGRAM/users/Cy/remind.txt")"
+    local reminders
+    reminders=$(iconv -f GB18030 -t UTF-8 "$PROGRAM/users/Cy/remind.txt")
+    grep -q "$(date +%Y%m%d).*typed last" <<<"$reminders" ||
+        e2e_fail "the reminder typed last was lost: $reminders"
+    grep -q "看牙医" <<<"$reminders" || e2e_fail "the older reminder was lost: $reminders"
 }
 
 # A reminder file the user made read-only, and one that links out of the user's folder (which is
@@ -151,6 +164,9 @@ case_handwritten_overdue() {
     console=$(e2e_log_in Fay)
     popup=$(e2e_wait_window "事情提醒" 5)
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/overdue.png"
+    # Both pages seen, so the close removes both.
+    e2e_click "$popup" 250 238 # 向后
+    sleep 0.3
     e2e_key "$popup" Escape
     wait_gone "事情提醒"
     local file

@@ -179,3 +179,78 @@ TEST(StudyLog, SurvivesAKillWhileAppending) {
 
 } // namespace
 } // namespace lexarion
+
+namespace lexarion {
+namespace {
+
+// Each row: the events of a log, written "G word rating", "U word" or "S word" (shown), and
+// what a reader sees of it. An undo takes back the closest grade of its word still standing.
+TEST(StudyLog, AnUndoTakesBackTheClosestGradeOfItsWord) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> events;
+        std::vector<const char*> seen;
+    };
+    const std::vector<Case> cases = {
+        {"the last grade", {"G a 3", "G b 1", "U b"}, {"G a 3"}},
+        {"past other events", {"G a 3", "S b", "G b 2", "U a"}, {"S b", "G b 2"}},
+        {"two undos, two grades", {"G a 1", "G a 3", "U a", "U a"}, {}},
+        {"an undo takes back one grade only",
+         {"G a 1", "G a 3", "U a", "G a 4"},
+         {"G a 1", "G a 4"}},
+        {"nothing to take back", {"U a", "G a 3", "S a"}, {"G a 3", "S a"}},
+        {"a later grade stays", {"G a 3", "U a", "G a 2"}, {"G a 2"}},
+        {"the spelling of the grade", {"G Apple 3", "U apple"}, {"G Apple 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray log = QByteArray(StudyLogHeader) + '\n';
+        for (const char* event : c.events) {
+            const QStringList parts = QString::fromLatin1(event).split(u' ');
+            const StudyEventKind kind = parts[0] == "G"   ? StudyEventKind::Graded
+                                        : parts[0] == "U" ? StudyEventKind::Undone
+                                                          : StudyEventKind::Shown;
+            log +=
+                FormatStudyLogLine(Entry(kind, parts[1], parts.size() > 2 ? parts[2].toInt() : 0));
+        }
+        QStringList seen;
+        for (const StudyLogEntry& entry : ParseStudyLog(log).entries) {
+            seen << (entry.kind == StudyEventKind::Graded
+                         ? QStringLiteral("G %1 %2").arg(entry.word).arg(entry.rating)
+                         : QStringLiteral("S %1").arg(entry.word));
+        }
+        QStringList expected;
+        for (const char* event : c.seen)
+            expected << QString::fromLatin1(event);
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(ParseStudyLog(log).skippedLines, 0);
+    }
+}
+
+// The undo line is written like any other and read back, and a reader starting within the log
+// takes back only what lies after its start.
+TEST(StudyLog, UndoLinesReadBackAndTakeBackWithinTheirPart) {
+    const StudyLogEntry undo = Entry(StudyEventKind::Undone, QStringLiteral("abandon"), 3);
+    const QByteArray line = FormatStudyLogLine(undo);
+    EXPECT_TRUE(line.contains("\tUndone\t3\tcet-4.wsl\tabandon\t-1\t"));
+    ASSERT_TRUE(ParseStudyLogLine(line));
+    ExpectSame(*ParseStudyLogLine(line), undo);
+
+    const QByteArray header = QByteArray(StudyLogHeader) + '\n';
+    const QByteArray grade = FormatStudyLogLine(Entry(StudyEventKind::Graded, "abandon", 3));
+    const QByteArray log = header + grade + grade + line;
+    EXPECT_EQ(TakenBackGrades(log), std::vector<qsizetype>{header.size() + grade.size()});
+    EXPECT_TRUE(TakenBackGrades(header + grade).empty());
+    int fromSecond = 0;
+    ForEachStudyLogEntry(
+        log, [&](const StudyLogEntry&) { ++fromSecond; }, header.size() + grade.size());
+    EXPECT_EQ(fromSecond, 0);
+    int fromThird = 0;
+    ForEachStudyLogEntry(
+        log, [&](const StudyLogEntry&) { ++fromThird; }, header.size() + 2 * grade.size());
+    EXPECT_EQ(fromThird, 0);
+    EXPECT_EQ(ParseStudyLog(log).entries.size(), 1u);
+}
+
+} // namespace
+} // namespace lexarion

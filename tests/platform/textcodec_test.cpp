@@ -1,5 +1,6 @@
 #include "platform/textcodec.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace lexarion;
@@ -95,4 +96,29 @@ TEST(TextCodec, TruncatesOnCharacterBoundaries) {
     EXPECT_EQ(TruncateToAnsiBytes(text, 100), text);
     EXPECT_EQ(TruncateToAnsiBytes(text, 0), QString());
     EXPECT_EQ(AnsiByteLength(text), 7);
+}
+
+namespace {
+
+// Run by exit() after the static objects made since its registration are gone.
+void ConvertWhileExiting() {
+    const bool right = EncodeAnsi(u"提醒") == Bytes({0xCC, 0xE1, 0xD0, 0xD1}) &&
+                       DecodeAnsi(Bytes({0xCC, 0xE1, 0xD0, 0xD1})) == u"提醒"_qs;
+    std::_Exit(right ? 0 : 3);
+}
+
+} // namespace
+
+// The program's exit handler is registered before the converters are first used, and saves the
+// reminders in the code page when the display goes away and Qt ends the process with exit().
+TEST(TextCodecDeathTest, ConvertsInAnExitHandlerRegisteredBeforeItsFirstUse) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(&ConvertWhileExiting);
+            EncodeAnsi(u"放");
+            DecodeAnsi(Bytes({0xB7, 0xC5}));
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -1,9 +1,13 @@
+#include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "support/tempprogramfolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -315,4 +319,43 @@ TEST(TextFile, LimitedReadsRefuseLargeFilesDevicesAndFifos) {
     EXPECT_FALSE(ReadFileBytes("/dev/zero", FileKind::WordList).bytes.has_value());
     EXPECT_FALSE(ReadFileBytes(folder.File("Dicts"), FileKind::WordList).bytes.has_value());
     EXPECT_FALSE(IsOrdinaryFile(folder.File("Dicts/fifo.wsl")));
+}
+
+// The write lock is another process's to wait for (here the system's flock(1) holds the same
+// lock file, as a second copy of the program would), this process's to take again, and its
+// lock file goes with the last holder; a link shares its file's lock.
+TEST(FileWriteLock, WaitsForAnotherProcessAndIsTakenAgainByItsHolder) {
+    TempProgramFolder folder;
+    folder.Write("Dicts/a.wsl", "a#一\r\n");
+    const QString path = folder.File("Dicts/a.wsl");
+    ASSERT_TRUE(QFile::link(path, folder.File("Dicts/link.wsl")));
+    EXPECT_EQ(FileWriteLock::LockPath(folder.File("Dicts/link.wsl")),
+              folder.File("Dicts/.a.wsl.lock"));
+    {
+        const FileWriteLock held(path);
+        EXPECT_FALSE(held.TimedOut());
+        EXPECT_TRUE(folder.Exists("Dicts/.a.wsl.lock"));
+        const FileWriteLock again(folder.File("Dicts/link.wsl"), 0);
+        EXPECT_FALSE(again.TimedOut());
+        EXPECT_TRUE(AppendLinesToTextFile(path, {"b#二"}));
+    }
+    EXPECT_FALSE(folder.Exists("Dicts/.a.wsl.lock"));
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess other;
+    other.start("flock", {folder.File("Dicts/.a.wsl.lock"), "sleep", "1"});
+    ASSERT_TRUE(other.waitForStarted());
+    for (int i = 0; i < 200 && !folder.Exists("Dicts/.a.wsl.lock"); ++i)
+        QThread::msleep(5);
+    QThread::msleep(100);
+    {
+        const FileWriteLock refused(path, 100);
+        EXPECT_TRUE(refused.TimedOut());
+    }
+    EXPECT_EQ(AppendLinesToTextFile(path, {"c#三"}, folder.Path()), SaveFault::None);
+    EXPECT_GE(clock.elapsed(), 1000); // the append waited for the other's end
+    other.waitForFinished();
+    EXPECT_EQ(folder.Read("Dicts/a.wsl"), QByteArray("a#一\r\nb#二\r\nc#三\r\n"));
+    EXPECT_FALSE(folder.Exists("Dicts/.a.wsl.lock"));
 }

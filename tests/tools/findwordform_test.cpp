@@ -148,22 +148,28 @@ private slots:
         QTest::addColumn<int>("selected");
         const QStringList all{"a",    "abandon", "abbey",    "ability",
                               "able", "apple",   "Computer", "zoo"};
-        const QString reset = u"-|//|"_qs + Prompt;
+        const auto none = [](const QString& text) { return u"-|//|"_qs + text; };
+        const auto notFound = [&none](const QString& keyword) {
+            return none(u"词典里没有“"_qs + keyword + u"”。"_qs);
+        };
         QTest::newRow("capitals") << "ABANDON" << u"abandon|/əˈbændən/|vt. 放弃, 抛弃；n. 放任"_qs
                                   << true << all << 1;
         QTest::newRow("upper-case entry")
             << "computer" << u"Computer|/kəmˈpjuːtə/|n. 电脑"_qs << true << all << 6;
         QTest::newRow("no pronunciation")
             << "abbey" << u"abbey|//|n. 修道院"_qs << true << all << 2;
-        QTest::newRow("prefix") << "abi" << reset << false << all << 3;
-        QTest::newRow("leading space") << " apple" << reset << false << all << -1;
-        QTest::newRow("trailing space") << "apple " << reset << false << all << -1;
-        QTest::newRow("after the last word") << "zzz" << reset << false << all << -1;
-        QTest::newRow("chinese") << u"放弃"_qs << reset << false
-                                 << QStringList{"abandon", "give up", "quit"} << -1;
+        QTest::newRow("prefix") << "abi" << none(u"词典里没有“abi”，以它开头的词见左边的列表。"_qs)
+                                << false << all << 3;
+        QTest::newRow("leading space") << " apple" << notFound(" apple") << false << all << -1;
+        QTest::newRow("trailing space") << "apple " << notFound("apple ") << false << all << -1;
+        QTest::newRow("after the last word") << "zzz" << notFound("zzz") << false << all << -1;
+        // The first word of a Chinese keyword is shown and selected.
+        QTest::newRow("chinese") << u"放弃"_qs << u"abandon|/əˈbændən/|vt. 放弃, 抛弃；n. 放任"_qs
+                                 << true << QStringList{"abandon", "give up", "quit"} << 0;
         QTest::newRow("chinese and ascii")
-            << u"苹果 apple"_qs << reset << false << QStringList() << -1;
-        QTest::newRow("chinese not indexed") << u"没有"_qs << reset << false << QStringList() << -1;
+            << u"苹果 apple"_qs << notFound(u"苹果 apple"_qs) << false << QStringList() << -1;
+        QTest::newRow("chinese not indexed")
+            << u"没有"_qs << notFound(u"没有"_qs) << false << QStringList() << -1;
     }
     void typing() {
         QFETCH(QString, typed);
@@ -230,7 +236,7 @@ private slots:
         // A listed word the dictionary lacks resets the display.
         QTest::mouseClick(list, Qt::LeftButton, {}, list->RowRect(1).center());
         QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("give up"));
-        QCOMPARE(Shown(), u"-|//|"_qs + Prompt);
+        QCOMPARE(Shown(), u"-|//|词典里没有“give up”。"_qs);
         QVERIFY(!form_->AddToMyDictButton()->Enabled());
         QCOMPARE(ListCaptions(list).size(), 3);
     }
@@ -257,22 +263,63 @@ private slots:
         QCOMPARE(form_->ListBoxXP1()->ListCount(), 0);
     }
 
-    // A word is looked up when its entry comes on show, by typing, Enter or the list; the same
-    // word typed back after an edit is not looked up again, nor is a word the dictionary lacks.
-    void reportsEachWordLookedUpOnce() {
+    // The entries that flash by while a word is typed are no lookups ("a" on the way to
+    // "able"): a word is looked up once its entry stays on show for a moment.
+    void looksUpAnEntryLeftOnShow() {
         RecordingStudyEvents events(user_->app);
         QVERIFY(Open());
-        Type("abl"); // "a" is on show while it is the keyword
-        Retype("able");
+        Type("abl");
+        QCOMPARE(form_->WordText()->Text(), QStringLiteral("-"));
+        QTest::qWait(LookupSettleMilliseconds + 200); // a prefix without an entry: nothing
+        QVERIFY(events.events.isEmpty());
+        Type("e");
+        QCOMPARE(form_->WordText()->Text(), QStringLiteral("able"));
+        QVERIFY(events.events.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(events.WordsOf(StudyEventKind::LookedUp), QStringList{"able"},
+                                  LookupSettleMilliseconds * 3);
+        // Edited and typed back, it is the word settled on last: no second lookup.
         QTest::keyClick(form_->KeyWordText()->ControlXP(), Qt::Key_Backspace);
         Type("e");
+        QTest::qWait(LookupSettleMilliseconds + 200);
+        QCOMPARE(events.events.size(), 1);
+        QCOMPARE(events.events.front().list, QString());
+    }
+
+    // Choosing an entry in the list, with Enter or a link, and speaking, copying or adding it
+    // settle on it at once, once; a word the dictionary lacks is no lookup.
+    void looksUpAnEntryChosenOnce() {
+        RecordingStudyEvents events(user_->app);
+        QVERIFY(Open());
+        const auto lookedUp = [&events] { return events.WordsOf(StudyEventKind::LookedUp); };
         Retype(u"放弃"_qs);
         ListBoxXP* list = form_->ListBoxXP1();
         QTest::mouseClick(list, Qt::LeftButton, {}, list->RowRect(0).center());
+        QCOMPARE(lookedUp(), QStringList{"abandon"});
         QTest::mouseClick(list, Qt::LeftButton, {}, list->RowRect(1).center()); // "give up": none
-        QCOMPARE(events.WordsOf(StudyEventKind::LookedUp), (QStringList{"a", "able", "abandon"}));
-        QCOMPARE(events.events.size(), 3);
-        QCOMPARE(events.events.front().list, QString());
+        QCOMPARE(lookedUp(), QStringList{"abandon"});
+        // Pressed on one row and let go on another: only the row let go on is chosen.
+        Retype("zzz");
+        QTest::mousePress(list, Qt::LeftButton, {}, list->RowRect(0).center());
+        QTest::mouseMove(list, list->RowRect(1).center());
+        QTest::mouseMove(list, list->RowRect(2).center());
+        QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("abbey"));
+        QCOMPARE(lookedUp(), QStringList{"abandon"});
+        QTest::mouseRelease(list, Qt::LeftButton, {}, list->RowRect(2).center());
+        QCOMPARE(lookedUp(), (QStringList{"abandon", "abbey"}));
+
+        Retype("apple");
+        QTest::mouseClick(form_->CopyButton(), Qt::LeftButton);
+        QTest::mouseClick(form_->ReadWordButton(), Qt::LeftButton);
+        Retype("ability");
+        QTest::mouseClick(form_->AddToMyDictButton(), Qt::LeftButton);
+        Retype("zo");
+        QTest::keyClick(form_->KeyWordText()->ControlXP(), Qt::Key_Return);
+        QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("zoo"));
+        emit form_->InfoText()->anchorClicked(QUrl(LookupLinkHref("able")));
+        QCOMPARE(lookedUp(), (QStringList{"abandon", "abbey", "apple", "ability", "zoo", "able"}));
+        // The settled entries' timers are stopped: nothing more comes.
+        QTest::qWait(LookupSettleMilliseconds + 200);
+        QCOMPARE(lookedUp().size(), 6);
     }
 
     void copiesKeywordPronunciationAndExplanation() {
@@ -380,7 +427,7 @@ private slots:
         QVERIFY(form_->AddToMyDictButton()->Enabled());
         Retype("appel");
         QCOMPARE(info->toPlainText(), u"你要找的是不是：apple"_qs);
-        QCOMPARE(Shown(), u"-|//|"_qs + Prompt);
+        QCOMPARE(Shown(), u"-|//|词典里没有“appel”。"_qs);
         emit info->anchorClicked(QUrl(LookupLinkHref("apple")));
         QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("apple"));
         QCOMPARE(form_->WordText()->Text(), QStringLiteral("apple"));

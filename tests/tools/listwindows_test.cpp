@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "memorize/studymemory.h"
+#include "platform/textfile.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/radioboxxp.h"
@@ -66,6 +67,7 @@ private slots:
     void failedImportChangesNothingAndSaysSo();
     void editorEditsSearchesUndoesAndSaves();
     void editorKeepsTheSortAndTheSearchThroughChanges();
+    void editorSavesOverAnOutsideChangeWithoutLosingIt();
     void editorAsksBeforeTouchingShippedListsAndFollowsARename();
     void editorExportsTheLearnersMemoryToAnki();
     void settingsListPageOpensTheImportAndShowsTheNewList();
@@ -180,6 +182,44 @@ void ListWindowsTest::editorEditsSearchesUndoesAndSaves() {
              Gb("; 四级\r\nabandon#放弃；抛弃\r\nable#能够的\r\nacid#酸\r\n"));
     // The loaded list shows the saved one.
     QCOMPARE(f.app.wordList.Count(), 3);
+    form->close();
+}
+
+// lexarion-lists appended to the list while the editor had it open: 保存 keeps those entries
+// beside the learner's own, shows them, and says so; "已保存" only for what is in the file.
+void ListWindowsTest::editorSavesOverAnOutsideChangeWithoutLosingIt() {
+    Fixture f;
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(form->OpenList(QStringLiteral("cet-4.wsl")));
+    form->WordBox()->SetText(QStringLiteral("acid"));
+    form->ExplanationBox()->SetText(QStringLiteral("酸"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    QVERIFY(AppendLinesToTextFile(f.folder.File("Dicts/cet-4.wsl"),
+                                  {QStringLiteral("book#书"), QStringLiteral("cat#猫")}));
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QCOMPARE(f.folder.Read("Dicts/cet-4.wsl"),
+             Gb("; 四级\r\nabandon#放弃\r\nable#能够的\r\nacid#酸\r\nbook#书\r\ncat#猫\r\n"));
+    QCOMPARE(form->Table()->model()->rowCount(), 5);
+    QVERIFY2(form->Status()->text().startsWith(QStringLiteral("已保存 cet-4.wsl")),
+             qPrintable(form->Status()->text()));
+    QVERIFY2(form->Status()->text().contains(QStringLiteral("加入 2 条")),
+             qPrintable(form->Status()->text()));
+    SaveGrab(form, QStringLiteral("listmanager-merged.png"));
+    // A save that cannot write says why, and not "已保存".
+    QFile::setPermissions(f.folder.File("Dicts/cet-4.wsl"), QFile::ReadOwner);
+    form->WordBox()->SetText(QStringLiteral("dog"));
+    form->ExplanationBox()->SetText(QStringLiteral("狗"));
+    Click(form->Button(QStringLiteral("AddButton")));
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QVERIFY2(!form->Status()->text().contains(QStringLiteral("已保存")),
+             qPrintable(form->Status()->text()));
+    QVERIFY2(form->Status()->text().contains(QStringLiteral("只读")),
+             qPrintable(form->Status()->text()));
+    QVERIFY(form->Document().IsModified());
+    QFile::setPermissions(f.folder.File("Dicts/cet-4.wsl"), QFile::ReadOwner | QFile::WriteOwner);
+    Click(form->Button(QStringLiteral("SaveButton")));
+    QVERIFY(f.folder.Read("Dicts/cet-4.wsl").endsWith(Gb("cat#猫\r\ndog#狗\r\n")));
     form->close();
 }
 

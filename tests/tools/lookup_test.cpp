@@ -144,13 +144,19 @@ TEST(WordLookup, EnglishKeywordShowsTheEntryAndItsNeighbourhood) {
 
 TEST(WordLookup, NearMissesListTheNeighbourhoodAndResetTheDisplay) {
     LookupFixture f;
+    // A keyword without an entry says so in place of the prompt.
+    const auto none = [](const char* explanation) {
+        LookupDisplay display;
+        display.explanation = QString::fromUtf8(explanation);
+        return display;
+    };
     f.lookup.KeywordChanged(" apple"); // a leading space never matches
-    EXPECT_EQ(f.lookup.Display(), LookupDisplay());
+    EXPECT_EQ(f.lookup.Display(), none("词典里没有“ apple”。"));
     EXPECT_FALSE(f.lookup.AddEnabled());
     EXPECT_EQ(f.lookup.ListItems().size(), 8);
 
     f.lookup.KeywordChanged("abi"); // a prefix selects the first item that starts with it
-    EXPECT_EQ(f.lookup.Display(), LookupDisplay());
+    EXPECT_EQ(f.lookup.Display(), none("词典里没有“abi”，以它开头的词见左边的列表。"));
     EXPECT_EQ(f.lookup.ListIndex(), 3);
 
     f.lookup.KeywordChanged("apple");
@@ -183,12 +189,11 @@ TEST(WordLookup, AKeywordPastTheLastWordListsTheLast22Words) {
 
 TEST(WordLookup, ChineseKeywordListsTheWordsOfTheIndex) {
     LookupFixture f;
-    f.lookup.KeywordChanged("abandon");
-    const LookupDisplay shown = f.lookup.Display();
+    f.lookup.KeywordChanged("apple");
     f.lookup.KeywordChanged(QString::fromUtf8("放弃"));
     EXPECT_EQ(f.lookup.ListItems(), (QStringList{"abandon", "give up", "quit"}));
     EXPECT_EQ(f.lookup.TopIndex(), 0);
-    EXPECT_EQ(f.lookup.Display(), shown); // the display is left as it was
+    EXPECT_EQ(f.lookup.Display().word, "abandon"); // the first word's entry
 
     f.lookup.ItemSelected(0);
     EXPECT_EQ(f.lookup.Keyword(), "abandon");
@@ -197,7 +202,8 @@ TEST(WordLookup, ChineseKeywordListsTheWordsOfTheIndex) {
 
     f.lookup.KeywordChanged(QString::fromUtf8("苹果 apple")); // mixed: the index, whole
     EXPECT_TRUE(f.lookup.ListItems().isEmpty());
-    EXPECT_EQ(f.lookup.Display(), LookupDisplay());
+    EXPECT_EQ(f.lookup.Display().explanation, QString::fromUtf8("词典里没有“苹果 apple”。"));
+    EXPECT_FALSE(f.lookup.AddEnabled());
 
     f.lookup.KeywordChanged(QString::fromUtf8("电脑"));
     f.lookup.ItemSelected(0); // computer: found although the dictionary spells it Computer

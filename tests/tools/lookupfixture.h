@@ -47,6 +47,16 @@ inline QByteArray SmallInfo() {
               "apples##apple:s#0,0,0,0#\r\n");
 }
 
+// The small dictionary and its information with a misspelt headword, "computor", which the
+// information leads to the word meant.
+inline void WriteLookupFilesWithMisspelling(const TempProgramFolder& folder) {
+    QByteArray dictionary = SmallDictionary();
+    dictionary.replace("zoo#", Gb("computor#n. 电脑, 计算机\r\nzoo#"));
+    folder.Write("Dicts/All.wsl", dictionary);
+    folder.Write("Dicts/All_cn.idx", SmallIndex());
+    folder.Write("Dicts/All_info.idx", SmallInfo() + "computor###0,0,0,0##computer\r\n");
+}
+
 // Dicts/All.wsl and Dicts/All_cn.idx of `folder` from the two above.
 inline void WriteSmallLookupFiles(const TempProgramFolder& folder) {
     folder.Write("Dicts/All.wsl", SmallDictionary());

@@ -163,6 +163,137 @@ TEST(WordLookupForms, WorksWithoutTheInformationFile) {
     EXPECT_EQ(lookup.Display().word, "zoo");
 }
 
+// A headword the information names a misspelling shows the entry of the word meant, with a
+// line naming the misspelling; the word meant is what is spoken, copied and added.
+TEST(WordLookupMisspellings, LeadToTheWordMeantFirst) {
+    TempProgramFolder folder;
+    lexarion::testing::WriteLookupFilesWithMisspelling(folder);
+    WordLookup lookup;
+    ASSERT_TRUE(lookup.Load(folder.Path()));
+    lookup.KeywordChanged("Computor");
+    EXPECT_EQ(lookup.Display().word, "Computer");
+    EXPECT_EQ(lookup.Display().explanation, U("n. 电脑"));
+    EXPECT_EQ(lookup.Extras().misspelling, "computor");
+    EXPECT_EQ(lookup.Extras().meant, "Computer");
+    EXPECT_EQ(lookup.ListItems().value(lookup.ListIndex()), "Computer"); // selected in the list
+    EXPECT_TRUE(lookup.AddEnabled());
+    EXPECT_EQ(lookup.HeadText(), "Computer");
+    EXPECT_EQ(lookup.CopyText(), U("Computer\r\n/kəmˈpjuːtə/\r\nn. 电脑"));
+    EXPECT_EQ(lookup.NewWordLine(), U("Computer#n. 电脑#/kəmˈpjuːtə/"));
+    EXPECT_EQ(lookup.SettleEntry(), "Computer");
+    EXPECT_EQ(LookupExtrasHtml(lookup.Keyword(), lookup.Extras()).section("<br>", 0, 0),
+              U("<b>computor</b> 是错误或不规范的拼写，应写作 "
+                "<a href=\"lookup:Computer\">Computer</a>"));
+    // The word itself, and a word the information names no misspelling, are as they were.
+    lookup.KeywordChanged("computer");
+    EXPECT_TRUE(lookup.Extras().misspelling.isEmpty());
+    EXPECT_EQ(lookup.HeadText(), "computer");
+
+    // A file written before misspellings were recorded shows the headword's own entry.
+    folder.Write("Dicts/All_info.idx", lexarion::testing::SmallInfo());
+    ASSERT_TRUE(lookup.Load(folder.Path()));
+    lookup.KeywordChanged("computor");
+    EXPECT_EQ(lookup.Display().word, "computor");
+    EXPECT_EQ(lookup.Display().explanation, U("n. 电脑, 计算机"));
+    EXPECT_TRUE(lookup.Extras().misspelling.isEmpty());
+}
+
+TEST(WordInfoLines, TheWordMeantIsASixthFieldThatOlderLinesLack) {
+    WordInfo info;
+    info.word = "begining";
+    info.tags = 4;
+    info.meant = "beginning";
+    const QString line = ComposeWordInfoLine(info);
+    EXPECT_EQ(line, "begining###4,0,0,0##beginning");
+    WordInfo read;
+    ASSERT_TRUE(ParseWordInfoLine(line, read));
+    EXPECT_EQ(read, info);
+    // The first five fields read as before.
+    ASSERT_TRUE(ParseWordInfoLine(u"go#p:went##67,5,1,35#go on,go out", read));
+    EXPECT_EQ(read.phrases, (QStringList{"go on", "go out"}));
+    EXPECT_TRUE(read.meant.isEmpty());
+}
+
+// A keyword that shows no entry says why, in place of the prompt that asks for a keyword.
+TEST(WordLookupDisplay, AKeywordWithoutAnEntryIsToldSo) {
+    lexarion::testing::LoadedLookup f(true);
+    const struct {
+        const char* keyword;
+        const char* explanation;
+    } cases[] = {
+        {"", "请输入你要查找的单词的关键字"},
+        {"appel", "词典里没有“appel”。"}, // suggestions below
+        {"abi", "词典里没有“abi”，以它开头的词见左边的列表。"},
+        {"zzz", "词典里没有“zzz”。"},
+        {"没有", "词典里没有“没有”。"},
+        {" ", "请输入你要查找的单词的关键字"},
+    };
+    for (const auto& c : cases) {
+        f.lookup.KeywordChanged("apple");
+        f.lookup.KeywordChanged(U(c.keyword));
+        EXPECT_EQ(f.lookup.Display().word, "-") << c.keyword;
+        EXPECT_EQ(f.lookup.Display().explanation, U(c.explanation)) << c.keyword;
+        EXPECT_FALSE(f.lookup.NewWordLine()) << c.keyword;
+        EXPECT_FALSE(f.lookup.EntryOnShow()) << c.keyword;
+        // Only clearing the keyword leaves the buttons as they were.
+        EXPECT_EQ(f.lookup.AddEnabled(), QByteArrayView(c.keyword).isEmpty()) << c.keyword;
+    }
+}
+
+// A Chinese keyword shows the entry of its first word, selected in the list, as an English
+// keyword shows its own.
+TEST(WordLookupDisplay, AChineseKeywordShowsItsFirstWord) {
+    lexarion::testing::LoadedLookup f(true);
+    f.lookup.KeywordChanged("apple");
+    f.lookup.KeywordChanged(U("放弃"));
+    EXPECT_EQ(f.lookup.ListItems(), (QStringList{"abandon", "give up", "quit"}));
+    EXPECT_EQ(f.lookup.Display().word, "abandon");
+    EXPECT_EQ(f.lookup.Display().explanation, U("vt. 放弃, 抛弃；n. 放任"));
+    EXPECT_TRUE(f.lookup.HasSelection());
+    EXPECT_EQ(f.lookup.ListIndex(), 0);
+    EXPECT_TRUE(f.lookup.AddEnabled());
+    EXPECT_EQ(f.lookup.Extras().marks, U("四级  六级  柯林斯★★★  牛津3000  较常用词(前2万)"));
+    // Spoken, copied and added as the English word.
+    EXPECT_EQ(f.lookup.HeadText(), "abandon");
+    EXPECT_EQ(f.lookup.CopyText(), U("abandon\r\n/əˈbændən/\r\nvt. 放弃, 抛弃；n. 放任"));
+    EXPECT_EQ(f.lookup.NewWordLine(), U("abandon#vt. 放弃, 抛弃；n. 放任#/əˈbændən/"));
+    // Enter takes the selected word.
+    f.lookup.EnterPressed();
+    EXPECT_EQ(f.lookup.Keyword(), "abandon");
+
+    // The first listed word the dictionary holds, when the first is not there.
+    f.folder.Write("Dicts/All_cn.idx",
+                   (EncodeChineseKey(U("认输")) + "#give up, quit, able\r\n").toLatin1());
+    ASSERT_TRUE(f.lookup.Load(f.folder.Path()));
+    f.lookup.KeywordChanged(U("认输"));
+    EXPECT_EQ(f.lookup.Display().word, "able");
+    EXPECT_EQ(f.lookup.ListIndex(), 2);
+}
+
+// The entries that flash by while a word is typed are no lookups: a word is looked up once the
+// learner settles on its entry, and once only while it stays the word settled on last.
+TEST(WordLookupDisplay, SettlingOnAnEntryLooksItUpOnce) {
+    lexarion::testing::LoadedLookup f;
+    EXPECT_FALSE(f.lookup.SettleEntry()); // nothing on show
+    f.lookup.KeywordChanged("a");
+    EXPECT_EQ(f.lookup.EntryOnShow(), "a");
+    f.lookup.KeywordChanged("ab");
+    EXPECT_FALSE(f.lookup.EntryOnShow());
+    EXPECT_FALSE(f.lookup.SettleEntry());
+    f.lookup.KeywordChanged("able");
+    EXPECT_EQ(f.lookup.SettleEntry(), "able");
+    EXPECT_FALSE(f.lookup.SettleEntry());
+    f.lookup.KeywordChanged("abl");
+    f.lookup.KeywordChanged("ABLE");
+    EXPECT_FALSE(f.lookup.SettleEntry()); // the same word again
+    f.lookup.KeywordChanged(U("苹果"));
+    EXPECT_EQ(f.lookup.SettleEntry(), "apple");
+    f.lookup.KeywordChanged("able");
+    EXPECT_EQ(f.lookup.SettleEntry(), "able"); // another lookup since
+    f.lookup.Release();
+    EXPECT_FALSE(f.lookup.SettleEntry());
+}
+
 TEST(Suggestions, OfferTheNearestHeadwordsWhenNothingBeginsWithTheKeyword) {
     InfoFixture f;
     const struct {

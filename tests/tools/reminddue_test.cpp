@@ -64,8 +64,8 @@ TEST(DueRemindersList, AnEarlierDaysRecordIsDueAndMarkedOverdue) {
 }
 
 // A record that falls due while the pop-up is open joins its pages; closing removes what the
-// pop-up held and nothing else, so that nothing goes unseen.
-TEST(PurgeShown, RemovesOnlyTheRecordsThePopUpHeldAndWritesTheFileAtOnce) {
+// pop-up showed and nothing else, so that nothing goes unseen.
+TEST(PurgeShown, RemovesOnlyTheRecordsThePopUpShowedAndWritesTheFileAtOnce) {
     Fixture f;
     f.SetNow("2004-01-05T09:30:00");
     f.Records({"20040105\t0930\tA", "20040106\t0800\tB", "20040101\t0900\tC", "20040105\t0931\tD",
@@ -80,6 +80,8 @@ TEST(PurgeShown, RemovesOnlyTheRecordsThePopUpHeldAndWritesTheFileAtOnce) {
     EXPECT_EQ(due.Records(),
               QStringList({"20040105\t0930\tA", "20040101\t0900\tC", "20040105\t0931\tD"}));
     EXPECT_EQ(due.CurrentDue(), 2); // the record shown stays
+    EXPECT_EQ(due.PageText(), u"第 2 条，共 3 条"_qs);
+    ASSERT_TRUE(due.Next());
     // E falls due just before the close, never shown: it stays for the next check.
     f.SetNow("2004-01-05T09:32:00");
     EXPECT_TRUE(PurgeShownReminders(f.app, due));
@@ -87,4 +89,42 @@ TEST(PurgeShown, RemovesOnlyTheRecordsThePopUpHeldAndWritesTheFileAtOnce) {
     EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"),
               QByteArray("20040106\t0800\tB\r\n20040105\t0932\tE\r\n"));
     EXPECT_TRUE(ReminderCheckFindsDue(f.app));
+}
+
+// A record taken into the pages but never turned to was not seen: the page count tells of it,
+// and the close leaves it for the next pop-up, however the pop-up was closed.
+TEST(PurgeShown, KeepsARecordTakenInButNeverTurnedTo) {
+    Fixture f;
+    f.SetNow("2030-06-01T09:00:05");
+    f.Records({"20300601\t0900\tfirst", "20300601\t0901\tsecond"});
+    DueReminders due;
+    due.Load(f.app);
+    EXPECT_EQ(due.PageText(), u"第 1 条，共 1 条"_qs);
+    f.SetNow("2030-06-01T09:01:05");
+    EXPECT_EQ(due.AddNewlyDue(f.app), 1);
+    EXPECT_EQ(due.PageText(), u"第 1 条，共 2 条"_qs);
+    EXPECT_EQ(due.ShownRecords(), QStringList({"20300601\t0900\tfirst"}));
+    EXPECT_TRUE(PurgeShownReminders(f.app, due));
+    EXPECT_EQ(f.app.reminderList.Lines(), QStringList({"20300601\t0901\tsecond"}));
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"), QByteArray("20300601\t0901\tsecond\r\n"));
+    // The next pop-up shows it first.
+    due.Load(f.app);
+    EXPECT_EQ(due.ShownRecords(), QStringList({"20300601\t0901\tsecond"}));
+    EXPECT_TRUE(PurgeShownReminders(f.app, due));
+    EXPECT_TRUE(f.app.reminderList.IsEmpty());
+}
+
+// Opened with nothing due (midnight passed since the check), a record taken in later is the
+// one on the screen.
+TEST(PurgeShown, TheFirstRecordTakenIntoAnEmptyPopUpIsShown) {
+    Fixture f;
+    f.SetNow("2030-06-01T08:59:00");
+    f.Records({"20300601\t0900\tfirst"});
+    DueReminders due;
+    due.Load(f.app);
+    EXPECT_TRUE(due.IsEmpty());
+    EXPECT_EQ(due.PageText(), QString());
+    f.SetNow("2030-06-01T09:00:00");
+    EXPECT_EQ(due.AddNewlyDue(f.app), 1);
+    EXPECT_EQ(due.ShownRecords(), QStringList({"20300601\t0900\tfirst"}));
 }

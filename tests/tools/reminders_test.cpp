@@ -146,6 +146,31 @@ TEST(ReminderFile, ReadsHandWrittenFormsAndKeepsWhatItCannotRead) {
     EXPECT_TRUE(recorder.shown[0].text.contains(f.folder.File("users/Alice/remind.txt.bak")));
 }
 
+// A file whose original has to be set aside is told when it is read, at the log-in, while the
+// user can still act on it; the rewrites that follow say nothing more. An older original set
+// aside before is kept, the new one goes beside it.
+TEST(ReminderFile, AnOriginalSetAsideIsToldWhenTheFileIsRead) {
+    Fixture f;
+    lexarion::testing::RecordingPresenter recorder(f.app);
+    f.folder.Write("users/Alice/remind.txt.bak", "an older original\r\n");
+    const QByteArray binary("\xff\xfe\x80garbage\r\n20040105\t0930\tx\r\n");
+    f.folder.Write("users/Alice/remind.txt", binary);
+    ASSERT_TRUE(LoadReminders(f.app));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_TRUE(recorder.shown[0].text.contains(f.folder.File("users/Alice/remind.txt.bak-2")));
+    EXPECT_TRUE(recorder.shown[0].dialogShowing);
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt.bak-2"), binary);
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt.bak"), QByteArray("an older original\r\n"));
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"), binary); // not rewritten by the reading
+    ASSERT_TRUE(SaveReminders(f.app));
+    EXPECT_EQ(recorder.shown.size(), 1u);
+    // Read again before any rewrite (the program was ended at once): told once only.
+    f.folder.Write("users/Alice/remind.txt", binary);
+    ASSERT_TRUE(LoadReminders(f.app));
+    EXPECT_EQ(recorder.shown.size(), 1u);
+    EXPECT_FALSE(f.folder.Exists("users/Alice/remind.txt.bak-3"));
+}
+
 // The file changed on the disk since it was read (another program, an edit by hand): the save
 // keeps both sides' additions and removals, and the list takes them on.
 TEST(ReminderFile, SaveMergesWhatTheFileGainedAndLostMeanwhile) {

@@ -117,6 +117,7 @@ void ToolWindowsTest::popUpPagesThroughTheDueRecordsAndPurgesThemWhenClosed() {
     QCOMPARE(form->windowTitle(), u"事情提醒"_qs);
     QVERIFY(f.hooks.IsHooked(form));
     QCOMPARE(form->RemindTextLabel()->text(), u"时间: 2004年01月05日 09:30\r\n\r\n事情: 交作业"_qs);
+    QCOMPARE(form->PageLabel()->text(), u"第 1 条，共 2 条"_qs);
     SaveGrab(form, "remindform.png");
     Click(form->PreviousButton());
     QCOMPARE(form->Due().CurrentDue(), 1);
@@ -131,6 +132,7 @@ void ToolWindowsTest::popUpPagesThroughTheDueRecordsAndPurgesThemWhenClosed() {
     form->TakeNewlyDue();
     QCOMPARE(form->Due().Count(), 3);
     QCOMPARE(form->Due().CurrentDue(), 2);
+    QCOMPARE(form->PageLabel()->text(), u"第 2 条，共 3 条"_qs);
     Click(form->NextButton());
     QCOMPARE(form->RemindTextLabel()->text(), u"时间: 2004年01月05日 09:31\r\n\r\n事情: 还没到"_qs);
     // "再一分钟" falls due after the last look and before the close: never shown, it stays.
@@ -312,8 +314,8 @@ void ToolWindowsTest::keysCloseEachReminderWindow_data() {
 }
 
 // Without a window manager to close them, the keys still do: Alt+F4 and Esc close the pop-up
-// (which then purges what it showed) and the editor (which then saves), from whichever control
-// has the keyboard.
+// (which then purges what it showed, and only that) and the editor (which then saves), from
+// whichever control has the keyboard.
 void ToolWindowsTest::keysCloseEachReminderWindow() {
     QFETCH(bool, editor);
     QFETCH(int, key);
@@ -329,6 +331,11 @@ void ToolWindowsTest::keysCloseEachReminderWindow() {
     } else {
         auto* made = new RemindForm(f.app, &f.hooks);
         made->BringForward();
+        // B falls due and joins the pages, but is never turned to.
+        f.Records({u"20040105\t0931\tB"_qs});
+        f.SetNow("2004-01-05T09:31:00");
+        made->TakeNewlyDue();
+        QCOMPARE(made->PageLabel()->text(), u"第 1 条，共 2 条"_qs);
         form = made;
     }
     form->activateWindow();
@@ -338,7 +345,7 @@ void ToolWindowsTest::keysCloseEachReminderWindow() {
     QTRY_VERIFY(!form);
     QVERIFY(!f.app.dialogShowing);
     QCOMPARE(f.folder.Read("users/Alice/remind.txt"),
-             editor ? QByteArray("20040105\t0930\tA\r\n") : QByteArray());
+             editor ? QByteArray("20040105\t0930\tA\r\n") : QByteArray("20040105\t0931\tB\r\n"));
 }
 
 namespace {

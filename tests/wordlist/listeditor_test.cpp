@@ -2,6 +2,7 @@
 
 #include "support/tempprogramfolder.h"
 #include "wordlist/listeditor.h"
+#include "wordlist/listentry.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -61,6 +62,47 @@ TEST(ListDocument, AUtf8ListStaysUtf8) {
     ASSERT_TRUE(doc.Add({"𠀀", "罕见字", ""}));
     ASSERT_TRUE(doc.Save(nullptr));
     EXPECT_EQ(folder.Read("Dicts/u.wsl"), QByteArray("\xEF\xBB\xBFone#一\r\n𠀀#罕见字\r\n"));
+}
+
+// The file changed elsewhere since it was opened (an import appended to it, an entry was
+// removed or changed by hand): the save keeps both sides' changes, and the document shows what
+// the file then holds. A file that is gone meanwhile is made anew from the document.
+TEST(ListDocument, SaveMergesWhatTheFileGainedAndLostSinceItWasRead) {
+    TempProgramFolder folder;
+    folder.Write("Dicts/a.wsl", Gb("; 描述\r\nabandon#放弃\r\nable#能够的\r\nacid#酸\r\n"));
+    ListDocument doc;
+    ASSERT_TRUE(doc.Load(folder.File("Dicts/a.wsl")));
+    ASSERT_TRUE(doc.Add({"actor", "演员", ""}));               // we add actor
+    ASSERT_TRUE(doc.Change(0, {"abandon", "放弃；抛弃", ""})); // and change abandon
+    folder.Write("Dicts/a.wsl",                                // they remove able, change acid
+                 Gb("; 描述\r\nabandon#放弃\r\nacid#酸性的\r\nbook#书\r\ncat#猫\r\n")); // add two
+    QString error;
+    ListDocument::Merge merged;
+    ASSERT_TRUE(doc.Save(&error, &merged)) << error.toStdString();
+    EXPECT_EQ(
+        folder.Read("Dicts/a.wsl"),
+        Gb("; 描述\r\nabandon#放弃；抛弃\r\nactor#演员\r\nacid#酸性的\r\nbook#书\r\ncat#猫\r\n"));
+    EXPECT_EQ(Words(doc), (QStringList{"abandon", "actor", "acid", "book", "cat"}));
+    EXPECT_EQ(merged.added, 3);   // acid as changed, book, cat
+    EXPECT_EQ(merged.removed, 2); // able, acid as it was
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.CanUndo());
+
+    // Saved again with nothing changed anywhere: the file stays, nothing is merged.
+    ASSERT_TRUE(doc.Save(&error, &merged));
+    EXPECT_FALSE(merged.Any());
+    // An unchanged document saved over a file changed elsewhere does not undo that change.
+    folder.Write("Dicts/a.wsl", folder.Read("Dicts/a.wsl") + Gb("dog#狗\r\n"));
+    ASSERT_TRUE(doc.Save(&error, &merged));
+    EXPECT_EQ(merged.added, 1);
+    EXPECT_TRUE(folder.Read("Dicts/a.wsl").endsWith(Gb("cat#猫\r\ndog#狗\r\n")));
+
+    QFile::remove(folder.File("Dicts/a.wsl"));
+    ASSERT_TRUE(doc.Add({"egg", "蛋", ""}));
+    ASSERT_TRUE(doc.Save(&error, &merged));
+    EXPECT_FALSE(merged.Any());
+    EXPECT_EQ(ReadListEntries(folder.File("Dicts/a.wsl"))->size(), 7);
+    EXPECT_FALSE(folder.Exists("Dicts/.a.wsl.lock"));
 }
 
 TEST(ListFiles, CreateCopyRenameDeleteNeverOverwrite) {

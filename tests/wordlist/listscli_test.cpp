@@ -8,10 +8,12 @@
 #include "support/tempprogramfolder.h"
 #include "wordlist/listentry.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
@@ -138,6 +140,72 @@ TEST(ListsCommandFiles, ExportsAndAppendsAndNeverOverwrites) {
     EXPECT_EQ(append.status, 1);
     EXPECT_TRUE(append.err.contains(QStringLiteral("in.csv:1: “able”已在词库中")));
     EXPECT_EQ(folder.Read("list.wsl"), before + Gb("acid#酸\r\n"));
+}
+
+// Two imports writing one list at the same time, as a learner's scripts may run them: each waits
+// for the other's writing, so both sets of words are in the list every time, and each reports
+// only what is in it. Without --append an import that finds the list made meanwhile adds to it;
+// one started only after the other had made the list refuses it, as it refuses any list that
+// is there already, and writes nothing.
+TEST(ListsCommandFiles, TwoImportsIntoOneListAtOnceKeepBothSets) {
+    TempProgramFolder folder;
+    QStringList wordsOf[2];
+    for (int side = 0; side < 2; ++side) {
+        QByteArray csv = "单词,释义\n";
+        for (int i = 0; i < 300; ++i) {
+            const QString word = QStringLiteral("%1word%2").arg(side ? "b" : "a").arg(i);
+            csv += word.toUtf8() + ",释义\n";
+            wordsOf[side].append(word);
+        }
+        folder.Write(side ? "b.csv" : "a.csv", csv);
+    }
+    int bothNew = 0;
+    for (const bool append : {true, false}) {
+        for (int run = 0; run < 20; ++run) {
+            if (append)
+                folder.Write("out.wsl", Gb(";共用\r\nbase#基础\r\n"));
+            else
+                QFile::remove(folder.File("out.wsl"));
+            QProcess imports[2];
+            for (int side = 0; side < 2; ++side) {
+                QStringList args{"import", side ? "b.csv" : "a.csv", "out.wsl"};
+                if (append)
+                    args.insert(1, "--append");
+                imports[side].setWorkingDirectory(folder.Path());
+                imports[side].start(QStringLiteral(LEXARION_LISTS_PROGRAM), args);
+            }
+            QStringList expected = append ? QStringList{"base"} : QStringList();
+            int landed = 0;
+            for (int side = 0; side < 2; ++side) {
+                QProcess& import = imports[side];
+                ASSERT_TRUE(import.waitForFinished(60000));
+                const QString err = QString::fromLocal8Bit(import.readAllStandardError());
+                if (!append && import.exitCode() == 2 &&
+                    err.contains("exists; --append adds to it"))
+                    continue;
+                EXPECT_EQ(import.exitCode(), 0)
+                    << (append ? "--append" : "new") << " run " << run << ": " << err.toStdString();
+                expected += wordsOf[side];
+                ++landed;
+            }
+            ASSERT_GE(landed, 1);
+            bothNew += !append && landed == 2;
+            const std::optional<QList<ListEntry>> entries = ReadListEntries(folder.File("out.wsl"));
+            ASSERT_TRUE(entries);
+            QStringList words;
+            for (const ListEntry& e : *entries)
+                words.append(e.word);
+            QStringList sorted = words, expectedSorted = expected;
+            sorted.sort();
+            expectedSorted.sort();
+            ASSERT_EQ(sorted, expectedSorted) << (append ? "--append" : "new") << " run " << run
+                                              << ": " << words.size() << " words";
+        }
+    }
+    std::cout << bothNew
+              << " of 20 new lists got both sets; in the others one import refused "
+                 "the list the other had made before it began\n";
+    EXPECT_FALSE(folder.Exists(".out.wsl.lock"));
 }
 
 // With a study log the package carries the learner's memory: the reviewed word as a review card

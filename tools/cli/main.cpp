@@ -10,6 +10,7 @@
 #include "core/appstate.h"
 #include "memorize/ankimemory.h"
 #include "memorize/studymemory.h"
+#include "platform/filelock.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
@@ -118,12 +119,13 @@ int Import(QStringList args) {
         Print(stderr, QStringLiteral("lexarion-lists: %1 exists; --append adds to it").arg(out));
         return NothingRead;
     }
-    // The rows are planned as they are read, so a large file is never held as a table.
-    ImportPlanner planner(append ? ExistingWords(out) : QStringList());
+    // The rows are planned as they are read, so a large file is never held as a table; the
+    // list's own words are taken out under its lock below.
+    ImportPlanner planner;
     const SourceTable table = ReadSource(in, text, [&](const SourceTable& head, SourceRow&& row) {
         planner.Add(row, columns.value_or(head.suggested));
     });
-    const ImportPlan plan = planner.TakePlan();
+    ImportPlan plan = planner.TakePlan();
     if (plan.rowsRead == 0) {
         Print(stderr,
               QStringLiteral("lexarion-lists: %1: %2")
@@ -134,6 +136,23 @@ int Import(QStringList args) {
         Print(stderr, QStringLiteral("lexarion-lists: %1: %2").arg(in, table.error));
     for (const QString& note : table.notes)
         Print(stderr, QStringLiteral("lexarion-lists: %1: %2").arg(in, note));
+    // Another import, or the program, may write the list meanwhile: its words are read and the
+    // list written under its lock, so that neither writer's entries are lost. A list made by
+    // another writer while the input was read is added to, as the other import added to it.
+    const FileWriteLock lock(out);
+    if (lock.TimedOut()) {
+        Print(stderr,
+              QStringLiteral("lexarion-lists: %1: 另一个程序正在写这个词库，未写入").arg(out));
+        return NothingRead;
+    }
+    const bool appeared = !append && QFileInfo::exists(out);
+    if (appeared)
+        Print(stderr,
+              QStringLiteral("lexarion-lists: %1 在导入期间由另一个程序建立，词条加在它的后面")
+                  .arg(out));
+    append = append || appeared;
+    if (append)
+        RejectWordsInList(plan, ExistingWords(out));
     for (const RejectedRow& r : plan.rejected)
         Print(stderr, QStringLiteral("%1:%2: %3").arg(in).arg(r.line).arg(r.reason));
     if (plan.entries.isEmpty()) {

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextBrowser>
+#include <QTimer>
+#include <utility>
 
 namespace lexarion {
 
@@ -98,12 +100,20 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     copyButton_->SetEnabled(false);
     addToMyDictButton_->SetEnabled(false);
 
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(LookupSettleMilliseconds);
+    connect(settleTimer_, &QTimer::timeout, this, &FindWordForm::SettleEntry);
+    listBox_->installEventFilter(this);
+
     connect(keyWordText_, &TextBoxXP::Change, this, &FindWordForm::KeyWordChange);
     connect(keyWordText_, &TextBoxXP::KeyPress, this, &FindWordForm::KeyWordKeyPress);
     connect(listBox_, &ListBoxXP::ItemSelected, this, &FindWordForm::ListItemSelected);
     connect(infoText_, &QTextBrowser::anchorClicked, this, &FindWordForm::LinkClicked);
-    connect(readWordButton_, &ButtonXP::Click, this,
-            [this] { SpeakText(app_.speech, keyWordText_->Text()); });
+    connect(readWordButton_, &ButtonXP::Click, this, [this] {
+        SettleEntry();
+        SpeakText(app_.speech, lookup_.HeadText());
+    });
     connect(copyButton_, &ButtonXP::Click, this, &FindWordForm::Copy);
     connect(addToMyDictButton_, &ButtonXP::Click, this, &FindWordForm::AddToMyDict);
     connect(closeButton_, &ButtonXP::Click, this, &QWidget::close);
@@ -134,6 +144,7 @@ bool FindWordForm::Load() {
 }
 
 void FindWordForm::closeEvent(QCloseEvent* event) {
+    settleTimer_->stop();
     // The files are released at once, not when the window object goes.
     lookup_.Release();
     skin_->Unload();
@@ -158,6 +169,7 @@ void FindWordForm::KeyWordKeyPress(int& keyAscii) {
     keyWordText_->SetText(lookup_.Keyword());
     keyWordText_->SetSelStart(int(lookup_.Keyword().size()));
     ShowLookup();
+    SettleEntry();
 }
 
 void FindWordForm::ListItemSelected() {
@@ -167,12 +179,30 @@ void FindWordForm::ListItemSelected() {
     lookup_.ItemSelected(listBox_->ListIndex());
     keyWordText_->SetText(lookup_.Keyword());
     ShowLookup();
+    // Chosen when the button goes up: a drag over the list passes over the rows between.
+    chosenByPress_ = listPressed_;
+}
+
+bool FindWordForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == listBox_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            listPressed_ = true;
+            chosenByPress_ = false;
+        } else if (event->type() == QEvent::MouseButtonRelease && listPressed_) {
+            listPressed_ = false;
+            if (std::exchange(chosenByPress_, false))
+                SettleEntry();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindWordForm::LinkClicked(const QUrl& link) {
     const QString word = WordOfLookupLink(link.toString());
-    if (!word.isEmpty())
-        LookUp(word);
+    if (word.isEmpty())
+        return;
+    LookUp(word);
+    SettleEntry();
 }
 
 void FindWordForm::LookUp(const QString& word) {
@@ -185,12 +215,14 @@ void FindWordForm::LookUp(const QString& word) {
 }
 
 void FindWordForm::Copy() {
+    SettleEntry();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(lookup_.CopyText());
 }
 
 void FindWordForm::AddToMyDict() {
+    SettleEntry();
     lookup_.AddToNewWordBook(app_);
 }
 
@@ -211,7 +243,23 @@ void FindWordForm::ShowLookup() {
     }
     copyButton_->SetEnabled(lookup_.CopyEnabled());
     addToMyDictButton_->SetEnabled(lookup_.AddEnabled());
-    if (const std::optional<QString> word = lookup_.TakeLookedUpWord())
+    TimeEntryOnShow();
+}
+
+void FindWordForm::TimeEntryOnShow() {
+    const std::optional<QString> onShow = lookup_.EntryOnShow();
+    if (!onShow) {
+        settleTimer_->stop();
+    } else if (onShow != timedEntry_) {
+        settleTimer_->start();
+    }
+    timedEntry_ = onShow;
+}
+
+void FindWordForm::SettleEntry() {
+    settleTimer_->stop();
+    if (const std::optional<QString> word = lookup_.SettleEntry())
+        // A word of the lookup dictionary, which is no word list.
         ReportStudyEvent(app_, StudyEventKind::LookedUp, *word, QString());
 }
 

@@ -7,6 +7,11 @@
 // misspelling, each word a link that looks it up. Each opening is a new window; it takes the
 // lookup files from the program's cache when it is given one (they stay loaded between
 // openings), else loads them itself and releases them when it closes.
+//
+// An entry counts as looked up (a LookedUp event of the study log) once the learner settles on
+// it: chooses it in the list (the mouse button released on it) or with Enter or a link, speaks,
+// copies or adds it, or leaves it on show for LookupSettleMilliseconds. The entries that flash
+// by while a word is typed do not count.
 
 #include "tools/wordlookup.h"
 
@@ -15,6 +20,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QTextBrowser;
+class QTimer;
 class QUrl;
 
 namespace lexarion {
@@ -62,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void KeyWordChange();
@@ -77,6 +84,10 @@ private:
     void FillList();
     // The explanation field in the colours the skin gave the text boxes.
     void StyleExplanation();
+    // Starts the settle timer for an entry that came on show; stops it when none is on show.
+    void TimeEntryOnShow();
+    // The learner settled on the entry on show: it is reported as looked up, once.
+    void SettleEntry();
 
     AppState& app_;
     LookupFilesCache* filesCache_ = nullptr;
@@ -86,6 +97,11 @@ private:
     bool lookupBusy_ = false;
     quint64 listFillsShown_ = 0;
     QString shownInfo_;
+    QTimer* settleTimer_;
+    std::optional<QString> timedEntry_;
+    // A mouse button is down on the list, and it selected an item since it went down.
+    bool listPressed_ = false;
+    bool chosenByPress_ = false;
 
     SkinnedWindow* skin_;
     TextBoxXP* keyWordText_;

@@ -33,6 +33,16 @@ namespace {
 
 constexpr auto MyDictItem = u"MyDict.wsl";
 
+// What a save says: with the changes made elsewhere since the list was opened, when there were.
+QString SavedMessage(const QString& name, const ListDocument::Merge& merged) {
+    if (!merged.Any())
+        return QStringLiteral("已保存 %1.").arg(name);
+    return QStringLiteral("已保存 %1，并合并了它打开后在别处的修改：加入 %2 条，去掉 %3 条。")
+        .arg(name)
+        .arg(merged.added)
+        .arg(merged.removed);
+}
+
 } // namespace
 
 ListTableModel::ListTableModel(ListDocument& document, QObject* parent)
@@ -349,15 +359,19 @@ bool ListManagerForm::SaveIfModified() {
     if (!document_.IsModified())
         return true;
     QString error;
-    if (!document_.Save(&error)) {
+    ListDocument::Merge merged;
+    if (!document_.Save(&error, &merged)) {
         Say(error);
         return false;
     }
-    AfterSave();
+    AfterSave(merged);
     return true;
 }
 
-void ListManagerForm::AfterSave() {
+void ListManagerForm::AfterSave(const ListDocument::Merge& merged) {
+    // The table shows what the file now holds, the changes made elsewhere merged in.
+    if (merged.Any())
+        model_->Reset();
     // The loaded list is read again so the word window shows what was saved.
     if (QFileInfo(document_.Path()) == QFileInfo(app_.loadedWordListPath))
         LoadWordList(app_, document_.Path());
@@ -406,10 +420,11 @@ void ListManagerForm::SaveList() {
     if (document_.Path().isEmpty())
         return;
     QString error;
-    if (!document_.Save(&error))
+    ListDocument::Merge merged;
+    if (!document_.Save(&error, &merged))
         return Say(error);
-    AfterSave();
-    Say(QStringLiteral("已保存 %1.").arg(QFileInfo(document_.Path()).fileName()));
+    AfterSave(merged);
+    Say(SavedMessage(QFileInfo(document_.Path()).fileName(), merged));
 }
 
 void ListManagerForm::ExportList() {

@@ -128,7 +128,7 @@ private:
     QString ChosenName() const;
     bool Ask(const QString& text);
     void Say(const QString& text);
-    void AfterSave();
+    void AfterSave(const ListDocument::Merge& merged);
 
     AppState& app_;
     SkinnedWindow* skin_ = nullptr;

@@ -143,7 +143,7 @@ void LookupPopup::ShowAnswer() {
             }
             html = links.join(QStringLiteral(", "));
         } else {
-            html = QStringLiteral("词典里没有“%1”。").arg(keyword.toHtmlEscaped());
+            html = QString::fromUtf16(NotInDictionaryText).arg(keyword).toHtmlEscaped();
         }
     }
     if (!extras.isEmpty())

@@ -32,6 +32,10 @@ RemindForm::RemindForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     bold.setBold(true);
     heading->setFont(bold);
     heading->setGeometry(14, 14, 200, 22);
+    pageLabel_ = new QLabel(frame);
+    pageLabel_->setObjectName(QStringLiteral("PageLabel"));
+    pageLabel_->setGeometry(214, 14, 128, 22);
+    pageLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     remindTextLabel_ = new QLabel(frame);
     remindTextLabel_->setObjectName(QStringLiteral("RemindTextLabel"));
     remindTextLabel_->setGeometry(14, 42, 328, 124);
@@ -86,6 +90,7 @@ void RemindForm::TakeNewlyDue() {
 
 void RemindForm::ShowCurrent() {
     remindTextLabel_->setText(due_.CurrentText());
+    pageLabel_->setText(due_.PageText());
 }
 
 void RemindForm::Purge() {

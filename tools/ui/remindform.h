@@ -1,8 +1,8 @@
 #pragma once
 
-// "事情提醒": the reminders that have fallen due, one at a time with "向前" and "向后"; one that
-// falls due while it is open joins its pages. Closing it removes the records it held from the
-// user's list and saves the list.
+// "事情提醒": the reminders that have fallen due, one at a time with "向前" and "向后", and which
+// page of how many is shown; one that falls due while it is open joins its pages and the count.
+// Closing it removes the records it showed from the user's list and saves the list.
 
 #include "tools/reminddue.h"
 
@@ -33,6 +33,7 @@ public:
     void TakeNewlyDue();
 
     QLabel* RemindTextLabel() const { return remindTextLabel_; }
+    QLabel* PageLabel() const { return pageLabel_; }
     ButtonXP* PreviousButton() const { return previousButton_; }
     ButtonXP* NextButton() const { return nextButton_; }
     ButtonXP* CloseButton() const { return closeButton_; }
@@ -49,6 +50,7 @@ private:
     DueReminders due_;
     SkinnedWindow* skin_;
     QLabel* remindTextLabel_;
+    QLabel* pageLabel_;
     ButtonXP* previousButton_;
     ButtonXP* nextButton_;
     ButtonXP* closeButton_;
