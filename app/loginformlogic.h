@@ -24,7 +24,7 @@ bool IsValidUserName(const QString& name);
 // Shown when the user's folder cannot be had, with its path: something else (a file) has its
 // name, or the program may not create it.
 inline constexpr QStringView UserFolderErrorMessage =
-    u"无法建立用户文件夹:\n%1\n该位置已有同名文件,或者没有写入权限.";
+    u"无法建立用户文件夹：\n%1\n该位置已有同名文件，或者没有写入权限。";
 
 enum class LoginResult { LoggedIn, InvalidName, NoUserFolder };
 

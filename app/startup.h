@@ -17,11 +17,11 @@ class AppState;
 
 inline constexpr QStringView MissingWordListMessage = u"指定的词库不存在,将加载默认词库!";
 // Neither the chosen list nor the default one exists: %1 names the missing files.
-inline constexpr QStringView MissingDefaultWordListMessage = u"词库不存在:\n%1\n将使用空词库!";
+inline constexpr QStringView MissingDefaultWordListMessage = u"词库不存在：\n%1\n将使用空词库！";
 inline constexpr QStringView WordListLoadErrorMessage = u"加载词库时出错!";
 inline constexpr QStringView RemindersLoadErrorMessage = u"加载提醒功能时出错!";
 // Follows the path of a file refused for its size.
-inline constexpr QStringView FileTooLargeNote = u"\n文件太大,没有读取。";
+inline constexpr QStringView FileTooLargeNote = u"\n文件太大，没有读取。";
 inline constexpr QStringView DefaultWordListName = setting::DictionaryFile.defaultValue;
 
 // What the start-up sequence does with windows.

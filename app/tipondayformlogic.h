@@ -14,7 +14,7 @@ class AppState;
 inline constexpr QStringView TipReadErrorText = u"加载本信息时出错!";
 // A tip is a few lines: a file larger than MaxFileBytes(FileKind::Tip) is not read, and the
 // window says so (%1: the file).
-inline constexpr QStringView TipTooLargeText = u"这个提示文件太大,没有读取:\r\n%1\r\n";
+inline constexpr QStringView TipTooLargeText = u"这个提示文件太大，没有读取：\r\n%1\r\n";
 
 // The tip files of `folder`, every file whatever its name, sorted by name.
 QStringList TipFileNames(const QString& folder);

@@ -19,10 +19,12 @@ QString FaultKey(const QString& path, SaveFault fault) {
     return QString::number(int(fault)) + u'|' + path;
 }
 
-QString FaultText(SaveFault fault) {
+} // namespace
+
+QString SaveFaultText(SaveFault fault) {
     switch (fault) {
     case SaveFault::LinkOutside:
-        return u"它是指向用户文件夹以外的链接,程序不会读写那里的文件。"_qs;
+        return u"它是指向用户文件夹以外的链接，程序不会读写那里的文件。"_qs;
     case SaveFault::ReadOnly:
         return u"这个文件是只读的。"_qs;
     case SaveFault::NoPermission:
@@ -32,15 +34,13 @@ QString FaultText(SaveFault fault) {
     case SaveFault::NotAFile:
         return u"那里不是一个普通文件。"_qs;
     case SaveFault::TooLarge:
-        return u"这个文件太大,程序没有读取它,也不会改写它。"_qs;
+        return u"这个文件太大，程序没有读取它，也不会改写它。"_qs;
     case SaveFault::Failed:
     case SaveFault::None:
         break;
     }
     return u"写入时出错。"_qs;
 }
-
-} // namespace
 
 bool SaveLog::FirstFailure(const QString& path, SaveFault fault) {
     const QString key = FaultKey(path, fault);
@@ -103,8 +103,8 @@ QList<SaveLog::PendingSetting> SaveLog::TakePending(const QString& file) {
 }
 
 QString SaveFailureMessage(QStringView what, const QString& path, SaveFault fault) {
-    return u"无法保存"_qs + what.toString() + u":\n"_qs + QDir::toNativeSeparators(path) +
-           u"\n\n"_qs + FaultText(fault) + u"\n修改仍保留在程序中,下次保存时会再试。"_qs;
+    return u"无法保存"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + SaveFaultText(fault) + u"\n修改仍保留在程序中，下次保存时会再试。"_qs;
 }
 
 bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStringView what) {
@@ -127,8 +127,8 @@ bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStri
 }
 
 QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault) {
-    return u"没有读取"_qs + what.toString() + u":\n"_qs + QDir::toNativeSeparators(path) +
-           u"\n\n"_qs + FaultText(fault) + u"\n程序按没有这个文件的情况继续运行。"_qs;
+    return u"没有读取"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + SaveFaultText(fault) + u"\n程序按没有这个文件的情况继续运行。"_qs;
 }
 
 void ReportUnreadFile(const AppState& app, const QString& path, SaveFault fault, QStringView what) {

@@ -48,6 +48,8 @@ private:
     QList<PendingSetting> pending_;
 };
 
+// Why a file could not be written, in a sentence for the user ("磁盘已满。").
+QString SaveFaultText(SaveFault fault);
 // The message for a save of `what` into `path` that failed with `fault`.
 QString SaveFailureMessage(QStringView what, const QString& path, SaveFault fault);
 
@@ -85,7 +87,8 @@ QStringList MergeLines(const QStringList& base, const QStringList& ours, const Q
 
 // Told once when a file holds lines that could not be written back byte for byte (%1), and its
 // original has been set aside (%2) before the rewrite.
-inline constexpr QStringView KeptOriginalMessage = u"%1 中有程序无法读取的内容,原文件已另存为:\n%2";
+inline constexpr QStringView KeptOriginalMessage =
+    u"%1 中有程序无法读取的内容，原文件已另存为：\n%2";
 
 // How a list file is read for a merge: its list, and the lines the program cannot read but keeps
 // unchanged ahead of the list (none when empty).

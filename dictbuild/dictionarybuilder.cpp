@@ -611,6 +611,15 @@ QSet<QString> SenseTerms(const LookupEntry& e) {
     return terms;
 }
 
+// `form` is one of the inflected forms the entry lists ("stases" of stasis).
+bool ListsForm(const LookupEntry& e, QStringView form) {
+    for (QStringView item : QStringView(e.forms).split(u'/')) {
+        if (item.size() > 2 && item.sliced(2).compare(form, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // The entries `byVariant` holds under a variant of `word`'s spelling (SpellingVariants), each
 // once, in the order found: the candidates for a word one slip from it.
 std::vector<qint32> NearlySpelt(const QHash<QString, std::vector<qint32>>& byVariant,
@@ -664,7 +673,8 @@ std::vector<qint32> MisspeltWords(const std::vector<LookupEntry>& entries) {
             const qint32 base = baseOf(o);
             const LookupEntry* b = base >= 0 ? &entries[size_t(base)] : nullptr;
             if (named.contains(o.word, Qt::CaseInsensitive) ||
-                (b && named.contains(b->word, Qt::CaseInsensitive)))
+                (b && named.contains(b->word, Qt::CaseInsensitive)) || ListsForm(o, e.word) ||
+                (b && ListsForm(*b, e.word)))
                 continue;
             QSet<QString> meantTerms = SenseTerms(o);
             if (b)

@@ -134,7 +134,7 @@ const std::vector<StudyList>& StudyLists();
 //   - the slip is not at the end, unless it doubles the last letter ("untill"): a letter added,
 //     left out or changed there makes another word of the family ("opens", "namer"),
 //   - the two are not the regional spellings of one word ("odour", "analyse", "centre"),
-//   - its explanation does not name the word (an inflected form's "open的复数"),
+//   - it is no form of the word (an inflected form's "open的复数", "stases" of stasis),
 //   - it shares a whole Chinese term with the word or the word's base form (the same sense), and
 //   - it has no English definition of its own: at least half of its definition lines are the
 //     word's or its base form's ("begining" carries begin's; "regnal" has one of its own),

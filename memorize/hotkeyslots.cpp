@@ -62,6 +62,26 @@ std::optional<KeyCombination> ParseStoredHotKey(const QString& value) {
     return KeyCombination{int(number % ModifierShift), int(number / ModifierShift)};
 }
 
+std::optional<int> SlotHolding(const std::array<KeyCombination, StoredHotKeyCount>& held,
+                               KeyCombination wanted, int asking) {
+    if (wanted.keyCode == 0)
+        return std::nullopt;
+    for (int slot = 0; slot < StoredHotKeyCount; ++slot)
+        if (slot != asking && held[size_t(slot)] == wanted)
+            return slot;
+    return std::nullopt;
+}
+
+QString TakenKeyCaption(int holder) {
+    return QStringLiteral("已用于") + SlotLabel(holder);
+}
+
+QString TakenKeyExplanation(KeyCombination combination, int holder) {
+    return QStringLiteral("%1 已是“%2”的热键，请按另一个组合键。")
+        .arg(JoinKeyNames(ModifierNames(combination.shift), KeyName(combination.keyCode)),
+             SlotLabel(holder));
+}
+
 QString ModifierNames(int shift) {
     QStringList names;
     if (shift & 1)

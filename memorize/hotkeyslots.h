@@ -52,6 +52,17 @@ int StoredHotKeyValue(KeyCombination combination);
 // the key c mod 256; nothing when the value is empty or not above 0.
 std::optional<KeyCombination> ParseStoredHotKey(const QString& value);
 
+// The slot other than `asking` that already holds `wanted` among `held` (each slot's combination,
+// key code 0 for none); none when `wanted` has no key or no other slot holds it. The system
+// takes a combination for one slot only, so a second slot given it would never run.
+std::optional<int> SlotHolding(const std::array<KeyCombination, StoredHotKeyCount>& held,
+                               KeyCombination wanted, int asking);
+// What the capture box of a slot shows when the pressed combination is `holder`'s: short enough
+// for the box ("已用于播放/暂停").
+QString TakenKeyCaption(int holder);
+// The same said in full, for the box's tip and a screen reader.
+QString TakenKeyExplanation(KeyCombination combination, int holder);
+
 // "Shift", "Ctrl", "Alt" for the bits of `shift`, in this order, joined with " + ".
 QString ModifierNames(int shift);
 // The name of a key the capture box accepts; empty for any other key.

@@ -1,5 +1,6 @@
 #include "memorize/wordlayout.h"
 
+#include <QList>
 #include <algorithm>
 
 namespace lexarion {
@@ -32,6 +33,21 @@ QRectF Box(QSizeF size) {
 }
 
 } // namespace
+
+QString WithWholeChineseWords(const QString& text) {
+    constexpr char16_t WordJoiner = 0x2060;
+    const auto chinese = [](char32_t c) { return QChar::script(c) == QChar::Script_Han; };
+    QString joined;
+    joined.reserve(text.size() + text.size() / 2);
+    char32_t previous = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (chinese(c) && chinese(previous))
+            joined += QChar(WordJoiner);
+        joined += QString::fromUcs4(&c, 1);
+        previous = c;
+    }
+    return joined;
+}
 
 void PlaceLabels(const WordLayoutInput& input, WordLayout& layout) {
     const double W = input.inner.width();

@@ -11,6 +11,7 @@
 
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <functional>
 #include <limits>
 
@@ -44,6 +45,11 @@ struct WordLayout {
     QRectF explanation;
     double explanationWrap = std::numeric_limits<double>::infinity();
 };
+
+// `text` as a label draws it: Chinese may otherwise be wrapped between any two characters, which
+// tears words such as "放任" in two; a word joiner between two Chinese characters keeps each run
+// of them on one line, so a wrapped explanation breaks only at its spaces and punctuation.
+QString WithWholeChineseWords(const QString& text);
 
 // The labels placed by the rules of the two layouts, at the largest scale (1 or less) at which
 // every label with text lies inside the area within the borders.

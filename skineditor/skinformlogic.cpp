@@ -57,14 +57,14 @@ QString SkinEditor::OpenFailure(const QString& file) {
     // A file that does not exist yet opens empty, and the first save creates it.
     if (!info.exists())
         return {};
-    const QString start = QStringLiteral("无法打开文件 %1,").arg(file);
+    const QString start = QStringLiteral("无法打开文件 %1，").arg(file);
     if (!info.isFile())
-        return start + QStringLiteral("它不是文件.");
+        return start + QStringLiteral("它不是文件。");
     if (info.size() > MaxFileBytes(FileKind::Settings))
-        return start + QStringLiteral("它超过 %1 MB,不是皮肤参数文件.")
+        return start + QStringLiteral("它超过 %1 MB，不是皮肤参数文件。")
                            .arg(MaxFileBytes(FileKind::Settings) >> 20);
     if (QFile f(file); !f.open(QIODevice::ReadOnly))
-        return start + QStringLiteral("没有读取它的权限.");
+        return start + QStringLiteral("没有读取它的权限。");
     return {};
 }
 
@@ -139,7 +139,7 @@ QString SkinEditor::AboutText() {
                           "随即可进行相关设置,"
                           "设置完成后请按 [保存] ") +
            paragraph + QStringLiteral("本程序的版本号为:") + SkinEditorVersion.toString() +
-           paragraph + QStringLiteral("Hueforge 由 Lexarion 的作者们编写.");
+           paragraph + QStringLiteral("Hueforge 由 Lexarion 的作者们编写。");
 }
 
 } // namespace lexarion

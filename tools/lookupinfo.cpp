@@ -134,11 +134,11 @@ QString FrequencyBand(qint32 rank) {
     if (rank <= 0)
         return {};
     if (rank <= 1000)
-        return QStringLiteral("最常用词(前1000)");
+        return QStringLiteral("最常用词（前1000）");
     if (rank <= 5000)
-        return QStringLiteral("常用词(前5000)");
+        return QStringLiteral("常用词（前5000）");
     if (rank <= 20000)
-        return QStringLiteral("较常用词(前2万)");
+        return QStringLiteral("较常用词（前2万）");
     return QStringLiteral("少用词");
 }
 

@@ -71,7 +71,7 @@ QString DueReminders::CurrentText() const {
     if (currentDue_ < 1 || currentDue_ > records_.size())
         return {};
     const QString& line = records_.at(currentDue_ - 1);
-    const QString overdue = IsReminderOverdue(line, loadDate_) ? u" (已过期)"_qs : QString();
+    const QString overdue = IsReminderOverdue(line, loadDate_) ? u"（已过期）"_qs : QString();
     return u"时间: "_qs + ReminderDisplayText(ReminderDate(line), ReminderTime(line)) + overdue +
            u"\r\n\r\n事情: "_qs + ReminderText(line);
 }

@@ -267,50 +267,50 @@ QString ListFileNameFor(const QString& name) {
 bool CreateList(const QString& folder, const QString& name, QString* error) {
     const QString file = ListFileNameFor(name);
     if (file.isEmpty())
-        return Fail(error, QStringLiteral("词库名不能用: %1").arg(name));
+        return Fail(error, QStringLiteral("词库名不能用：%1").arg(name));
     const QString path = folder + u'/' + file;
     const FileWriteLock lock(path); // an import making the same list waits, and then finds it
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-        return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
+        return Fail(error, QStringLiteral("已有同名的词库：%1").arg(file));
     if (!WriteFileAtomically(path, QByteArray()))
-        return Fail(error, QStringLiteral("无法建立词库: %1").arg(path));
+        return Fail(error, QStringLiteral("无法建立词库：%1").arg(path));
     return true;
 }
 
 bool CopyList(const QString& path, const QString& folder, const QString& newName, QString* error) {
     const QString file = ListFileNameFor(newName);
     if (file.isEmpty())
-        return Fail(error, QStringLiteral("词库名不能用: %1").arg(newName));
+        return Fail(error, QStringLiteral("词库名不能用：%1").arg(newName));
     const QString target = folder + u'/' + file;
     const FileWriteLock lock(target);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
+        return Fail(error, QStringLiteral("已有同名的词库：%1").arg(file));
     const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
     if (!bytes)
-        return Fail(error, QStringLiteral("无法读取词库: %1").arg(path));
+        return Fail(error, QStringLiteral("无法读取词库：%1").arg(path));
     if (!WriteFileAtomically(target, *bytes))
-        return Fail(error, QStringLiteral("无法写入词库: %1").arg(target));
+        return Fail(error, QStringLiteral("无法写入词库：%1").arg(target));
     return true;
 }
 
 bool RenameList(const QString& path, const QString& newName, QString* error) {
     const QString file = ListFileNameFor(newName);
     if (file.isEmpty())
-        return Fail(error, QStringLiteral("词库名不能用: %1").arg(newName));
+        return Fail(error, QStringLiteral("词库名不能用：%1").arg(newName));
     const QString target = QFileInfo(path).absolutePath() + u'/' + file;
     const bool sameFile = QFileInfo(path).fileName().compare(file, Qt::CaseInsensitive) == 0;
     if (!sameFile && (QFileInfo::exists(target) || QFileInfo(target).isSymLink()))
-        return Fail(error, QStringLiteral("已有同名的词库: %1").arg(file));
+        return Fail(error, QStringLiteral("已有同名的词库：%1").arg(file));
     // rename() replaces atomically; a link is renamed as the link it is.
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) !=
         0)
-        return Fail(error, QStringLiteral("无法改名: %1").arg(path));
+        return Fail(error, QStringLiteral("无法改名：%1").arg(path));
     return true;
 }
 
 bool DeleteList(const QString& path, QString* error) {
     if (!QFile::remove(path))
-        return Fail(error, QStringLiteral("无法删除词库: %1").arg(path));
+        return Fail(error, QStringLiteral("无法删除词库：%1").arg(path));
     return true;
 }
 

@@ -280,8 +280,12 @@ void ControlForm::ShowKeyboardFocus() {
     for (QWidget* button : buttonImages_)
         static_cast<PictureButton*>(button)->SetFocusMark(true);
     ShowLooks();
+    TellFocusedButton();
+}
+
+void ControlForm::TellFocusedButton() {
     // Told after Qt's own report of the background taking the focus, so that a screen reader
-    // ends on the button.
+    // ends on the button, not on the unnamed panel that holds them.
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -390,6 +394,10 @@ bool ControlForm::eventFilter(QObject* watched, QEvent* event) {
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
                 buttons_.Enter(reason == Qt::TabFocusReason);
                 ShowKeyboardFocus();
+            } else {
+                // The console shown after the log-in, or activated again: Space presses the
+                // button that has the keys, and that is the one a screen reader names.
+                TellFocusedButton();
             }
         }
         if (event->type() == QEvent::MouseMove) {

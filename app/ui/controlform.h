@@ -61,6 +61,8 @@ private:
     void ShowLooks();
     // Marks the highlighted button as the keyboard's and tells a screen reader.
     void ShowKeyboardFocus();
+    // Reports the button with the keys as focused to a screen reader.
+    void TellFocusedButton();
     void Run(int index);
     void OpenReview();
 

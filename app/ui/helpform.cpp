@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "platform/urlopener.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/closekeys.h"
 #include "skin/ui/skinnedwindow.h"
 
 #include <QTextBrowser>
@@ -17,6 +18,7 @@ HelpForm::HelpForm(AppState& app, WindowHooks* hooks, UrlOpener* opener, QWidget
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Lexarion - [帮助]"));
     setAttribute(Qt::WA_DeleteOnClose);
+    AddCloseKeys(this, EscapeCloses::Yes);
     auto* client = new QWidget(this);
     client->resize(720, 540);
     skin_ = new SkinnedWindow(this, client, {.maxButton = false, .minButton = true}, hooks);

@@ -335,6 +335,10 @@ QWidget* RememberForm::Label(WordLabelKind kind) const {
     return labels_[size_t(kind)];
 }
 
+QString RememberForm::LabelText(WordLabelKind kind) const {
+    return AsLabel(Label(kind))->text;
+}
+
 // --- hot keys ----------------------------------------------------------------------------
 
 void RememberForm::RegAllHotKey() {
@@ -417,14 +421,15 @@ void RememberForm::ApplyLayout() {
                                                   : sequencer_->Explanation().text;
     };
     layout_ = LayOutWords(LayoutInput(), [&](WordLabelKind kind, double scale, double maxWidth) {
-        return TextLabel::Measure(text(kind), ScaledFont(kind, scale), maxWidth);
+        return TextLabel::Measure(WithWholeChineseWords(text(kind)), ScaledFont(kind, scale),
+                                  maxWidth);
     });
 }
 
 void RememberForm::UpdateLabels() {
     const auto sync = [this](WordLabelKind kind, const WordLabel& state, const QColor& color) {
         auto* label = AsLabel(Label(kind));
-        label->text = state.text;
+        label->text = WithWholeChineseWords(state.text);
         label->color = color;
         label->shadow = !background_.isNull();
         label->setVisible(state.visible);
@@ -551,10 +556,15 @@ void RememberForm::paintEvent(QPaintEvent*) {
 
 // --- display mode and frame ----------------------------------------------------------------
 
-void RememberForm::SetTopmost(bool on) {
+void RememberForm::SetFloating(bool on) {
+    // Floating, the window is a dialog: tiling window managers (i3, sway for X11 programs, the
+    // tiling modes of KDE and GNOME) float a dialog at the place and size it asks for, where a
+    // normal window would be made a tile. Full screen, it is a normal window again, which such
+    // managers give the whole screen anyway.
     const Qt::WindowFlags flags = windowFlags();
+    const Qt::WindowFlags kept = flags & ~(Qt::WindowType_Mask | Qt::WindowStaysOnTopHint);
     const Qt::WindowFlags wanted =
-        on ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint;
+        on ? kept | Qt::Dialog | Qt::WindowStaysOnTopHint : kept | Qt::Window;
     if (flags == wanted)
         return;
     const bool shown = isVisible();
@@ -571,7 +581,7 @@ void RememberForm::SetFullScreen(bool on) {
     if (on) {
         QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
-        SetTopmost(false);
+        SetFloating(false);
     } else {
         const auto twips = [this](const SettingKey& key) { return ReadNumber(app_, key); };
         // A part that was never stored takes the default: half the screen's free area, centred.
@@ -591,7 +601,7 @@ void RememberForm::SetFullScreen(bool on) {
         }
         if (const std::optional<QPoint> place = stored(setting::WinLeft, setting::WinTop))
             rect.moveTopLeft(*place);
-        SetTopmost(true);
+        SetFloating(true);
         userPlacing_ = false;
         setGeometry(rect);
     }

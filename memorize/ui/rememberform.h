@@ -135,6 +135,8 @@ public:
 
     // The labels and border pieces, for the display settings and for tests.
     QWidget* Label(WordLabelKind kind) const;
+    // The text a label draws (its words kept whole, see WithWholeChineseWords).
+    QString LabelText(WordLabelKind kind) const;
     QWidget* Border(BorderPiece piece) const { return borders_[size_t(piece)]; }
     const WordLayout& Layout() const { return layout_; }
 
@@ -169,7 +171,8 @@ private:
     void ApplyLayout();
     WordLayoutInput LayoutInput() const;
     QFont ScaledFont(WordLabelKind kind, double scale) const;
-    void SetTopmost(bool on);
+    // Floating (a topmost dialog at its stored rectangle) or full screen (a normal window).
+    void SetFloating(bool on);
     bool IsChosenGeometry(const QEvent* event) const;
     void GiveWayTo(QWindow* focus);
 

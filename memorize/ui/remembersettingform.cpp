@@ -187,9 +187,9 @@ RememberSettingForm::RememberSettingForm(AppState& app, RememberSettingHost& hos
     connect(backSwatch_, &ColorSwatchLabel::Clicked, this,
             [this] { ChooseSwatchColor(backSwatch_); });
     connect(wordFontButton_, &ButtonXP::Click, this,
-            [this] { ChooseSwatchFont(wordSwatch_, wordFontButton_); });
+            [this] { ChooseSwatchFont(wordSwatch_, wordFontLabel_); });
     connect(explanationFontButton_, &ButtonXP::Click, this,
-            [this] { ChooseSwatchFont(explanationSwatch_, explanationFontButton_); });
+            [this] { ChooseSwatchFont(explanationSwatch_, explanationFontLabel_); });
     connect(pictureButton_, &ButtonXP::Click, this, &RememberSettingForm::ChoosePicture);
     connect(intervalSlider_, &SliderXP::Change, this,
             [this] { intervalLabel_->setText(QString::number(intervalSlider_->Value())); });
@@ -239,22 +239,28 @@ void RememberSettingForm::BuildGeneralPage(TablePageXP* page) {
         swatch->setAccessibleName(caption + QStringLiteral("颜色"));
         return swatch;
     };
+    // The chosen face and size stand in a label of their own between the swatch and the font
+    // button: a skinned button keeps the size of its pictures, too narrow for a face's name.
+    const auto fontRow = [look](const char* name, const char* part, const QString& hint, int top,
+                                QLabel*& face) {
+        face = Caption(look, QString(), QRect(130, top, 186, 24));
+        face->setObjectName(QString::fromLatin1(name) + QStringLiteral("FontLabel"));
+        auto* button = PlaceCaptioned(new ButtonXP(look),
+                                      QString::fromLatin1(name) + QStringLiteral("FontButton"),
+                                      QStringLiteral("字体..."), QRect(326, top, 72, 24));
+        button->setToolTip(hint);
+        button->setAccessibleName(QString::fromUtf8(part) + QStringLiteral("字体"));
+        return button;
+    };
     wordSwatch_ = swatchRow(QStringLiteral("单词"), 26);
     wordSwatch_->setObjectName(QStringLiteral("WordColorLabel"));
     wordSwatch_->setToolTip(QStringLiteral("点击这里修改单词颜色."));
-    wordFontButton_ = PlaceCaptioned(new ButtonXP(look), QStringLiteral("WordFontButton"),
-                                     QString(), QRect(134, 26, 180, 24));
-    wordFontButton_->setToolTip(QStringLiteral("选择单词字体."));
-    // Its caption is the chosen font, cut to the button's width.
-    wordFontButton_->setAccessibleName(QStringLiteral("单词字体"));
+    wordFontButton_ = fontRow("Word", "单词", QStringLiteral("选择单词字体."), 26, wordFontLabel_);
     explanationSwatch_ = swatchRow(QStringLiteral("解释"), 58);
     explanationSwatch_->setObjectName(QStringLiteral("ExplanationColorLabel"));
     explanationSwatch_->setToolTip(QStringLiteral("点击这里修改解释颜色."));
     explanationFontButton_ =
-        PlaceCaptioned(new ButtonXP(look), QStringLiteral("ExplanationFontButton"), QString(),
-                       QRect(134, 58, 180, 24));
-    explanationFontButton_->setToolTip(QStringLiteral("选择解释字体."));
-    explanationFontButton_->setAccessibleName(QStringLiteral("解释字体"));
+        fontRow("Explanation", "解释", QStringLiteral("选择解释字体."), 58, explanationFontLabel_);
     backSwatch_ = swatchRow(QStringLiteral("背景"), 90);
     backSwatch_->setObjectName(QStringLiteral("BackColorLabel"));
     backSwatch_->setToolTip(QStringLiteral("点击这里修改背景颜色."));
@@ -302,6 +308,13 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
         auto* box = new ScanKeyBox(keys);
         box->setObjectName(QStringLiteral("ScanKeyBox%1").arg(j));
         box->setGeometry(left + 76, top, 108, 24);
+        // One combination runs one command: the box of a second slot refuses it.
+        box->SetHolderQuery([this, j](const KeyCombination& pressed) {
+            std::array<KeyCombination, StoredHotKeyCount> held{};
+            for (int k = 0; k < StoredHotKeyCount; ++k)
+                held[size_t(k)] = {hotKeyBoxes_[k]->ScanKeyCode(), hotKeyBoxes_[k]->ScanShift()};
+            return SlotHolding(held, pressed, j);
+        });
         hotKeyBoxes_[j] = box;
     }
     ShowHotKeyLimitation(keys);
@@ -377,8 +390,8 @@ void RememberSettingForm::LoadSettings() {
     backPictureCheck_->SetValue(stored.backPicture);
     if (stored.backPictureStyle)
         styleOptions_[*stored.backPictureStyle]->SetValue(true);
-    ShowFontCaption(wordSwatch_, wordFontButton_);
-    ShowFontCaption(explanationSwatch_, explanationFontButton_);
+    ShowFontCaption(wordSwatch_, wordFontLabel_);
+    ShowFontCaption(explanationSwatch_, explanationFontLabel_);
     enableSpeakCheck_->SetValue(stored.enableSpeak);
     speakLetterCheck_->SetValue(stored.speakLetter);
 
@@ -480,7 +493,7 @@ void RememberSettingForm::ChooseSwatchColor(ColorSwatchLabel* swatch) {
     }
 }
 
-void RememberSettingForm::ChooseSwatchFont(ColorSwatchLabel* swatch, ButtonXP* button) {
+void RememberSettingForm::ChooseSwatchFont(ColorSwatchLabel* swatch, QLabel* face) {
     const std::optional<QFont> chosen = [&] {
         DialogGuard guard(app_);
         return choosers_->ChooseFont(swatch->SwatchFont(), this);
@@ -494,7 +507,7 @@ void RememberSettingForm::ChooseSwatchFont(ColorSwatchLabel* swatch, ButtonXP* b
     font.setBold(chosen->bold());
     font.setItalic(chosen->italic());
     swatch->SetSwatchFont(font);
-    ShowFontCaption(swatch, button);
+    ShowFontCaption(swatch, face);
 }
 
 void RememberSettingForm::ChoosePicture() {
@@ -507,19 +520,19 @@ void RememberSettingForm::ChoosePicture() {
         backSwatch_->SetPicturePath(*file);
 }
 
-void RememberSettingForm::ShowFontCaption(ColorSwatchLabel* swatch, ButtonXP* button) {
+void RememberSettingForm::ShowFontCaption(ColorSwatchLabel* swatch, QLabel* face) {
     const QFont font = swatch->SwatchFont();
-    const QString face = font.family() + u' ' + QString::number(font.pointSizeF());
-    QFont look = button->Fonts();
+    const QString name = font.family() + u' ' + QString::number(font.pointSizeF());
+    // Drawn bold and italic as the font is, in the dialog's own size.
+    QFont look = face->font();
     look.setBold(font.bold());
     look.setItalic(font.italic());
-    button->SetFonts(look);
-    // The button keeps its skin's width: a long face name is shortened in its middle (the size
-    // stays readable) rather than cut off, and the whole name is the button's tip.
-    constexpr int CaptionMargin = 8;
-    button->SetCaption(
-        QFontMetrics(look).elidedText(face, Qt::ElideMiddle, button->width() - CaptionMargin));
-    button->setToolTip(face);
+    face->setFont(look);
+    // Only a name longer than the label's room is shortened, in its middle so that the size
+    // stays readable; the whole name is the label's tip.
+    face->setText(QFontMetrics(look).elidedText(name, Qt::ElideMiddle, face->width() - 4));
+    face->setToolTip(name);
+    face->setAccessibleName(name);
 }
 
 void RememberSettingForm::closeEvent(QCloseEvent* event) {

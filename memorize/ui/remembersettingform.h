@@ -103,6 +103,9 @@ public:
     ColorSwatchLabel* BackColorSwatch() const { return backSwatch_; }
     ButtonXP* WordFontButton() const { return wordFontButton_; }
     ButtonXP* ExplanationFontButton() const { return explanationFontButton_; }
+    // The chosen faces and sizes ("宋体 72"), beside their buttons.
+    QLabel* WordFontLabel() const { return wordFontLabel_; }
+    QLabel* ExplanationFontLabel() const { return explanationFontLabel_; }
     CheckBoxXP* BackPictureCheck() const { return backPictureCheck_; }
     RadioBoxXP* PictureStyleOption(int value) const { return styleOptions_[value]; }
     ButtonXP* PictureButton() const { return pictureButton_; }
@@ -135,9 +138,9 @@ private:
     // The values the controls hold now.
     RememberSettings Chosen() const;
     void ChooseSwatchColor(ColorSwatchLabel* swatch);
-    void ChooseSwatchFont(ColorSwatchLabel* swatch, ButtonXP* button);
+    void ChooseSwatchFont(ColorSwatchLabel* swatch, QLabel* face);
     void ChoosePicture();
-    void ShowFontCaption(ColorSwatchLabel* swatch, ButtonXP* button);
+    void ShowFontCaption(ColorSwatchLabel* swatch, QLabel* face);
     void Unload();
 
     AppState& app_;
@@ -155,6 +158,8 @@ private:
     ColorSwatchLabel* backSwatch_ = nullptr;
     ButtonXP* wordFontButton_ = nullptr;
     ButtonXP* explanationFontButton_ = nullptr;
+    QLabel* wordFontLabel_ = nullptr;
+    QLabel* explanationFontLabel_ = nullptr;
     CheckBoxXP* backPictureCheck_ = nullptr;
     std::array<RadioBoxXP*, 3> styleOptions_{};
     ButtonXP* pictureButton_ = nullptr;

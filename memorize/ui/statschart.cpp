@@ -18,6 +18,9 @@ constexpr int Pad = 6;
 constexpr int TickCount = 4;
 constexpr int Weeks = 53;
 constexpr int MaxCell = 24;
+// Labels that do not fit side by side are staggered over at most this many rows; beyond that
+// (the days of a month or a year) every few columns get one.
+constexpr int MaxLabelRows = 3;
 constexpr std::array<const char*, 7> WeekdayNames = {"一", "二", "三", "四", "五", "六", "日"};
 
 // The same hue as `base` at the saturation and value of `like`, so that the warm colours of
@@ -62,6 +65,12 @@ ChartColors ChartColorsOfSkin(const QString& folderPath) {
     c.light = Mix(c.accent, c.panel, 0.6);
     c.ratings = {WithHue(4, c.accent), WithHue(38, c.accent), c.accent,
                  Mix(c.accent, c.panel, 0.45)};
+    // The words of a list a pale grey behind what was met (the accent, light), what is in review
+    // (the accent) and the mature words (the accent, dark): each step plainly its own, and none
+    // in the warm colours of Again and Hard.
+    c.words = Mix(QColor(150, 150, 150), c.panel, 0.4);
+    c.met = Mix(c.accent, c.panel, 0.3);
+    c.mature = c.accent.darker(185);
     return c;
 }
 
@@ -127,6 +136,11 @@ void StatsChart::SetMinimumStep(double step) {
     update();
 }
 
+void StatsChart::SetDayLabels(bool days) {
+    dayLabels_ = days;
+    update();
+}
+
 void StatsChart::SetEmptyText(const QString& text) {
     emptyText_ = text;
     update();
@@ -147,8 +161,49 @@ QRect StatsChart::PlotRect() const {
         labelWidth = std::max(labelWidth,
                               metrics.horizontalAdvance(valueText_(Top() * i / TickCount)) + Pad);
     const int line = metrics.height();
-    return QRect(QPoint(Pad + labelWidth, Pad + line + Pad),
-                 QPoint(width() - Pad - 1, height() - Pad - line - 2));
+    const QRect plot(QPoint(Pad + labelWidth, Pad + line + Pad),
+                     QPoint(width() - Pad - 1, height() - Pad - line - 2));
+    // The columns' width does not depend on the height, so the label rows can be counted first.
+    const int rows = PlanLabels(plot.width()).rows;
+    return plot.adjusted(0, 0, 0, -(rows - 1) * line);
+}
+
+StatsChart::LabelPlan StatsChart::PlanLabels(int plotWidth) const {
+    if (labels_.isEmpty() || plotWidth <= 0)
+        return {1, 1};
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QString& label : labels_)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const double pitch = double(plotWidth) / double(labels_.size());
+    const int needed = std::max(1, int(std::ceil((widest + 2 * Pad) / pitch)));
+    if (needed <= MaxLabelRows && !dayLabels_)
+        return {needed, 1};
+    return {1, needed};
+}
+
+std::vector<StatsChart::PlacedLabel> StatsChart::PlacedLabels() const {
+    std::vector<PlacedLabel> placed;
+    const QRect plot = PlotRect();
+    const int count = int(labels_.size());
+    if (count == 0 || plot.width() <= 0)
+        return placed;
+    const QFontMetrics metrics(font());
+    const LabelPlan plan = PlanLabels(plot.width());
+    const double pitch = double(plot.width()) / count;
+    // A label's room: its columns, and the neighbours' columns in the rows it does not share.
+    const int room = int(pitch * std::max(plan.every, plan.rows)) - Pad;
+    for (int i = 0; i < count; i += plan.every) {
+        const QString text = metrics.elidedText(labels_[i], Qt::ElideRight, std::max(room, 1));
+        const int w = metrics.horizontalAdvance(text) + 2;
+        const int centre = plot.left() + int((i + 0.5) * pitch);
+        // The first and the last label stay whole inside the chart, moved in from its edge.
+        const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
+        const int row = plan.rows > 1 ? i % plan.rows : 0;
+        placed.push_back(
+            {QRect(left, plot.bottom() + 2 + row * metrics.height(), w, metrics.height()), text});
+    }
+    return placed;
 }
 
 double StatsChart::Top() const {
@@ -187,10 +242,10 @@ QString StatsChart::ToolTipAt(QPoint pos) const {
     for (const ChartSeries& s : series_) {
         const double v = size_t(column) < s.values.size() ? s.values[size_t(column)] : 0;
         total += v;
-        lines << QStringLiteral("%1: %2").arg(s.name, valueText_(v));
+        lines << QStringLiteral("%1：%2").arg(s.name, valueText_(v));
     }
     if (mode_ == Mode::Stacked && series_.size() > 1)
-        lines << QStringLiteral("合计: %1").arg(valueText_(total));
+        lines << QStringLiteral("合计：%1").arg(valueText_(total));
     return lines.join(u'\n');
 }
 
@@ -253,18 +308,9 @@ void StatsChart::paintEvent(QPaintEvent*) {
         }
     }
 
-    // As many labels under the columns as fit side by side.
-    int widest = 0;
-    for (const QString& label : labels_)
-        widest = std::max(widest, metrics.horizontalAdvance(label));
-    const int every = std::max(1, int(std::ceil((widest + 2 * Pad) / pitch)));
     p.setPen(colors_.text);
-    for (int i = 0; i < count; i += every) {
-        const int centre = plot.left() + int((i + 0.5) * pitch);
-        const int w = std::max(int(pitch), widest);
-        p.drawText(QRect(centre - w / 2, plot.bottom() + 2, w, metrics.height()), Qt::AlignHCenter,
-                   metrics.elidedText(labels_[i], Qt::ElideRight, int(pitch * every) - Pad));
-    }
+    for (const PlacedLabel& label : PlacedLabels())
+        p.drawText(label.rect, Qt::AlignHCenter, label.text);
 }
 
 StudyHeatmap::StudyHeatmap(QWidget* parent) : ChartWidget(parent) {}
@@ -352,7 +398,7 @@ QString StudyHeatmap::ToolTipAt(QPoint pos) const {
                        .arg(QString::fromUtf8(WeekdayNames[size_t(date.dayOfWeek() - 1)]));
     if (figures.events == 0)
         return text + QStringLiteral("\n没有学习");
-    return text + QStringLiteral("\n复习 %1 次, 学习记录 %2 条\n用时 %3")
+    return text + QStringLiteral("\n复习 %1 次，学习记录 %2 条\n用时 %3")
                       .arg(figures.Reviews())
                       .arg(figures.events)
                       .arg(DurationText(figures.milliseconds));

@@ -26,6 +26,11 @@ struct ChartColors {
     QColor light;
     // The ratings Again to Easy.
     std::array<QColor, 4> ratings;
+    // The progress of a list: all its words (a neutral grey), the words met, and the mature ones
+    // (the accent, dark; never the red of Again).
+    QColor words;
+    QColor met;
+    QColor mature;
 };
 
 // The chart colours of the skin in `folderPath`.
@@ -72,6 +77,9 @@ public:
     void SetMinimumStep(double step);
     // What the chart says while it has nothing to show.
     void SetEmptyText(const QString& text);
+    // Labels that are days, one after another: as many as fit in one row are written. Other
+    // labels (categories, lists, words) are all written, staggered over up to three rows.
+    void SetDayLabels(bool days);
 
     bool IsEmpty() const;
     // The column under `pos`, -1 for none; its tooltip text.
@@ -79,6 +87,17 @@ public:
     QString ToolTipAt(QPoint pos) const override;
     // The centre of column `index`, for tests.
     QPoint ColumnCentre(int index) const;
+    const std::vector<ChartSeries>& Series() const { return series_; }
+
+    // A label written under the columns, where and as it is drawn.
+    struct PlacedLabel {
+        QRect rect;
+        QString text;
+    };
+    // Every label when they fit in up to three staggered rows (a few categories with long
+    // names) and are not days, otherwise as many as fit in one row, each kept whole inside the
+    // chart.
+    std::vector<PlacedLabel> PlacedLabels() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -86,6 +105,12 @@ protected:
 private:
     QRect PlotRect() const;
     double Top() const;
+    // The rows of labels under the columns, and every how many columns a label is written.
+    struct LabelPlan {
+        int rows;
+        int every;
+    };
+    LabelPlan PlanLabels(int plotWidth) const;
 
     QString title_;
     QString emptyText_;
@@ -94,6 +119,7 @@ private:
     Mode mode_ = Mode::Stacked;
     std::function<QString(double)> valueText_;
     double minimumStep_ = 1;
+    bool dayLabels_ = false;
 };
 
 // The last year of study days, a column per week from Monday to Sunday, each day shaded by

@@ -1,6 +1,7 @@
 #include "memorize/ui/statsform.h"
 
 #include "core/appstate.h"
+#include "core/savelog.h"
 #include "core/settings.h"
 #include "memorize/studymemory.h"
 #include "platform/textfile.h"
@@ -122,7 +123,7 @@ void StatsForm::Build() {
 
     periodBar_ = new QWidget(client_);
     periodBar_->setObjectName(QStringLiteral("PeriodBar"));
-    auto* periodCaption = PlaceLabel(periodBar_, "PeriodLabel", QStringLiteral("时间范围:"),
+    auto* periodCaption = PlaceLabel(periodBar_, "PeriodLabel", QStringLiteral("时间范围："),
                                      QRect(0, 0, 70, BarHeight));
     periodCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     x = 74;
@@ -154,7 +155,7 @@ void StatsForm::Build() {
     heatmap_ = new StudyHeatmap(overview);
     heatmap_->setObjectName(QStringLiteral("Heatmap"));
     recentChart_ = MakeChart(overview, "RecentChart", QStringLiteral("最近30天每天复习次数"),
-                             QStringLiteral("最近30天没有复习过单词."));
+                             QStringLiteral("最近30天没有复习过单词。"));
     retentionLabel_ = PlaceLabel(overview, "RetentionLabel", QString(), {});
     retentionLabel_->setTextFormat(Qt::RichText);
     retentionLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -164,40 +165,42 @@ void StatsForm::Build() {
     memoryLabel_->setWordWrap(true);
 
     reviewsChart_ = MakeChart(pages_[Reviews], "ReviewsChart", QStringLiteral("每天复习次数"),
-                              QStringLiteral("这段时间没有复习过单词."));
-    timeChart_ = MakeChart(pages_[Reviews], "TimeChart", QStringLiteral("每天学习用时 (分钟)"),
-                           QStringLiteral("这段时间没有记下学习用时."));
+                              QStringLiteral("这段时间没有复习过单词。"));
+    timeChart_ = MakeChart(pages_[Reviews], "TimeChart", QStringLiteral("每天学习用时（分钟）"),
+                           QStringLiteral("这段时间没有记下学习用时。"));
     timeChart_->SetValueText(MinutesText);
     timeChart_->SetMinimumStep(0.5);
 
     QWidget* memory = pages_[Memory];
     forecastChart_ = MakeChart(memory, "ForecastChart", QStringLiteral("未来30天每天到期的单词"),
-                               QStringLiteral("复习集里还没有复习过的单词."));
+                               QStringLiteral("复习集里还没有复习过的单词。"));
     statesChart_ = MakeChart(memory, "StatesChart", QStringLiteral("复习集的单词"),
-                             QStringLiteral("复习集是空的: 把单词加入生词本, 或在复习中评分."));
+                             QStringLiteral("复习集是空的：把单词加入生词本，或在复习中评分。"));
     stabilityChart_ =
-        MakeChart(memory, "StabilityChart", QStringLiteral("记忆稳定性 (记住率降到90%所需天数)"),
-                  QStringLiteral("还没有复习过的单词."));
+        MakeChart(memory, "StabilityChart", QStringLiteral("记忆稳定性（记住率降到90%所需天数）"),
+                  QStringLiteral("还没有复习过的单词。"));
     retrievabilityChart_ =
         MakeChart(memory, "RetrievabilityChart", QStringLiteral("现在能想起的概率"),
-                  QStringLiteral("还没有复习过的单词."));
+                  QStringLiteral("还没有复习过的单词。"));
 
     listsChart_ = MakeChart(pages_[Lists], "ListsChart", QStringLiteral("每个词表的进度"),
-                            QStringLiteral("没有找到词表."));
+                            QStringLiteral("没有找到词表。"));
     groupsChart_ = MakeChart(pages_[Lists], "GroupsChart", QStringLiteral("当前词表各组的进度"),
                              QStringLiteral("当前词表没有分组: 在\"通用设置\"中打开分组."));
 
     for (size_t i = 0; i < typingTiles_.size(); ++i)
         typingTiles_[i] = MakeTile(pages_[Typing], QStringLiteral("TypingTile%1").arg(i));
     givenUpChart_ = MakeChart(pages_[Typing], "GivenUpChart", QStringLiteral("放弃最多的单词"),
-                              QStringLiteral("测试中还没有放弃过单词."));
+                              QStringLiteral("测试中还没有放弃过单词。"));
+    for (StatsChart* days : {recentChart_, reviewsChart_, timeChart_, forecastChart_})
+        days->SetDayLabels(true);
 
     emptyLabel_ = PlaceLabel(
         client_, "EmptyLabel",
-        QStringLiteral("还没有学习记录.\n\n"
-                       "在\"单词记忆\"中看单词, 做必背单词的打字测试, 或在\"复习\"中给单词评分,\n"
-                       "每一步都会记下来. 学过之后再打开这里, 就能看到每天的进度、连续学习的天数\n"
-                       "和每个单词的记忆情况."),
+        QStringLiteral("还没有学习记录。\n\n"
+                       "在“单词记忆”中看单词，做必背单词的打字测试，或在“复习”中给单词评分，\n"
+                       "每一步都会记下来。学过之后再打开这里，就能看到每天的进度、连续学习的天数\n"
+                       "和每个单词的记忆情况。"),
         {});
     emptyLabel_->setAlignment(Qt::AlignCenter);
     emptyLabel_->setWordWrap(true);
@@ -313,13 +316,13 @@ void StatsForm::Fill() {
     for (size_t i = 0; i < todayTiles_.size(); ++i)
         todayTiles_[i]->setText(Tile(figures[i], todayTiles_[i]->property("caption").toString()));
     todayTiles_[3]->setToolTip(
-        QStringLiteral("今天复习 %1 次, 记住 %2 次").arg(t.reviews).arg(t.recalled));
+        QStringLiteral("今天复习 %1 次，记住 %2 次").arg(t.reviews).arg(t.recalled));
     todayTiles_[5]->setToolTip(QStringLiteral("一共学习了 %1 天").arg(stats_.studyDays));
     heatmap_->SetStats(&stats_);
 
     // True retention: the first review of a known word each day, by young and mature.
     QString table = QStringLiteral(
-        "<b>真实记住率</b> (每个单词每天只算第一次复习)<table cellspacing=\"0\" cellpadding=\"3\">"
+        "<b>真实记住率</b>（每个单词每天只算第一次复习）<table cellspacing=\"0\" cellpadding=\"3\">"
         "<tr><th></th><th align=\"right\">年轻</th><th align=\"right\">成熟</th>"
         "<th align=\"right\">合计</th></tr>");
     const std::array<const char*, RetentionPeriodCount> periods = {"今天", "昨天", "最近一周",
@@ -340,9 +343,9 @@ void StatsForm::Fill() {
     retentionLabel_->setText(table + QStringLiteral("</table>"));
     const auto& s = stats_.memoryStates;
     memoryLabel_->setText(
-        QStringLiteral("<b>记忆</b><br>复习集: 新词 %1 个, 学习中 %2 个, 年轻 %3 个, 成熟 %4 个"
-                       "<br>估计现在记得 <b>%5</b> 个单词 (每个单词能想起的概率之和)"
-                       "<br>一共复习 %6 次, 学习了 %7 天%8")
+        QStringLiteral("<b>记忆</b><br>复习集：新词 %1 个，学习中 %2 个，年轻 %3 个，成熟 %4 个"
+                       "<br>估计现在记得 <b>%5</b> 个单词（每个单词能想起的概率之和）"
+                       "<br>一共复习 %6 次，学习了 %7 天%8")
             .arg(s[0])
             .arg(s[1])
             .arg(s[2])
@@ -350,9 +353,10 @@ void StatsForm::Fill() {
             .arg(std::llround(stats_.knownWords))
             .arg(stats_.totalReviews)
             .arg(stats_.studyDays)
-            .arg(stats_.skippedLines > 0 ? QStringLiteral("<br>学习记录中有 %1 行已损坏, 没有计入.")
-                                               .arg(stats_.skippedLines)
-                                         : QString()));
+            .arg(stats_.skippedLines > 0
+                     ? QStringLiteral("<br>学习记录中有 %1 行已损坏，没有计入。")
+                           .arg(stats_.skippedLines)
+                     : QString()));
 
     FillDayCharts();
 
@@ -404,10 +408,10 @@ void StatsForm::Fill() {
             v[2].push_back(row.inReviewSet);
             v[3].push_back(row.mature);
         }
-        return std::vector<ChartSeries>{{QStringLiteral("单词"), colors_.light, v[0]},
-                                        {QStringLiteral("见过"), colors_.ratings[3], v[1]},
+        return std::vector<ChartSeries>{{QStringLiteral("单词"), colors_.words, v[0]},
+                                        {QStringLiteral("见过"), colors_.met, v[1]},
                                         {QStringLiteral("在复习集"), colors_.accent, v[2]},
-                                        {QStringLiteral("成熟"), colors_.ratings[0], v[3]}};
+                                        {QStringLiteral("成熟"), colors_.mature, v[3]}};
     };
     QStringList listLabels;
     for (const ListProgress& list : stats_.lists)
@@ -418,13 +422,13 @@ void StatsForm::Fill() {
     for (const GroupProgress& group : stats_.groups) {
         groupLabels << QStringLiteral("第%1组%2")
                            .arg(group.group)
-                           .arg(group.planned ? QStringLiteral(" (计划已学)") : QString());
+                           .arg(group.planned ? QStringLiteral("（计划已学）") : QString());
         planned += group.planned;
     }
     groupsChart_->SetTitle(
         QStringLiteral("当前词表 %1 各组的进度%2")
             .arg(currentList_, planned > 0
-                                   ? QStringLiteral(" (学习计划已学到第 %1 组)").arg(planned)
+                                   ? QStringLiteral("（学习计划已学到第 %1 组）").arg(planned)
                                    : QString()));
     groupsChart_->SetData(groupLabels, progressSeries(stats_.groups), StatsChart::Mode::Overlaid);
 
@@ -474,12 +478,16 @@ void StatsForm::FillDayCharts() {
 }
 
 bool StatsForm::SaveImage(const QString& path) {
+    return SaveImageFault(path) == SaveFault::None;
+}
+
+SaveFault StatsForm::SaveImageFault(const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!grab().save(&buffer, "PNG"))
-        return false;
-    return WriteFileAtomically(path, bytes);
+        return SaveFault::Failed;
+    return ReplaceFile(path, bytes);
 }
 
 void StatsForm::AskAndSaveImage() {
@@ -494,9 +502,16 @@ void StatsForm::AskAndSaveImage() {
         return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         path += QStringLiteral(".png");
-    if (!SaveImage(path))
-        ShowProgramMessage(app_, QStringLiteral("无法保存图片 %1").arg(path), StatsTitle.toString(),
-                           MessageIcon::Error);
+    // The learner is told where the picture went, or why it did not, at once.
+    const SaveFault fault = SaveImageFault(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (fault == SaveFault::None)
+        ShowProgramMessage(app_, QStringLiteral("图片已保存到：\n%1").arg(shown),
+                           StatsTitle.toString(), MessageIcon::Information);
+    else
+        ShowProgramMessage(
+            app_, QStringLiteral("无法保存图片：\n%1\n\n%2").arg(shown, SaveFaultText(fault)),
+            StatsTitle.toString(), MessageIcon::Error);
 }
 
 void ShowStatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<StatsForm>& form) {

@@ -9,6 +9,7 @@
 
 #include "memorize/studystats.h"
 #include "memorize/ui/statschart.h"
+#include "platform/textfile.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +53,8 @@ public:
     int Period() const { return period_; }
     // The whole window as a PNG file at `path`; false when it cannot be written.
     bool SaveImage(const QString& path);
+    // The same, with the cause when it cannot.
+    SaveFault SaveImageFault(const QString& path);
 
     SkinnedWindow& Skin() const { return *skin_; }
     QWidget* PageWidget(Page page) const { return pages_[size_t(page)]; }

@@ -8,6 +8,7 @@
 #include "skin/ui/windowhooks.h"
 #include "support/tempprogramfolder.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QtTest>
@@ -33,6 +34,9 @@ class HelpFormTest : public QObject {
 private slots:
     void showsThePagesAndFollowsTheirLinks();
     void saysSoWhenTheHelpIsMissing();
+    void theShippedHelpExplainsTheStudyWindowsAndTheGrades();
+    void escapeAndAltF4Close_data();
+    void escapeAndAltF4Close();
 };
 
 void HelpFormTest::showsThePagesAndFollowsTheirLinks() {
@@ -74,6 +78,65 @@ void HelpFormTest::saysSoWhenTheHelpIsMissing() {
     HelpForm form(app, nullptr, nullptr);
     form.setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(form.Browser()->toPlainText(), MissingHelpText.toString());
+}
+
+// The shipped pages, as the learner reaches them from the contents at the top: what the review,
+// the grades, 认识/不认识, the statistics, the import and the list manager are for.
+void HelpFormTest::theShippedHelpExplainsTheStudyWindowsAndTheGrades() {
+    TempProgramFolder folder;
+    for (const char* name : {"index.html", "help.css"}) {
+        QFile source(QStringLiteral(LEXARION_HELP_SOURCE_DIR "/") + QLatin1String(name));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        folder.Write(QStringLiteral("help/") + QLatin1String(name), source.readAll());
+    }
+    AppState app(folder.Path());
+    HelpForm form(app, nullptr, nullptr);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    QTextBrowser* browser = form.Browser();
+    const QString contents = browser->toPlainText();
+    const struct {
+        const char* anchor;
+        const char* link;
+        QStringList says;
+    } topics[] = {
+        {"review",
+         "复习和评分",
+         {"今日待复习", "空格", "1 忘记", "2 困难", "3 良好", "4 简单", "Ctrl"}},
+        {"knowword", "认识/不认识", {"“认识”记为“良好”", "“不认识”记为“忘记”"}},
+        {"stats", "学习统计", {"概况", "记忆", "保存图片", "告诉你保存在哪里"}},
+        {"import", "导入词库", {"CSV", "Anki", "KVTML", "导入"}},
+        {"lists", "词库管理", {"查找", "撤销", "导出", "正在学习的词库不能删除"}},
+    };
+    for (const auto& topic : topics) {
+        QVERIFY2(contents.contains(QString::fromUtf8(topic.link)), topic.link);
+        emit browser->anchorClicked(QUrl(u'#' + QLatin1String(topic.anchor)));
+        const QString page = browser->toPlainText();
+        for (const QString& phrase : topic.says)
+            QVERIFY2(page.contains(phrase),
+                     qPrintable(QString::fromUtf8(topic.link) + u' ' + phrase));
+    }
+}
+
+void HelpFormTest::escapeAndAltF4Close_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::addRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier);
+}
+
+// The keys reach the window while its page, which holds the keyboard, is being read.
+void HelpFormTest::escapeAndAltF4Close() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    TempProgramFolder folder;
+    folder.Write("help/index.html", "<html><body><h1>Index</h1></body></html>");
+    AppState app(folder.Path());
+    QPointer<HelpForm> form = new HelpForm(app, nullptr, nullptr);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    form->Browser()->setFocus();
+    QTest::keyClick(form->Browser(), Qt::Key(key), modifiers);
+    QTRY_VERIFY(!form);
 }
 
 QTEST_MAIN(HelpFormTest)

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -102,6 +103,7 @@ private slots:
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
     void aStudyLogThatCannotBeKeptIsToldOnce();
+    void everyMenuLevelGivesEachAccessKeyToOneItem();
 };
 
 void ShellTest::endingWithTheAboutBoxOpenClosesItAndShutsDown() {
@@ -454,6 +456,44 @@ void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
         f.shell.Terminate();
         QTRY_COMPARE(f.finished.count(), 1);
     }
+}
+
+// Alt and a letter, or the letter alone in an open menu, chooses one item: every level of every
+// menu the program makes, with the word window open and its menu refreshed, gives each letter
+// to one item only, and every item that can be chosen has one.
+void ShellTest::everyMenuLevelGivesEachAccessKeyToOneItem() {
+    ShellFixture f;
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    f.shell.Run(Command::OpenRememberForm, CommandOrigin::Menu);
+    QTRY_VERIFY(f.shell.WordWindow());
+    f.shell.Icon()->RememberFormCheckMainMenu();
+    f.shell.Icon()->RefreshMainMenu();
+
+    int menus = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* menu = qobject_cast<QMenu*>(widget);
+        if (!menu)
+            continue;
+        ++menus;
+        QMap<QKeySequence, QStringList> holders;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(action->text());
+            QVERIFY2(!key.isEmpty(),
+                     qPrintable(menu->title() + QStringLiteral(": ") + action->text()));
+            holders[key] << action->text();
+        }
+        for (auto it = holders.cbegin(); it != holders.cend(); ++it)
+            QVERIFY2(it.value().size() == 1, qPrintable(menu->title() + QStringLiteral(": ") +
+                                                        it.value().join(QStringLiteral(" / "))));
+    }
+    // The tray menu and the word window's, with their three submenus.
+    QVERIFY2(menus >= 5, qPrintable(QString::number(menus)));
+
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
 }
 
 QTEST_MAIN(ShellTest)

@@ -77,12 +77,12 @@ TEST(Menus, CarryEveryItemInOrderWithTheSubmenus) {
                                  "不得不记单词设置(&M)...", "单词速查(&F)...", "每日英语(&T)...",
                                  "提醒功能设置(&R)...", "通用设置(&S)...", "导入词库(&I)...",
                                  "词库管理(&L)...", "学习统计(&J)...", "-", "帮助(&H)...",
-                                 "关于本软件(&A)...", "访问软件主页(&H)...", "-", "退出(&E)"}));
+                                 "关于本软件(&A)...", "访问软件主页(&O)...", "-", "退出(&E)"}));
     const QList<TrayMenuItem>& remember = RememberFormMainMenuItems();
     ASSERT_EQ(remember.size(), 26);
     EXPECT_EQ(remember[9].caption, QString::fromUtf8("读入进度(&L)"));
     ASSERT_EQ(remember[9].children.size(), 5);
-    EXPECT_EQ(remember[9].children[4].caption, QString::fromUtf8("上一次的进度"));
+    EXPECT_EQ(remember[9].children[4].caption, QString::fromUtf8("上一次的进度(&L)"));
     EXPECT_EQ(remember[10].children.size(), 3);
     EXPECT_EQ(remember[14].caption, QString::fromUtf8("认识(&K)"));
     EXPECT_EQ(remember[17].name, u"RememberFormDirectionMenu");
@@ -127,7 +127,7 @@ TEST(Menus, EveryChoosableItemGivesACommandAndTheConsoleAgreesWithTheTray) {
     const std::pair<int, const char*> sameAsTray[] = {
         {0, "单词记忆(&W)..."}, {1, "不得不记单词设置(&M)..."}, {2, "单词速查(&F)..."},
         {3, "每日英语(&T)..."}, {4, "提醒功能设置(&R)..."},     {5, "通用设置(&S)..."},
-        {6, "帮助(&H)..."},     {7, "关于本软件(&A)..."},       {8, "访问软件主页(&H)..."},
+        {6, "帮助(&H)..."},     {7, "关于本软件(&A)..."},       {8, "访问软件主页(&O)..."},
         {9, "退出(&E)"},
     };
     for (const auto& [button, caption] : sameAsTray)

@@ -157,8 +157,8 @@ TEST_F(StartupFixture, MissingDefaultListRunsOnAnEmptyListAfterOneMessageNamingI
         windows.log.clear();
         EXPECT_EQ(RunStartup(app, windows), StartupResult::Running);
         EXPECT_EQ(windows.log, (QStringList{"HideSplash+timer", "LoadIconForm",
-                                            "Message 词库不存在:\n" + c.missing.join(u'\n') +
-                                                "\n将使用空词库! 错误 " + info + " [D]",
+                                            "Message 词库不存在：\n" + c.missing.join(u'\n') +
+                                                "\n将使用空词库！ 错误 " + info + " [D]",
                                             "Console", "CloseSplash"}));
         EXPECT_TRUE(app.wordList.IsEmpty());
         EXPECT_EQ(folder.Read("Dicts/cet-4.wsl"), ""); // created: the next start loads it

@@ -240,6 +240,9 @@ constexpr char RulesCsv[] =
     "regal,'ri:gal,a. befitting a supreme ruler,\"a. 帝王的, 豪华的\",,,,,3000,3000,,,\n"
     "regnal,'regnal,a. of a sovereign's reign,\"a. 帝王的, 统治的\",,,,,0,0,,,\n"
     "opens,,,n. 公开赛（open的复数）,,,,,0,0,,,\n"
+    "stasis,'steisis,,n. 停滞,,,,,9000,9000,s:stases,,\n"
+    "stases,,,n. 停滞,,,,,0,0,,,\n"
+
     "open,'aupan,,\"a. 开着的, 公开的\\nn. 公开赛\",,5,1,zk,100,100,,,\n";
 
 class ConverterRulesTest : public ::testing::Test {
@@ -304,6 +307,7 @@ TEST_F(ConverterRulesTest, MisspeltHeadwordsLeadToTheWordMeant) {
         {"odour", ""},              // the British spelling
         {"regnal", ""},             // a word with a definition of its own
         {"opens", ""},              // a form naming its base word
+        {"stases", ""},             // a form the word lists
         {"accidents", ""},          // a letter added at the end
     };
     for (const auto& c : cases) {

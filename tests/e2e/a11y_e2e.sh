@@ -51,6 +51,30 @@ close_with() {
     e2e_fail "'$3' did not close '$1'"
 }
 
+# What a screen reader hears when the console takes the focus after the log-in: last, the
+# button Space would press, not the unnamed panel that holds the buttons.
+case_console_focus_after_login() {
+    a11y_begin
+    e2e_start
+    local login listener
+    login=$(e2e_wait_window "Lexarion用户登陆")
+    e2e_replace_text "$login" Amy
+    $TREE told lexarion 6 "$E2E_TMP/listening" >"$E2E_TMP/told.txt" 2>&1 &
+    listener=$!
+    for _ in $(seq 200); do
+        [ -e "$E2E_TMP/listening" ] && break
+        sleep 0.05
+    done
+    e2e_key "$login" Return
+    e2e_wait_window "Lexarion - [Amy]" >/dev/null
+    wait "$listener" || true
+    cat "$E2E_TMP/told.txt"
+    [ "$(tail -1 "$E2E_TMP/told.txt")" = "push button '单词记忆'" ] ||
+        e2e_fail "after the log-in a screen reader hears: $(cat "$E2E_TMP/told.txt")"
+    kill -TERM "$PROGRAM_PID"
+    e2e_expect_saved_end Amy
+}
+
 # The login window, the console and the windows the console opens, each read and named and
 # walked with Tab; the buttons pressed through the bus; the console's Tab reported as a focus
 # change. A reminder makes the editor's date, time and text fields live.
@@ -148,7 +172,7 @@ case_study_windows() {
     sleep 0.5
     check_window "单词记忆"
     # The word window has no controls: its keys and its menu, which the menu key opens and the
-    # arrows walk (设置(&S) shares its letter with 保存进度(&S)), are how the keyboard works it.
+    # arrows walk, are how the keyboard works it.
     e2e_key "$word" Menu
     e2e_wait_window "主菜单2" 5 >/dev/null
     xdotool key --delay 50 Up Up Up Up Up Return # from 关闭(&E) up to 设置(&S)...

@@ -8,6 +8,10 @@
     atspi_tree.py state APP WINDOW NAME     prints the control's role and states
     atspi_tree.py focused APP               prints the role and name of the innermost focused
                                             control
+    atspi_tree.py told APP SECONDS READY   listens for SECONDS to the program's focus events
+                                            (creating the file READY once listening) and prints
+                                            the role and name of each object told as focused,
+                                            one a line, the last last
     atspi_tree.py rows APP WINDOW [LIST]    prints the rows of the list named LIST (else the
                                             first list), one a line
     atspi_tree.py keys APP WINDOW [NAME=WHY...]
@@ -443,9 +447,24 @@ def keys(app_name, title, *allowances):
     return 1 if failures or not closed else 0
 
 
+def told(app_name, seconds, ready):
+    """What a screen reader hears as the focus moves, as the program tells it."""
+    find_app(app_name)
+    watch = FocusWatch()
+    watch.pump(0.2)
+    open(ready, "w").close()
+    watch.pump(float(seconds))
+    for node in watch.gained:
+        try:
+            print(f"{node.getRoleName()} '{node.name}'")
+        except GLib.Error:
+            print("(gone)")
+    return 0
+
+
 def main(argv):
     commands = {"check": check, "press": press, "state": state, "focused": focused, "rows": rows,
-                "keys": keys}
+                "keys": keys, "told": told}
     if len(argv) < 3 or argv[1] not in commands:
         sys.exit(__doc__)
     return commands[argv[1]](*argv[2:])

@@ -111,6 +111,61 @@ case_floating_window_rectangle() {
     e2e_expect_saved_end Ola
 }
 
+# Under a tiling window manager the floating word window is not made a tile: it floats at the
+# rectangle stored for it, and again when it comes back from full screen. i3 takes a floating
+# window's place as that of the frame it would draw round it (a border and a title bar), so the
+# window itself may stand that much lower and to the right.
+case_tiling_desktop_floats_the_window() {
+    e2e_begin
+    e2e_tiling_window_manager
+    prepare_list
+    e2e_write "users/Tia/config.ini" "[RememberSetting]
+FullScreen=0
+WinLeft=$((150 * 15))
+WinTop=$((120 * 15))
+WinWidth=$((600 * 15))
+WinHeight=$((300 * 15))
+"
+    e2e_start
+    local console word geometry
+    console=$(e2e_log_in Tia)
+    e2e_key "$console" space # the first button, "单词记忆"
+    word=$(e2e_wait_window "单词记忆" 5)
+    expect_rectangle() {
+        local seconds=$1
+        for _ in $(seq $((seconds * 20))); do
+            geometry=$(xdotool getwindowgeometry "$word")
+            local x y
+            x=$(echo "$geometry" | sed -n 's/.*Position: \([0-9-]*\),.*/\1/p')
+            y=$(echo "$geometry" | sed -n 's/.*Position: [0-9-]*,\([0-9-]*\).*/\1/p')
+            [ -n "$x" ] && [ "$x" -ge 150 ] && [ "$x" -le 154 ] && [ "$y" -ge 120 ] &&
+                [ "$y" -le 144 ] && echo "$geometry" | grep -q "Geometry: 600x300" && return 0
+            sleep 0.05
+        done
+        e2e_fail "$2: $geometry"
+    }
+    expect_rectangle 5 "the floating window was not kept at its rectangle"
+    [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/tiling-floating.png"
+    # Full screen and back through the menu: floating again at the same rectangle.
+    e2e_key "$word" Menu
+    e2e_wait_window "主菜单2" 5 >/dev/null
+    xdotool key f # 全屏(&F)
+    sleep 1
+    word=$(e2e_wait_window "单词记忆" 5)
+    e2e_key "$word" Menu
+    e2e_wait_window "主菜单2" 5 >/dev/null
+    xdotool key f
+    sleep 1
+    word=$(e2e_wait_window "单词记忆" 5)
+    expect_rectangle 5 "back from full screen the window was not floating at its rectangle"
+    e2e_key "$word" Escape
+    wait_closed "单词记忆" "Esc did not close the word window"
+    [ "$(setting Tia WinWidth)" = $((600 * 15)) ] && [ "$(setting Tia WinLeft)" = $((150 * 15)) ] ||
+        e2e_fail "the stored rectangle changed: WinLeft=$(setting Tia WinLeft) WinWidth=$(setting Tia WinWidth)"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Tia
+}
+
 # Another list chosen in "通用设置" keeps the user's group size: the word window then steps
 # through the new list's first group, not one word forever.
 case_another_list_keeps_the_group_size() {

@@ -5,6 +5,7 @@
 #                                screen is 1024x768 unless E2E_SCREEN names another size
 #   e2e_desktop                  add a window manager and a system tray to the display
 #   e2e_window_manager           add only the window manager (openbox)
+#   e2e_tiling_window_manager    add a tiling window manager instead (i3, as installed)
 #   e2e_accessibility_bus        add a session bus and the accessibility bus (AT-SPI)
 #   e2e_private_session_bus      add a session bus that starts no service of the machine's
 #   e2e_wait_tray_icon [SECS]    wait for the program's icon in the tray, print its id
@@ -142,6 +143,19 @@ e2e_window_manager() {
         sleep 0.05
     done
     e2e_fail "the window manager did not start"
+}
+
+# A tiling desktop: i3 with its stock behaviour (normal windows become tiles, dialogs float) and
+# nothing else, no bar and no status line.
+e2e_tiling_window_manager() {
+    printf 'font pango:DejaVu Sans 8\n' >"$E2E_TMP/i3.config"
+    i3 -c "$E2E_TMP/i3.config" >"$E2E_TMP/i3.log" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    e2e_fail "the tiling window manager did not start: $(cat "$E2E_TMP/i3.log")"
 }
 
 # A session bus of the test's own that starts nothing of the machine's (no service activation):

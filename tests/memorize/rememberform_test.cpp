@@ -91,6 +91,7 @@ private slots:
     void theWindowSnapsToItsSmallestSize();
     void splitAndOneLineLayouts();
     void longTextsStayInsideTheSmallestWindow();
+    void aWrappedExplanationKeepsItsChineseWordsWhole();
     void theBackgroundIsComposedByStyle_data();
     void theBackgroundIsComposedByStyle();
     void thePictureFileIsComposedOnResizeAndNoFileRemains();
@@ -285,6 +286,8 @@ void RememberFormTest::theWindowedModeUsesTheStoredRectangleAndIsTopmost() {
     QCOMPARE(form.geometry(), QRect(100, 200, 400, 300));
     QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    // A dialog, which tiling window managers leave floating at its rectangle.
+    QCOMPARE(form.windowType(), Qt::Dialog);
     for (int i = 0; i < BorderPieceCount; ++i)
         QVERIFY(form.Border(BorderPiece(i))->isVisible());
 }
@@ -299,6 +302,7 @@ void RememberFormTest::switchingModesStoresTheChoice() {
     QCOMPARE(f.Get("FullScreen"), QStringLiteral("1"));
     QCOMPARE(form.geometry(), QGuiApplication::primaryScreen()->geometry());
     QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(form.windowType(), Qt::Window);
     QVERIFY(form.isVisible());
     QVERIFY(!form.Border(BorderPiece::Left)->isVisible());
     // Full screen leaves the stored rectangle alone.
@@ -376,6 +380,44 @@ void RememberFormTest::longTextsStayInsideTheSmallestWindow() {
         form.resize(1000, 300);
         QTRY_COMPARE(form.width(), 1000);
         ExpectLabelsInside(form);
+    }
+}
+
+// The floating window wraps a long explanation between its parts, never inside a Chinese word
+// such as "放任", whatever width it is wrapped at.
+void RememberFormTest::aWrappedExplanationKeepsItsChineseWordsWhole() {
+    Fixture f;
+    f.Windowed();
+    f.Set("WinWidth", "9000");
+    const QString explanation = QStringLiteral("v. 放弃，抛弃；n. 放任，放纵");
+    f.app.wordList = {};
+    f.app.wordList.Append(QStringLiteral("abandon#") + explanation);
+    RememberForm form(f.app, f.owner);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Playback().NextWord();
+    QCOMPARE(form.Playback().Explanation().text, explanation);
+    const QString shown = form.LabelText(WordLabelKind::Explanation);
+    QString read = shown;
+    QCOMPARE(read.remove(QChar(0x2060)), explanation);
+    ExpectLabelsInside(form);
+    const auto han = [](QChar c) { return c.script() == QChar::Script_Han; };
+    for (int width = 30; width <= 600; width += 5) {
+        QTextLayout layout(shown, form.ExplanationFont());
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << shown.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        for (int i = 1; i < lines.size(); ++i) {
+            const QString before = lines[i - 1].trimmed().remove(QChar(0x2060));
+            const QString after = lines[i].trimmed().remove(QChar(0x2060));
+            QVERIFY2(before.isEmpty() || after.isEmpty() || !han(before.back()) ||
+                         !han(after.front()),
+                     qPrintable(QStringLiteral("%1 px: %2 | %3").arg(width).arg(before, after)));
+        }
     }
 }
 

@@ -231,12 +231,16 @@ private slots:
                               form_->BackColorSwatch()->Color().name()})
                      .join(u' '),
                  colors);
-        // The whole face in the tip; the caption shortened to the button's width, never cut.
-        QCOMPARE(form_->WordFontButton()->toolTip(), wordFont);
-        QVERIFY(QFontMetrics(form_->WordFontButton()->Fonts())
-                    .horizontalAdvance(form_->WordFontButton()->Caption()) <
-                form_->WordFontButton()->width());
-        QVERIFY(form_->WordFontButton()->Caption().endsWith(wordFont.section(u' ', -1)));
+        // The face's whole name and its size, inside the label's room, beside the button and
+        // the swatch rather than under them.
+        QLabel* face = form_->WordFontLabel();
+        QCOMPARE(face->text(), wordFont);
+        QCOMPARE(face->toolTip(), wordFont);
+        QVERIFY(QFontMetrics(face->font()).horizontalAdvance(face->text()) < face->width());
+        QVERIFY(!face->geometry().intersects(form_->WordFontButton()->geometry()));
+        QVERIFY(!face->geometry().intersects(form_->WordColorSwatch()->geometry()));
+        QVERIFY(face->parentWidget()->rect().contains(form_->WordFontButton()->geometry()));
+        QCOMPARE(form_->WordFontButton()->toolTip(), QStringLiteral("选择单词字体."));
         QCOMPARE(Selected(*form_, &RememberSettingForm::PictureStyleOption), style);
         QCOMPARE(form_->IntervalSlider()->Value(), interval);
         QCOMPARE(form_->IntervalLabel()->text(), QString::number(interval));
@@ -252,10 +256,10 @@ private slots:
         StoreSettings(*user_, {"ExplanationFontName=DejaVu Serif", "ExplanationFontSize=10.5",
                                "ExplanationFontBold=1", "ExplanationFontItalic=0"});
         Open();
-        QCOMPARE(form_->ExplanationFontButton()->toolTip(), QStringLiteral("DejaVu Serif 10.5"));
-        QVERIFY(form_->ExplanationFontButton()->Fonts().bold());
-        QVERIFY(!form_->ExplanationFontButton()->Fonts().italic());
-        QVERIFY(!form_->WordFontButton()->Fonts().italic());
+        QCOMPARE(form_->ExplanationFontLabel()->text(), QStringLiteral("DejaVu Serif 10.5"));
+        QVERIFY(form_->ExplanationFontLabel()->font().bold());
+        QVERIFY(!form_->ExplanationFontLabel()->font().italic());
+        QVERIFY(!form_->WordFontLabel()->font().italic());
     }
 
     // A fresh user pressing Apply keeps white words and the desktop colour, and nothing is
@@ -328,6 +332,56 @@ private slots:
         box->SetScanKeyCode(76);
         form_->Apply();
         QCOMPARE(Stored(*user_, "HotKey8"), QStringLiteral("1100"));
+    }
+
+    // One combination runs one command: pressed in the box of a second slot, it is refused
+    // there, the box says which slot holds it, and the slot keeps what it had.
+    void aCombinationAnotherSlotHoldsIsRefusedWithItsHolder() {
+        StoreSettings(*user_, {"HotKey0=624", "HotKey5=1089", "HotKey8=632"});
+        Open();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        form_->Page(2)->SetValue(true);
+        ScanKeyBox* box = form_->HotKeyBox(5);
+        QCOMPARE(box->Box()->Text(), QStringLiteral("Alt + A"));
+        QCOMPARE(box->ScanKeyCode(), 65);
+        QLineEdit* edit = box->Box()->ControlXP();
+        const auto press = [edit](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QTest::keyPress(edit, key, modifiers);
+            QTest::keyRelease(edit, key, modifiers);
+        };
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* shown;
+            const char* explanation;
+            int stored;
+        } presses[] = {
+            {Qt::Key_F1, Qt::ControlModifier, "已用于播放/暂停",
+             "Ctrl + F1 已是“播放/暂停”的热键，请按另一个组合键。", 1089},
+            {Qt::Key_F9, Qt::ControlModifier, "已用于查选中的词",
+             "Ctrl + F9 已是“查选中的词”的热键，请按另一个组合键。", 1089},
+            {Qt::Key_A, Qt::AltModifier, "Alt + A", "", 1089}, // its own combination again
+            {Qt::Key_F2, Qt::ControlModifier, "Ctrl + F2", "", 625},
+        };
+        for (const auto& p : presses) {
+            press(p.key, p.modifiers);
+            QCOMPARE(box->Box()->Text(), QString::fromUtf8(p.shown));
+            // Whole inside the box, also for the longest slot name.
+            QVERIFY(QFontMetrics(edit->font()).horizontalAdvance(box->Box()->Text()) <
+                    edit->contentsRect().width());
+            QCOMPARE(edit->accessibleDescription(), QString::fromUtf8(p.explanation));
+            QCOMPARE(box->Box()->toolTip(), QString::fromUtf8(p.explanation));
+            QCOMPARE(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()}), p.stored);
+        }
+        // The refusal shows until the box loses the keyboard, then what the box holds.
+        press(Qt::Key_F1, Qt::ControlModifier);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(edit, &out);
+        QCOMPARE(box->Box()->Text(), QStringLiteral("Ctrl + F2"));
+        form_->Apply();
+        QCOMPARE(Stored(*user_, "HotKey0"), QStringLiteral("624"));
+        QCOMPARE(Stored(*user_, "HotKey5"), QStringLiteral("625"));
     }
 
     void fullScreenUnchangedIsLeftAlone() {
@@ -455,14 +509,13 @@ private slots:
         choosers->pictures = {QString(), QStringLiteral("/tmp/new.jpg")};
         QTest::mouseClick(form_->WordFontButton(), Qt::LeftButton);
         QCOMPARE(choosers->offeredFonts.value(0).family(), QStringLiteral("WenQuanYi Micro Hei"));
-        QCOMPARE(form_->WordFontButton()->toolTip(), QStringLiteral("DejaVu Sans 20"));
-        QVERIFY(!form_->WordFontButton()->Fonts().bold());
-        QVERIFY(form_->WordFontButton()->Fonts().italic());
+        QCOMPARE(form_->WordFontLabel()->text(), QStringLiteral("DejaVu Sans 20"));
+        QVERIFY(!form_->WordFontLabel()->font().bold());
+        QVERIFY(form_->WordFontLabel()->font().italic());
         // Face, size, bold and italic only.
         QVERIFY(!form_->WordColorSwatch()->SwatchFont().underline());
         QTest::mouseClick(form_->ExplanationFontButton(), Qt::LeftButton);
-        QCOMPARE(form_->ExplanationFontButton()->toolTip(),
-                 QStringLiteral("WenQuanYi Micro Hei 36"));
+        QCOMPARE(form_->ExplanationFontLabel()->text(), QStringLiteral("WenQuanYi Micro Hei 36"));
 
         QTest::mouseClick(form_->PictureButton(), Qt::LeftButton);
         QCOMPARE(choosers->offeredFolders.value(0), user_->folder.Path() + u'/');
@@ -509,13 +562,14 @@ private slots:
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_));
         form_->Page(2)->SetValue(true);
-        for (int slot : {0, 5}) {
+        for (const auto& [slot, key, shown] :
+             {std::tuple{0, Qt::Key_F2, "Ctrl + F2"}, std::tuple{5, Qt::Key_F3, "Ctrl + F3"}}) {
             form_->HotKeyEnabledCheck()->setFocus();
             QLineEdit* edit = form_->HotKeyBox(slot)->Box()->ControlXP();
             QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
             QTRY_VERIFY(edit->hasFocus());
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier);
-            QCOMPARE(form_->HotKeyBox(slot)->Box()->Text(), QStringLiteral("Ctrl + F2"));
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+            QCOMPARE(form_->HotKeyBox(slot)->Box()->Text(), QString::fromLatin1(shown));
         }
     }
 

@@ -7,10 +7,12 @@
 #include "memorize/ui/statsform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/radioboxxp.h"
+#include "support/recordingpresenter.h"
 #include "support/savegrab.h"
 #include "support/studyentries.h"
 #include "support/userfixture.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,6 +26,11 @@ namespace {
 QByteArray Line(StudyEventKind kind, const char* word, const QDateTime& time, int rating = 0,
                 qint64 answer = 1000) {
     return FormatStudyLogLine(Event(kind, word, time, rating, answer));
+}
+
+// How far apart two colours are, as the eye roughly takes them (0 to 441).
+double Distance(const QColor& a, const QColor& b) {
+    return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
 }
 
 // The help text's point: a tile shows its figure as written.
@@ -44,6 +51,7 @@ private slots:
     void reviewChartsFollowThePeriod();
     void pagesMemoryListsAndTyping();
     void savesTheWholeWindowAsPng();
+    void savingTellsWhereThePictureWentOrWhyNot();
     void anEmptyLogSaysHowToFillIt();
     void bothSkinsBothSizes_data();
     void bothSkinsBothSizes();
@@ -129,7 +137,7 @@ void StatsFormTest::calendarShadesAndTellsEachDay() {
     QCOMPARE(map->DayAt(map->DayCentre(today)), today);
     QCOMPARE(map->DayAt(map->DayCentre(today - 200)), today - 200);
     QCOMPARE(map->ToolTipAt(map->DayCentre(today - 1)),
-             u"2026年6月9日 星期二\n复习 2 次, 学习记录 2 条\n用时 2秒"_qs);
+             u"2026年6月9日 星期二\n复习 2 次，学习记录 2 条\n用时 2秒"_qs);
     QCOMPARE(map->ToolTipAt(map->DayCentre(today - 5)), u"2026年6月5日 星期五\n没有学习"_qs);
     // Beyond today, nothing.
     QCOMPARE(map->DayAt(map->DayCentre(today + 1)), 0);
@@ -144,14 +152,14 @@ void StatsFormTest::reviewChartsFollowThePeriod() {
     StatsChart* chart = form->ReviewsChart();
     QCOMPARE(chart->ColumnAt(chart->ColumnCentre(29)), 29);
     QCOMPARE(chart->ToolTipAt(chart->ColumnCentre(29)),
-             u"6月10日\n忘记: 1\n困难: 0\n良好: 1\n简单: 1\n合计: 3"_qs);
+             u"6月10日\n忘记：1\n困难：0\n良好：1\n简单：1\n合计：3"_qs);
     QCOMPARE(chart->ToolTipAt(chart->ColumnCentre(0)).section(u'\n', 0, 0), u"5月12日"_qs);
     QTest::mouseClick(form->PeriodOption(1), Qt::LeftButton);
     QCOMPARE(form->Period(), 90);
     QCOMPARE(chart->ToolTipAt(chart->ColumnCentre(0)).section(u'\n', 0, 0), u"3月13日"_qs);
-    QCOMPARE(chart->ToolTipAt(chart->ColumnCentre(89)).section(u'\n', 5), u"合计: 3"_qs);
+    QCOMPARE(chart->ToolTipAt(chart->ColumnCentre(89)).section(u'\n', 5), u"合计：3"_qs);
     StatsChart* time = form->TimeChart();
-    QCOMPARE(time->ToolTipAt(time->ColumnCentre(89)), u"6月10日\n分钟: 0.1"_qs);
+    QCOMPARE(time->ToolTipAt(time->ColumnCentre(89)), u"6月10日\n分钟：0.1"_qs);
 }
 
 void StatsFormTest::pagesMemoryListsAndTyping() {
@@ -164,28 +172,28 @@ void StatsFormTest::pagesMemoryListsAndTyping() {
     // absorb waits in the book; above failed at first sight and ability's Good on the day of
     // its lapse leaves a memory of less than a day; able is young, abandon (Good a week apart,
     // then Easy) mature.
-    QCOMPARE(states->ToolTipAt(states->ColumnCentre(0)), u"新词\n单词: 1"_qs);
-    QCOMPARE(states->ToolTipAt(states->ColumnCentre(1)), u"学习中\n单词: 2"_qs);
-    QCOMPARE(states->ToolTipAt(states->ColumnCentre(2)), u"年轻\n单词: 1"_qs);
-    QCOMPARE(states->ToolTipAt(states->ColumnCentre(3)), u"成熟\n单词: 1"_qs);
+    QCOMPARE(states->ToolTipAt(states->ColumnCentre(0)), u"新词\n单词：1"_qs);
+    QCOMPARE(states->ToolTipAt(states->ColumnCentre(1)), u"学习中\n单词：2"_qs);
+    QCOMPARE(states->ToolTipAt(states->ColumnCentre(2)), u"年轻\n单词：1"_qs);
+    QCOMPARE(states->ToolTipAt(states->ColumnCentre(3)), u"成熟\n单词：1"_qs);
     QVERIFY(!form->ForecastChart()->IsEmpty());
 
     form->ShowPage(StatsForm::Lists);
     StatsChart* lists = form->ListsChart();
     QCOMPARE(lists->ToolTipAt(lists->ColumnCentre(0)),
-             u"cet-4.wsl\n单词: 5\n见过: 5\n在复习集: 4\n成熟: 1"_qs);
+             u"cet-4.wsl\n单词：5\n见过：5\n在复习集：4\n成熟：1"_qs);
     QCOMPARE(lists->ToolTipAt(lists->ColumnCentre(1)).section(u'\n', 0, 2),
-             u"MyDict.wsl\n单词: 1\n见过: 0"_qs);
+             u"MyDict.wsl\n单词：1\n见过：0"_qs);
     StatsChart* groups = form->GroupsChart();
     QCOMPARE(groups->ToolTipAt(groups->ColumnCentre(1)),
-             u"第2组 (计划已学)\n单词: 2\n见过: 2\n在复习集: 1\n成熟: 0"_qs);
+             u"第2组（计划已学）\n单词：2\n见过：2\n在复习集：1\n成熟：0"_qs);
     QCOMPARE(groups->ToolTipAt(groups->ColumnCentre(2)).section(u'\n', 0, 0), u"第3组"_qs);
 
     form->ShowPage(StatsForm::Typing);
     QVERIFY(Shows(form->TypingTile(0), u"1"_qs));
     QVERIFY(Shows(form->TypingTile(2), u"1"_qs));
     StatsChart* givenUp = form->GivenUpChart();
-    QCOMPARE(givenUp->ToolTipAt(givenUp->ColumnCentre(0)), u"above\n放弃次数: 1"_qs);
+    QCOMPARE(givenUp->ToolTipAt(givenUp->ColumnCentre(0)), u"above\n放弃次数：1"_qs);
 }
 
 void StatsFormTest::savesTheWholeWindowAsPng() {
@@ -197,6 +205,43 @@ void StatsFormTest::savesTheWholeWindowAsPng() {
     QImage image(path, "PNG");
     QCOMPARE(image.size(), form->size() * form->devicePixelRatio());
     QVERIFY(!form->SaveImage(dir.filePath(u"missing/x.png"_qs)));
+}
+
+// "保存图片" through its file dialog: the learner is told where the picture went, and when it
+// could not be written, where and why not.
+void StatsFormTest::savingTellsWhereThePictureWentOrWhyNot() {
+    Seed();
+    StatsForm* form = Open();
+    RecordingPresenter messages(f_->app);
+    QTemporaryDir dir;
+    const auto saveAs = [&](const QString& path) {
+        QTimer::singleShot(0, [path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(form->SaveButton(), Qt::LeftButton);
+    };
+    const QString picture = dir.filePath(u"本周"_qs);
+    saveAs(picture);
+    QVERIFY(QImage(picture + u".png"_qs, "PNG").size() == form->size() * form->devicePixelRatio());
+    QCOMPARE(messages.shown.size(), size_t(1));
+    QCOMPARE(messages.shown[0].text, u"图片已保存到：\n"_qs + picture + u".png"_qs);
+    QCOMPARE(messages.shown[0].title, u"学习统计"_qs);
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+
+    // The learner chose to replace a picture kept read-only.
+    const QString kept = dir.filePath(u"保留.png"_qs);
+    QFile file(kept);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ReadGroup));
+    saveAs(kept);
+    QCOMPARE(messages.shown.size(), size_t(2));
+    QCOMPARE(messages.shown[1].text, u"无法保存图片：\n"_qs + kept + u"\n\n这个文件是只读的。"_qs);
+    QCOMPARE(messages.shown[1].icon, MessageIcon::Error);
 }
 
 void StatsFormTest::anEmptyLogSaysHowToFillIt() {
@@ -246,6 +291,52 @@ void StatsFormTest::bothSkinsBothSizes() {
                            .arg(size.height())
                            .arg(page));
     }
+    // 成熟 is never drawn in the red of 忘记; the words of a list and those met differ plainly.
+    const std::vector<ChartSeries>& progress = form->ListsChart()->Series();
+    QCOMPARE(progress[0].name, u"单词"_qs);
+    QCOMPARE(progress[1].name, u"见过"_qs);
+    QCOMPARE(progress[3].name, u"成熟"_qs);
+    const QString shown =
+        QStringList({colors.ratings[0].name(), colors.ratings[1].name(), progress[0].color.name(),
+                     progress[1].color.name(), progress[2].color.name(), progress[3].color.name()})
+            .join(u' ');
+    for (const QColor& warm : {colors.ratings[0], colors.ratings[1]}) {
+        const int hues = std::abs(progress[3].color.hsvHue() - warm.hsvHue());
+        QVERIFY2(std::min(hues, 360 - hues) > 60, qPrintable(shown));
+        QVERIFY2(Distance(progress[3].color, warm) > 100, qPrintable(shown));
+    }
+    // All words a neutral grey, the words met in the accent's hue.
+    QVERIFY2(progress[0].color.hsvSaturation() < 40, qPrintable(shown));
+    QVERIFY2(progress[1].color.hsvSaturation() > 80, qPrintable(shown));
+    QVERIFY2(Distance(progress[0].color, progress[1].color) > 80, qPrintable(shown));
+    for (size_t i = 0; i + 1 < progress.size(); ++i)
+        QVERIFY(Distance(progress[i].color, progress[i + 1].color) > 50);
+
+    // Every category of the stability and recall charts keeps its label, whole; the labels of
+    // a chart of days stay whole inside it, the last (today) too.
+    form->ShowPage(StatsForm::Memory);
+    for (StatsChart* chart : {form->StabilityChart(), form->RetrievabilityChart()}) {
+        const auto labels = chart->PlacedLabels();
+        QCOMPARE(labels.size(), chart->Series()[0].values.size());
+        for (size_t i = 0; i < labels.size(); ++i) {
+            QVERIFY2(!labels[i].text.contains(u'…'), qPrintable(labels[i].text));
+            QVERIFY(chart->rect().contains(labels[i].rect));
+            for (size_t j = 0; j < i; ++j)
+                QVERIFY2(!labels[i].rect.intersects(labels[j].rect),
+                         qPrintable(labels[i].text + u' ' + labels[j].text));
+        }
+    }
+    form->ShowPage(StatsForm::Reviews);
+    for (const int days : {30, 90, 365}) {
+        form->SetPeriod(days);
+        const auto labels = form->ReviewsChart()->PlacedLabels();
+        QVERIFY(labels.size() > 4);
+        for (const auto& label : labels) {
+            QVERIFY2(!label.text.contains(u'…'), qPrintable(label.text));
+            QVERIFY2(form->ReviewsChart()->rect().contains(label.rect), qPrintable(label.text));
+        }
+    }
+
     // The charts draw in the skin's colours.
     form->ShowPage(StatsForm::Reviews);
     const QImage chart = form->ReviewsChart()->grab().toImage();

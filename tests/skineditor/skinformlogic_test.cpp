@@ -141,9 +141,9 @@ TEST(SkinEditor, AFileItWouldNotReadIsNotOpened) {
         QString file;
         QString why;
     } cases[] = {
-        {large, QStringLiteral("无法打开文件 %1,它超过 4 MB,不是皮肤参数文件.").arg(large)},
+        {large, QStringLiteral("无法打开文件 %1，它超过 4 MB，不是皮肤参数文件。").arg(large)},
         {f.folder.File("folder.ini"),
-         QStringLiteral("无法打开文件 %1,它不是文件.").arg(f.folder.File("folder.ini"))},
+         QStringLiteral("无法打开文件 %1，它不是文件。").arg(f.folder.File("folder.ini"))},
     };
     for (const auto& c : cases) {
         f.dialogs.shown.clear();

@@ -421,7 +421,7 @@ private slots:
         QVERIFY(info->toPlainText().isEmpty());
         Type("apples");
         QCOMPARE(info->toPlainText(), u"apples 是 apple 的复数\n中考  高考  柯林斯★★  牛津3000  "
-                                      "常用词(前5000)\n词形：复数 apples\n短语：apple pie, "
+                                      "常用词（前5000）\n词形：复数 apples\n短语：apple pie, "
                                       "apple of one's eye"_qs);
         QCOMPARE(form_->WordText()->Text(), QStringLiteral("apple"));
         QVERIFY(form_->AddToMyDictButton()->Enabled());

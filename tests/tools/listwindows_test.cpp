@@ -335,7 +335,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     });
     Click(form->Button(QStringLiteral("ExportButton")));
     QVERIFY(suggested.endsWith(QStringLiteral("/cet-4.apkg")));
-    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 out.apkg."));
+    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 out.apkg。"));
     QMap<QString, QVariantList> cards =
         lexarion::testing::AnkiCardsByWord(f.folder.Read("out.apkg"));
     QCOMPARE(cards.keys(), QStringList({"abandon", "able", "acid"}));
@@ -358,7 +358,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     QCOMPARE(cards["abandon"], (QVariantList{0, 0, 1, 0, 0, 0, 0, QString()}));
     target.clear();
     Click(form->Button(QStringLiteral("ExportButton")));
-    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 nobody.apkg."));
+    QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 nobody.apkg。"));
     SaveGrab(form, QStringLiteral("listmanager-export.png"));
 
     // The new-word book goes out as "生词本", not under its file's name.

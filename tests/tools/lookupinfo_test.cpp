@@ -71,10 +71,10 @@ TEST(WordInfoLines, NameFormsTagsAndBands) {
         qint32 rank;
         const char* band;
     } bands[] = {{0, ""},
-                 {1, "最常用词(前1000)"},
-                 {1000, "最常用词(前1000)"},
-                 {1001, "常用词(前5000)"},
-                 {20000, "较常用词(前2万)"},
+                 {1, "最常用词（前1000）"},
+                 {1000, "最常用词（前1000）"},
+                 {1001, "常用词（前5000）"},
+                 {20000, "较常用词（前2万）"},
                  {20001, "少用词"}};
     for (const auto& c : bands)
         EXPECT_EQ(FrequencyBand(c.rank), U(c.band)) << c.rank;
@@ -141,7 +141,7 @@ TEST(WordLookupForms, AWordShowsItsFormsMarksAndPhrases) {
     f.lookup.KeywordChanged("apple");
     const LookupExtras& extras = f.lookup.Extras();
     EXPECT_EQ(extras.forms, (std::vector<WordForm>{{'s', "apples"}}));
-    EXPECT_EQ(extras.marks, U("中考  高考  柯林斯★★  牛津3000  常用词(前5000)"));
+    EXPECT_EQ(extras.marks, U("中考  高考  柯林斯★★  牛津3000  常用词（前5000）"));
     EXPECT_EQ(extras.phrases, (QStringList{"apple pie", "apple of one's eye"}));
     EXPECT_TRUE(extras.bases.empty());
     EXPECT_TRUE(extras.suggestions.isEmpty());

@@ -43,7 +43,7 @@ TEST(DueRemindersList, HoldsTheDueRecordsInListOrderAndPagesThroughThem) {
     EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月05日 09:30\r\n\r\n事情: 交作业"_qs);
     EXPECT_FALSE(due.Previous());
     EXPECT_TRUE(due.Next());
-    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月01日 00:00 (已过期)\r\n\r\n事情: 看书"_qs);
+    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月01日 00:00（已过期）\r\n\r\n事情: 看书"_qs);
     EXPECT_FALSE(due.Next());
     EXPECT_EQ(due.CurrentDue(), 2);
     EXPECT_TRUE(due.Previous());
@@ -58,7 +58,7 @@ TEST(DueRemindersList, AnEarlierDaysRecordIsDueAndMarkedOverdue) {
     DueReminders due;
     due.Load(f.app);
     ASSERT_EQ(due.Count(), 2);
-    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月05日 23:00 (已过期)\r\n\r\n事情: 午夜前"_qs);
+    EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月05日 23:00（已过期）\r\n\r\n事情: 午夜前"_qs);
     ASSERT_TRUE(due.Next());
     EXPECT_EQ(due.CurrentText(), u"时间: 2004年01月06日 08:00\r\n\r\n事情: 现在"_qs);
 }

@@ -36,7 +36,7 @@ constexpr auto MyDictItem = u"MyDict.wsl";
 // What a save says: with the changes made elsewhere since the list was opened, when there were.
 QString SavedMessage(const QString& name, const ListDocument::Merge& merged) {
     if (!merged.Any())
-        return QStringLiteral("已保存 %1.").arg(name);
+        return QStringLiteral("已保存 %1。").arg(name);
     return QStringLiteral("已保存 %1，并合并了它打开后在别处的修改：加入 %2 条，去掉 %3 条。")
         .arg(name)
         .arg(merged.added)
@@ -199,19 +199,19 @@ ListManagerForm::ListManagerForm(AppState& app, WindowHooks* hooks, QWidget* par
         return PlaceLabel(client, "", text, place);
     };
 
-    label(QStringLiteral("词库:"), {12, 8, 200, 20});
+    label(QStringLiteral("词库："), {12, 8, 200, 20});
     lists_ = new ListBoxXP(client);
     lists_->setObjectName(QStringLiteral("Lists"));
     lists_->setAccessibleName(QStringLiteral("词库"));
     lists_->setGeometry(12, 30, 200, 330);
-    label(QStringLiteral("名字:"), {12, 368, 40, 22});
+    label(QStringLiteral("名字："), {12, 368, 40, 22});
     nameBox_ = textBox(QStringLiteral("NameBox"), {52, 368, 160, 22});
     button("NewListButton", QStringLiteral("新建"), {12, 398});
     button("RenameListButton", QStringLiteral("改名"), {116, 398});
     button("CopyListButton", QStringLiteral("复制"), {12, 430});
     button("DeleteListButton", QStringLiteral("删除"), {116, 430});
 
-    label(QStringLiteral("查找:"), {226, 8, 40, 22});
+    label(QStringLiteral("查找："), {226, 8, 40, 22});
     searchBox_ = textBox(QStringLiteral("SearchBox"), {266, 8, 482, 22});
     table_ = new QTableView(client);
     table_->setObjectName(QStringLiteral("Table"));
@@ -302,7 +302,7 @@ void ListManagerForm::RefreshLists() {
         const QString caption = (i == 0 ? QStringLiteral("生词本") : f.name) +
                                 QStringLiteral("  (%1 词%2)")
                                     .arg(f.entries)
-                                    .arg(f.shipped ? QStringLiteral(", 自带") : QString());
+                                    .arg(f.shipped ? QStringLiteral("，自带") : QString());
         lists_->AddListItem(caption, f.name);
         if (!document_.Path().isEmpty() && QFileInfo(f.path) == QFileInfo(document_.Path()))
             chosen = i;
@@ -339,7 +339,7 @@ bool ListManagerForm::OpenList(const QString& name) {
         return false;
     }
     if (!document_.Load(path)) {
-        Say(QStringLiteral("无法读取词库: %1").arg(path));
+        Say(QStringLiteral("无法读取词库：%1").arg(path));
         return false;
     }
     model_->Reset();
@@ -385,7 +385,7 @@ void ListManagerForm::AfterSave(const ListDocument::Merge& merged) {
 
 void ListManagerForm::AddEntry() {
     if (document_.Path().isEmpty())
-        return Say(QStringLiteral("请先在左边选择一个词库."));
+        return Say(QStringLiteral("请先在左边选择一个词库。"));
     const ListEntry e{entryBoxes_[0]->Text(), entryBoxes_[1]->Text(), entryBoxes_[2]->Text()};
     if (const QString problem = document_.Problem(e, -1); !problem.isEmpty())
         return Say(problem);
@@ -394,7 +394,7 @@ void ListManagerForm::AddEntry() {
     for (TextBoxXP* box : entryBoxes_)
         box->SetText({});
     table_->scrollTo(proxy_->mapFromSource(model_->index(row, 0)));
-    Say(QStringLiteral("已添加“%1”.").arg(e.word.trimmed()));
+    Say(QStringLiteral("已添加“%1”。").arg(e.word.trimmed()));
 }
 
 void ListManagerForm::DeleteEntries() {
@@ -402,18 +402,18 @@ void ListManagerForm::DeleteEntries() {
     for (const QModelIndex& index : table_->selectionModel()->selectedRows())
         rows.append(proxy_->mapToSource(index).row());
     if (rows.isEmpty())
-        return Say(QStringLiteral("请先在表中选择要删除的词条."));
+        return Say(QStringLiteral("请先在表中选择要删除的词条。"));
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (int row : rows)
         model_->Remove(row);
-    Say(QStringLiteral("已删除 %1 条.").arg(rows.size()));
+    Say(QStringLiteral("已删除 %1 条。").arg(rows.size()));
 }
 
 void ListManagerForm::UndoChange() {
     if (!document_.Undo())
-        return Say(QStringLiteral("没有可以撤销的修改."));
+        return Say(QStringLiteral("没有可以撤销的修改。"));
     model_->Reset();
-    Say(QStringLiteral("已撤销."));
+    Say(QStringLiteral("已撤销。"));
 }
 
 void ListManagerForm::SaveList() {
@@ -429,7 +429,7 @@ void ListManagerForm::SaveList() {
 
 void ListManagerForm::ExportList() {
     if (document_.Path().isEmpty())
-        return Say(QStringLiteral("请先在左边选择一个词库."));
+        return Say(QStringLiteral("请先在左边选择一个词库。"));
     // The book goes out under the name the learner knows it by, not its file's.
     const QString name = QFileInfo(document_.Path()) == QFileInfo(MyDictPath(app_))
                              ? QStringLiteral("生词本")
@@ -459,7 +459,7 @@ void ListManagerForm::ExportList() {
     QString error;
     if (!ExportEntries(entries, path, anki, &error))
         return Say(error);
-    Say(QStringLiteral("已导出 %1 条到 %2.").arg(entries.size()).arg(QFileInfo(path).fileName()));
+    Say(QStringLiteral("已导出 %1 条到 %2。").arg(entries.size()).arg(QFileInfo(path).fileName()));
 }
 
 void ListManagerForm::NewList() {
@@ -472,7 +472,7 @@ void ListManagerForm::NewList() {
 
 void ListManagerForm::CopyChosen() {
     if (ChosenPath().isEmpty())
-        return Say(QStringLiteral("请先在左边选择一个词库."));
+        return Say(QStringLiteral("请先在左边选择一个词库。"));
     QString error;
     const QString from = ChosenPath();
     const QString target = ListFileNameFor(nameBox_->Text());
@@ -481,16 +481,16 @@ void ListManagerForm::CopyChosen() {
     if (!ok)
         return Say(error);
     RefreshLists();
-    Say(QStringLiteral("已复制为 %1.").arg(target));
+    Say(QStringLiteral("已复制为 %1。").arg(target));
 }
 
 void ListManagerForm::RenameChosen() {
     const int i = lists_->ListIndex();
     if (i <= 0)
-        return Say(i == 0 ? QStringLiteral("生词本不能改名.")
-                          : QStringLiteral("请先在左边选择一个词库."));
+        return Say(i == 0 ? QStringLiteral("生词本不能改名。")
+                          : QStringLiteral("请先在左边选择一个词库。"));
     const ListFileInfo f = files_[i];
-    if (f.shipped && !Ask(QStringLiteral("%1 是程序自带的词库, 确实要改名吗?").arg(f.name)))
+    if (f.shipped && !Ask(QStringLiteral("%1 是程序自带的词库，确实要改名吗？").arg(f.name)))
         return;
     if (!SaveIfModified())
         return;
@@ -507,20 +507,20 @@ void ListManagerForm::RenameChosen() {
     RefreshLists();
     if (wasOpen)
         OpenList(newName);
-    Say(QStringLiteral("已改名为 %1.").arg(newName));
+    Say(QStringLiteral("已改名为 %1。").arg(newName));
 }
 
 void ListManagerForm::DeleteChosen() {
     const int i = lists_->ListIndex();
     if (i <= 0)
-        return Say(i == 0 ? QStringLiteral("生词本不能删除; 可以删除其中的词条.")
-                          : QStringLiteral("请先在左边选择一个词库."));
+        return Say(i == 0 ? QStringLiteral("生词本不能删除；可以删除其中的词条。")
+                          : QStringLiteral("请先在左边选择一个词库。"));
     const ListFileInfo f = files_[i];
     if (ReadSetting(app_, setting::DictionaryFile).compare(f.name, Qt::CaseInsensitive) == 0)
-        return Say(QStringLiteral("%1 是正在学习的词库, 请先在通用设置中换一个词库.").arg(f.name));
+        return Say(QStringLiteral("%1 是正在学习的词库，请先在通用设置中换一个词库。").arg(f.name));
     const QString question =
-        f.shipped ? QStringLiteral("%1 是程序自带的词库, 确实要删除吗?").arg(f.name)
-                  : QStringLiteral("确实要删除词库 %1 (%2 词) 吗?").arg(f.name).arg(f.entries);
+        f.shipped ? QStringLiteral("%1 是程序自带的词库，确实要删除吗？").arg(f.name)
+                  : QStringLiteral("确实要删除词库 %1（%2 词）吗？").arg(f.name).arg(f.entries);
     if (!Ask(question))
         return;
     QString error;
@@ -531,7 +531,7 @@ void ListManagerForm::DeleteChosen() {
         model_->Reset();
     }
     RefreshLists();
-    Say(QStringLiteral("已删除 %1.").arg(f.name));
+    Say(QStringLiteral("已删除 %1。").arg(f.name));
 }
 
 bool ListManagerForm::Ask(const QString& text) {

@@ -221,17 +221,17 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     memoryFrame->setObjectName(QStringLiteral("MemoryFrame"));
     memoryFrame->SetCaption(QStringLiteral("记忆曲线"));
     memoryFrame->setGeometry(16, 32, 388, 236);
-    MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率(复习时还记得的把握):"),
+    MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率（复习时还记得的把握）："),
               {16, 26, 300, 20});
     retentionSlider_ =
         MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 48, 240, 26});
     retentionLabel_ =
         MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 50, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数:"), {16, 94, 300, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数："), {16, 94, 300, 20});
     newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 116, 240, 26});
     newWordsLabel_ =
         MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 118, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于:"), {16, 162, 300, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 162, 300, 20});
     dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 184, 240, 26});
     dayStartLabel_ =
         MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 186, 112, 20});
