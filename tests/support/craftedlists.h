@@ -173,7 +173,8 @@ inline QByteArray KvtmlBillionLaughs() {
 }
 
 // An Anki package (the older format) whose notes hold exactly `fields` (the fields of each note
-// separated by U+001F), HTML and all, as another program may have written them.
+// separated by U+001F), HTML and all, as another program may have written them; empty when
+// SQLite or the archive fails.
 inline QByteArray AnkiPackageWithFields(const QStringList& fields) {
     QList<ListEntry> entries;
     for (qsizetype i = 0; i < fields.size(); ++i)
@@ -181,9 +182,13 @@ inline QByteArray AnkiPackageWithFields(const QStringList& fields) {
     AnkiExportOptions options;
     options.deckName = QStringLiteral("deck");
     options.nowMilliseconds = 1700000000000;
-    const std::optional<ZipReader> zip = ZipReader::Open(WriteAnkiPackage(entries, options));
-    const std::optional<QByteArray> image = zip->Read(QStringLiteral("collection.anki2"));
-    const auto db = SqliteDatabase::FromImage(*image);
+    const QByteArray package = WriteAnkiPackage(entries, options);
+    const std::optional<ZipReader> zip = ZipReader::Open(package);
+    const std::optional<QByteArray> image =
+        zip ? zip->Read(QStringLiteral("collection.anki2")) : std::nullopt;
+    const auto db = image ? SqliteDatabase::FromImage(*image) : nullptr;
+    if (!db)
+        return {};
     for (qsizetype i = 0; i < fields.size(); ++i)
         db->Run(QStringLiteral("UPDATE notes SET flds = ? WHERE id = ?"),
                 {fields[i], options.nowMilliseconds + i});
