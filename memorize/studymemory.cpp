@@ -52,22 +52,41 @@ void StudyMemory::Replay(const MemorySettings& settings) {
         if (replayedEntries_ + skipped >= SnapshotAfterLines)
             SaveMemorySnapshot(logPath_, model_, log, whole, skippedLines_);
     }
-    skippedLines_ += ForEachStudyLogEntry(log, apply, std::max(from, whole));
+    const qsizetype rest = std::max(from, whole);
+    if (writer_.Waiting() == 0) {
+        skippedLines_ += ForEachStudyLogEntry(log, apply, rest);
+    } else {
+        // The events still waiting for room in the log follow it, an undo among them too.
+        QByteArray after = log.sliced(rest).toByteArray();
+        if (!after.isEmpty() && !after.endsWith('\n'))
+            after += '\n';
+        for (const QByteArray& line : writer_.WaitingLines())
+            after += line;
+        skippedLines_ += ForEachStudyLogEntry(after, apply);
+    }
     model_.AddBookWords(WordListHeadwords(bookPath_));
 }
 
 void StudyMemory::Report(const StudyEvent& event) {
     const StudyLogEntry entry = EntryOf(event);
-    lastAppendFault_ = AppendToStudyLog(logPath_, entry);
+    lastAppendFault_ = writer_.Append(entry);
     if (onAppended_)
         onAppended_(lastAppendFault_);
     // An undo takes a grade out of the history: the model is the log replayed without it, as
     // the next log-in will see it.
-    if (entry.kind == StudyEventKind::Undone && lastAppendFault_ == SaveFault::None)
+    if (entry.kind == StudyEventKind::Undone)
         Replay(model_.Settings());
     else
         model_.Apply(entry);
     Tell();
+}
+
+void StudyMemory::Flush() {
+    if (writer_.Waiting() == 0)
+        return;
+    lastAppendFault_ = writer_.Flush();
+    if (onAppended_)
+        onAppended_(lastAppendFault_);
 }
 
 void StudyMemory::SetSettings(const MemorySettings& settings) {

@@ -496,15 +496,27 @@ void Shell::LoadStudyMemory() {
     // What is studied is told once when it cannot be kept, as for the user's other files.
     if (studyMemory_->LogLeadsOut())
         ReportUnreadFile(app_, logPath, SaveFault::LinkOutside, StudyLogWhat);
-    studyMemory_->OnAppended(
-        [this, logPath](SaveFault fault) { ReportSave(app_, logPath, fault, StudyLogWhat); });
+    else if (IsTooLarge(logPath, FileKind::StudyLog))
+        ReportUnreadFile(app_, logPath, SaveFault::TooLarge, StudyLogWhat);
+    if (!studyMemory_->SetAsidePath().isEmpty())
+        ReportSetAside(app_, logPath, studyMemory_->SetAsidePath(), StudyLogWhat);
+    studyMemory_->OnAppended([this, logPath](SaveFault fault) {
+        // At the end there is no next time: what still waits for the log is lost, and so told.
+        if (finished_ && fault != SaveFault::None)
+            ReportLostAtEnd(app_, logPath, fault, StudyLogWhat, studyMemory_->WaitingEvents());
+        else
+            ReportSave(app_, logPath, fault, StudyLogWhat);
+    });
     studyMemory_->AddListener([this] { ShowDueCount(); });
     // The count changes by itself only when a step comes or the day turns: the timer waits for
     // the next of them, and looks at the settings again then.
     dueTimer_ = new QTimer(this);
     dueTimer_->setSingleShot(true);
-    connect(dueTimer_, &QTimer::timeout, this,
-            [this] { studyMemory_->SetSettings(ReadMemorySettings(app_)); });
+    // Events a full disk kept from the log are written as soon as there is room.
+    connect(dueTimer_, &QTimer::timeout, this, [this] {
+        studyMemory_->Flush();
+        studyMemory_->SetSettings(ReadMemorySettings(app_));
+    });
     ShowDueCount();
 }
 
@@ -520,8 +532,10 @@ void Shell::ShowDueCount() {
         icon_->SetTrayTip(QStringLiteral("Lexarion\n") + text);
     if (dueTimer_) {
         // A second late, so that the step has surely come; a clock set back waits a minute.
+        // Events waiting for room in the log are tried again every minute.
+        const qint64 longest = memory->WaitingEvents() > 0 ? 60'000 : 60 * 60'000;
         const qint64 wait = now.msecsTo(NextDueChange(memory->Model(), now)) + 1000;
-        dueTimer_->start(int(std::clamp<qint64>(wait, 1000, 60 * 60'000)));
+        dueTimer_->start(int(std::clamp<qint64>(wait, 1000, longest)));
     }
 }
 
