@@ -52,19 +52,15 @@ void StudyMemory::Replay(const MemorySettings& settings) {
         if (replayedEntries_ + skipped >= SnapshotAfterLines)
             SaveMemorySnapshot(logPath_, model_, log, whole, skippedLines_);
     }
-    const qsizetype rest = std::max(from, whole);
-    if (writer_.Waiting() == 0) {
-        skippedLines_ += ForEachStudyLogEntry(log, apply, rest);
-    } else {
-        // The events still waiting for room in the log follow it, an undo among them too.
-        QByteArray after = log.sliced(rest).toByteArray();
-        if (!after.isEmpty() && !after.endsWith('\n'))
-            after += '\n';
-        for (const QByteArray& line : writer_.WaitingLines())
-            after += line;
-        skippedLines_ += ForEachStudyLogEntry(after, apply);
-    }
+    skippedLines_ += ForEachStudyLogEntry(log, apply, std::max(from, whole));
     model_.AddBookWords(WordListHeadwords(bookPath_));
+    // What an undo starts again from; the events since, the ones still waiting for room in the
+    // log among them, follow it.
+    base_ = model_;
+    session_.clear();
+    for (const QByteArray& line : writer_.WaitingLines())
+        session_ += line;
+    ForEachStudyLogEntry(session_, [this](const StudyLogEntry& entry) { model_.Apply(entry); });
 }
 
 void StudyMemory::Report(const StudyEvent& event) {
@@ -73,11 +69,14 @@ void StudyMemory::Report(const StudyEvent& event) {
     if (onAppended_)
         onAppended_(lastAppendFault_);
     // An undo takes a grade out of the history: the model is the log replayed without it, as
-    // the next log-in will see it.
-    if (entry.kind == StudyEventKind::Undone)
-        Replay(model_.Settings());
-    else
+    // the next log-in will see it: the replay at log-in and the events since.
+    session_ += FormatStudyLogLine(entry);
+    if (entry.kind == StudyEventKind::Undone) {
+        model_ = base_;
+        ForEachStudyLogEntry(session_, [this](const StudyLogEntry& e) { model_.Apply(e); });
+    } else {
         model_.Apply(entry);
+    }
     Tell();
 }
 
@@ -97,8 +96,10 @@ void StudyMemory::SetSettings(const MemorySettings& settings) {
         before.learningStepMinutes != settings.learningStepMinutes ||
         before.relearningStepMinutes != settings.relearningStepMinutes)
         Replay(settings);
-    else
+    else {
         model_.SetSettings(settings);
+        base_.SetSettings(settings);
+    }
     Tell();
 }
 

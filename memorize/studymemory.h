@@ -59,7 +59,8 @@ public:
 
 private:
     // The model as a log-in makes it: the snapshot when it may stand for the log's start, the
-    // lines after it, then the book's words the log does not know.
+    // lines after it, then the book's words the log does not know; then the events still
+    // waiting for the log.
     void Replay(const MemorySettings& settings);
     void Tell();
 
@@ -68,6 +69,9 @@ private:
     QString bookPath_;
     QString setAside_;
     MemoryModel model_;
+    // The model the last replay of the log made, and the lines of the events since.
+    MemoryModel base_;
+    QByteArray session_;
     int skippedLines_ = 0;
     int replayedEntries_ = 0;
     bool logLeadsOut_ = false;

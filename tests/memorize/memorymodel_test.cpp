@@ -5,6 +5,8 @@
 #include "support/studyentries.h"
 #include "support/userfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -338,6 +340,52 @@ TEST_F(StudyMemoryFixture, ReplaysTheLogAndListens) {
     EXPECT_EQ(fresh.SetAsidePath(), memory.LogPath() + ".unreadable-20260603-090000");
     EXPECT_EQ(folder.Read("users/Alice/studylog.txt.unreadable-20260603-090000"), "not a log");
     EXPECT_EQ(fresh.Model().Size(), 0);
+}
+
+// Ctrl+Z's undo leaves the model as if the grade had not been given, as the next log-in sees it;
+// the same while the log cannot take the events (a folder in its place): they wait, the undo
+// among them, and the model follows them.
+TEST_F(StudyMemoryFixture, AnUndoLeavesTheModelAsTheNextLogInSeesIt) {
+    const QDateTime now = At(2026, 6, 3, 9, 0);
+    app.SetClock([&] { return now; });
+    const QString path = UserFilePath(app, "studylog.txt");
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        folder.Write("users/Alice/studylog.txt",
+                     "# Lexarion study log 1\n" +
+                         FormatStudyLogLine(Event(K::Graded, "abandon", now.addDays(-5), 4)));
+        StudyMemory memory(path, QString(), ReadMemorySettings(app), now);
+        app.studyEvents = &memory;
+        const WordMemory before = *memory.Model().Find(u"abandon");
+        if (blocked) {
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        ReportStudyEvent(app, {K::Graded, "ability", "cet-4.wsl", {}, 3, 900});
+        ReportStudyEvent(app, {K::Graded, "abandon", "cet-4.wsl", {}, 1, 900});
+        EXPECT_EQ(memory.Model().Find(u"abandon")->phase, MemoryPhase::Relearning);
+        // Both on their ten-minute steps.
+        EXPECT_EQ(memory.Model().DueCount(now.addSecs(600)), 2);
+        ReportStudyEvent(app, {K::Undone, "abandon", "cet-4.wsl", {}, 1, -1});
+        EXPECT_EQ(memory.Model().DueCount(now.addSecs(600)), 1);
+        const WordMemory& after = *memory.Model().Find(u"abandon");
+        EXPECT_EQ(after.phase, MemoryPhase::Review);
+        EXPECT_EQ(after.state.stability, before.state.stability);
+        EXPECT_EQ(after.reviews, 1);
+        EXPECT_EQ(after.dueDay, before.dueDay);
+        EXPECT_EQ(memory.Model().Find(u"ability")->reviews, 1);
+        EXPECT_EQ(memory.WaitingEvents(), blocked ? 3 : 0);
+        if (!blocked) {
+            const StudyMemory next(path, QString(), ReadMemorySettings(app), now);
+            EXPECT_EQ(next.Model().Find(u"abandon")->state.stability, before.state.stability);
+            EXPECT_EQ(next.Model().Find(u"abandon")->reviews, 1);
+            EXPECT_EQ(next.Model().Find(u"ability")->reviews, 1);
+        }
+        app.studyEvents = nullptr;
+    }
+    QDir(path).removeRecursively();
 }
 
 TEST_F(StudyMemoryFixture, SettingsAreKeptToTheirRanges) {
