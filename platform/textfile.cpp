@@ -94,6 +94,11 @@ void FileContents::ExpectRandomAccess() const {
 #endif
 }
 
+void FileContents::ReadAheadAll() const {
+    if (file_ && !bytes_.isEmpty())
+        madvise(const_cast<char*>(bytes_.constData()), size_t(bytes_.size()), MADV_WILLNEED);
+}
+
 bool IsOrdinaryFile(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isFile();
 }

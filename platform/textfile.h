@@ -86,6 +86,9 @@ public:
     // one rather than the large blocks of the page cache they may sit in, so the process holds
     // only what it reads. Nothing for a file read into memory.
     void ExpectRandomAccess() const;
+    // Asks the system to read the whole mapped file ahead, for a reader about to go through all
+    // of it (random access leaves it to fetch page after page).
+    void ReadAheadAll() const;
 
 private:
     std::unique_ptr<QFile> file_;

@@ -166,6 +166,7 @@ LookupFile::Position LookupFile::FindIn(const QString& key, bool exact, Position
 
 const std::vector<quint32>& LookupFile::Starts() const {
     if (!counted_) {
+        ReadAheadAll();
         starts_.clear();
         for (Position line = First(); line != NoLine; line = Next(line))
             starts_.push_back(quint32(line));

@@ -64,6 +64,9 @@ public:
     Position PositionOf(qint32 index) const;
     qint32 IndexOf(Position line) const;
 
+    // Has the whole file read ahead, for a walk over every line.
+    void ReadAheadAll() const { file_.ReadAheadAll(); }
+
     void Clear();
 
     friend bool LoadLookupFile(const QString& path, LookupFile& target);

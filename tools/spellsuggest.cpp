@@ -77,6 +77,7 @@ quint32 LetterSet(QByteArrayView word) {
 }
 
 SpellIndex::SpellIndex(const LookupFile& dictionary) {
+    dictionary.ReadAheadAll();
     for (LookupFile::Position at = dictionary.First(); at != LookupFile::NoLine;
          at = dictionary.Next(at)) {
         const QByteArrayView line = dictionary.RawLineAt(at);
