@@ -4,6 +4,7 @@
 #include "core/dialogguard.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "core/studyevents.h"
 #include "memorize/mustremember.h"
 #include "platform/textfile.h"
 #include "tools/reminders.h"
@@ -108,6 +109,8 @@ void StoreLastUser(AppState& app) {
 }
 
 void SaveUserFiles(AppState& app) {
+    if (app.studyEvents)
+        app.studyEvents->Flush();
     SaveReminders(app);
     StoreLastUser(app);
     SaveMyDict(app);

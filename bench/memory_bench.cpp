@@ -1,7 +1,9 @@
 // Timings of the memory model at the sizes a learner of years reaches: a study log of 100,000
 // lines read and replayed into memory states, a log-in without and with a snapshot of the
-// replay, and the choice of the next word to review among 50,000 words of the review set.
+// replay, and the choice of the next word to review among 50,000 words of the review set; with
+// LEXARION_BENCH_LARGE_LOG (bench/largelog.h), a log-in over a log of a gigabyte.
 
+#include "bench/largelog.h"
 #include "memorize/memorymodel.h"
 #include "memorize/memorysnapshot.h"
 #include "memorize/studylog.h"
@@ -9,6 +11,7 @@
 #include "platform/textfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -172,6 +175,36 @@ void ReviewQueue(benchmark::State& state) {
         benchmark::DoNotOptimize(model.ReviewQueue(now).size());
 }
 BENCHMARK(ReviewQueue)->Unit(benchmark::kMillisecond);
+
+// A log-in over a log of a gigabyte: the first (no snapshot yet: the whole log replayed, and a
+// snapshot written), and the next, with that snapshot.
+void LogInOverLargeLog(benchmark::State& state) {
+    const QString folder = bench::LargeLogFolder();
+    if (folder.isEmpty()) {
+        state.SkipWithError("LEXARION_BENCH_LARGE_LOG names no folder");
+        return;
+    }
+    const QString log = QDir(folder).filePath(QStringLiteral("studylog.txt"));
+    const bool withSnapshot = state.range(0) == 1;
+    const QDateTime now = QDateTime::currentDateTime();
+    int replayed = 0;
+    int words = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!withSnapshot)
+            QFile::remove(MemorySnapshotPath(log));
+        else if (!QFileInfo::exists(MemorySnapshotPath(log)))
+            StudyMemory(log, QString(), MemorySettings(), now);
+        state.ResumeTiming();
+        const StudyMemory memory(log, QString(), MemorySettings(), now);
+        replayed = memory.ReplayedEntries();
+        words = memory.Model().Size();
+    }
+    state.counters["log_mb"] = double(QFileInfo(log).size() >> 20);
+    state.counters["replayed"] = replayed;
+    state.counters["words"] = words;
+}
+BENCHMARK(LogInOverLargeLog)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

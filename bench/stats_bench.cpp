@@ -2,8 +2,10 @@
 // over two years. Timed: the sums over the log alone; the window's data as it opens (the log and
 // every word list of the program folder: the shipped lists when the build has converted them,
 // else eight generated lists of 4,000 words); and the whole opening, from the command to the
-// window painted once, on the offscreen platform.
+// window painted once, on the offscreen platform; with LEXARION_BENCH_LARGE_LOG, the opening over
+// a log of a gigabyte.
 
+#include "bench/largelog.h"
 #include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "core/settings.h"
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 using namespace lexarion;
 
@@ -137,6 +140,42 @@ void OpenWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
+
+// The window opened over a log of a gigabyte (LEXARION_BENCH_LARGE_LOG, bench/largelog.h), from
+// the command to the figures drawn.
+void OpenOverLargeLog(benchmark::State& state) {
+    const QString large = bench::LargeLogFolder();
+    if (large.isEmpty()) {
+        state.SkipWithError("LEXARION_BENCH_LARGE_LOG names no folder");
+        return;
+    }
+    lexarion::bench::BenchProgramFolder folder(ShippedFolder);
+    const QString log = folder.dir.filePath(QStringLiteral("users/Bench/studylog.txt"));
+    // The log's own file, not a copy of a gigabyte; a link would lead out of the user's folder.
+    if (::link(QFile::encodeName(QDir(large).filePath(QStringLiteral("studylog.txt"))).constData(),
+               QFile::encodeName(log).constData()) != 0) {
+        state.SkipWithError("the large log cannot be linked into the program folder");
+        return;
+    }
+    AppState app = lexarion::bench::MakeBenchApp(folder.dir.path());
+    app.SetClock([] { return Now; });
+    int reviews = 0;
+    for (auto _ : state) {
+        QPointer<StatsForm> form;
+        ShowStatsForm(app, nullptr, nullptr, form);
+        while (form->Loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QPixmap painted = form->grab();
+        benchmark::DoNotOptimize(painted.width());
+        reviews = form->Stats().totalReviews;
+        state.PauseTiming();
+        delete form;
+        state.ResumeTiming();
+    }
+    state.counters["log_mb"] = double(QFileInfo(log).size() >> 20);
+    state.counters["reviews"] = reviews;
+}
+BENCHMARK(OpenOverLargeLog)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -19,6 +19,17 @@ QString FaultKey(const QString& path, SaveFault fault) {
     return QString::number(int(fault)) + u'|' + path;
 }
 
+// Shows `message` in the program's message box.
+void Show(const AppState& app, const QString& message, const QString& title, MessageIcon icon) {
+    if (MessagePresenter* presenter = app.Presenter()) {
+        // The writers take the state as const because they change nothing of it; the box marks
+        // the screen as held while it is open, as every message of the program does.
+        AppState& state = const_cast<AppState&>(app);
+        DialogGuard guard(state);
+        presenter->ShowMessage(message, title, icon);
+    }
+}
+
 } // namespace
 
 QString SaveFaultText(SaveFault fault) {
@@ -57,6 +68,14 @@ void SaveLog::Saved(const QString& path) {
         else
             ++it;
     }
+}
+
+bool SaveLog::FirstNotice(const QString& path, QStringView notice) {
+    const QString key = notice.toString() + u'|' + path;
+    if (noticed_.contains(key))
+        return false;
+    noticed_.insert(key);
+    return true;
 }
 
 void SaveLog::SetBase(const QString& path, const QStringList& lines) {
@@ -116,14 +135,21 @@ bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStri
     qWarning("%s", qPrintable(message));
     if (!app.saveLog->FirstFailure(path, fault))
         return false;
-    if (MessagePresenter* presenter = app.Presenter()) {
-        // The writers take the state as const because they change nothing of it; the box marks
-        // the screen as held while it is open, as every message of the program does.
-        AppState& state = const_cast<AppState&>(app);
-        DialogGuard guard(state);
-        presenter->ShowMessage(message, u"保存失败"_qs, MessageIcon::Error);
-    }
+    Show(app, message, u"保存失败"_qs, MessageIcon::Error);
     return false;
+}
+
+QString LostAtEndMessage(QStringView what, const QString& path, SaveFault fault, qsizetype count) {
+    return u"无法保存"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n"_qs + SaveFaultText(fault) +
+           u"\n程序结束时仍有 %1 条记录没能写入，它们没有保存下来。"_qs.arg(count);
+}
+
+void ReportLostAtEnd(const AppState& app, const QString& path, SaveFault fault, QStringView what,
+                     qsizetype count) {
+    const QString message = LostAtEndMessage(what, path, fault, count);
+    qWarning("%s", qPrintable(message));
+    Show(app, message, u"保存失败"_qs, MessageIcon::Error);
 }
 
 QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault) {
@@ -136,11 +162,20 @@ void ReportUnreadFile(const AppState& app, const QString& path, SaveFault fault,
     qWarning("%s", qPrintable(message));
     if (!app.saveLog->FirstFailure(path, fault))
         return;
-    if (MessagePresenter* presenter = app.Presenter()) {
-        AppState& state = const_cast<AppState&>(app);
-        DialogGuard guard(state);
-        presenter->ShowMessage(message, u"读取失败"_qs, MessageIcon::Warning);
-    }
+    Show(app, message, u"读取失败"_qs, MessageIcon::Warning);
+}
+
+QString SetAsideMessage(QStringView what, const QString& path, const QString& aside) {
+    return u"无法读取"_qs + what.toString() + u"：\n"_qs + QDir::toNativeSeparators(path) +
+           u"\n\n它不是程序能读懂的"_qs + what.toString() + u"，已原样改名保存为：\n"_qs +
+           QDir::toNativeSeparators(aside) + u"\n程序从新的"_qs + what.toString() + u"开始。"_qs;
+}
+
+void ReportSetAside(const AppState& app, const QString& path, const QString& aside,
+                    QStringView what) {
+    const QString message = SetAsideMessage(what, path, aside);
+    qWarning("%s", qPrintable(message));
+    Show(app, message, u"读取失败"_qs, MessageIcon::Warning);
 }
 
 bool LeadsOutOfUserFolder(const AppState& app, const QString& path) {
@@ -248,11 +283,10 @@ void SetAsideOriginal(const AppState& app, const QString& path, const QByteArray
             return; // set aside already
         original = path + QStringLiteral(".bak-%1").arg(n);
     }
-    if (ReplaceFile(original, bytes, folder) != SaveFault::None || !app.Presenter())
+    if (ReplaceFile(original, bytes, folder) != SaveFault::None)
         return;
-    AppState& state = const_cast<AppState&>(app);
-    DialogGuard guard(state);
-    app.Presenter()->ShowMessage(
+    Show(
+        app,
         KeptOriginalMessage.arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(original)),
         u"信息"_qs, MessageIcon::Information);
 }

@@ -24,6 +24,8 @@ public:
     // True when this file and cause have not been told since the file was last saved.
     bool FirstFailure(const QString& path, SaveFault fault);
     void Saved(const QString& path);
+    // True the first time in this run of the program that `notice` is given about `path`.
+    bool FirstNotice(const QString& path, QStringView notice);
 
     // The list a file held when the program last read or wrote it.
     void SetBase(const QString& path, const QStringList& lines);
@@ -44,6 +46,7 @@ public:
 
 private:
     QSet<QString> told_;
+    QSet<QString> noticed_;
     QHash<QString, QStringList> bases_;
     QList<PendingSetting> pending_;
 };
@@ -58,6 +61,16 @@ QString SaveFailureMessage(QStringView what, const QString& path, SaveFault faul
 // a later failure be told again. True when saved.
 bool ReportSave(const AppState& app, const QString& path, SaveFault fault, QStringView what);
 
+// The message for `count` records of `what` that could not be written into `path` (`fault`)
+// before the program ended.
+QString LostAtEndMessage(QStringView what, const QString& path, SaveFault fault, qsizetype count);
+
+// Tells, at the end of the program, that `count` records of `what` could not be written into
+// `path` (`fault`) and are lost with the program: always through the message presenter (there
+// is no later save that could tell it), and on the error output.
+void ReportLostAtEnd(const AppState& app, const QString& path, SaveFault fault, QStringView what,
+                     qsizetype count);
+
 // The message for a file holding `what` at `path` that was not read because of `fault`
 // (LinkOutside or TooLarge).
 QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault);
@@ -66,6 +79,15 @@ QString UnreadFileMessage(QStringView what, const QString& path, SaveFault fault
 // the message presenter the first time for this file and cause (a save of it that fails for the
 // same cause afterwards says nothing more), on the error output every time.
 void ReportUnreadFile(const AppState& app, const QString& path, SaveFault fault, QStringView what);
+
+// The message for a file holding `what` at `path` that the program could not read as such and
+// renamed to `aside`, so that its bytes are kept while a new one begins.
+QString SetAsideMessage(QStringView what, const QString& path, const QString& aside);
+
+// Tells the user, through the message presenter and on the error output, that the file at
+// `path` was set aside as `aside`.
+void ReportSetAside(const AppState& app, const QString& path, const QString& aside,
+                    QStringView what);
 
 // True when `path` lies in the user's folder but is a link leading out of it: such a file is
 // neither read nor written, so that one user cannot reach another's files through a link.

@@ -44,6 +44,8 @@ class StudyEventReporter {
 public:
     virtual ~StudyEventReporter() = default;
     virtual void Report(const StudyEvent& event) = 0;
+    // Writes what could not be kept yet (a full disk): called now and then, and at the end.
+    virtual void Flush() {}
 };
 
 // Hands `event` to the application's reporter, if it has one; `event.time` is filled from the

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
+#include <cstring>
+#include <unordered_map>
 
 namespace lexarion {
 
@@ -80,6 +83,73 @@ constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8;
 // Far more words than a learner meets (some 80 bytes each): a larger file is no snapshot and
 // is not read into memory.
 constexpr qint64 LargestSnapshot = 64 * 1024 * 1024;
+
+// The hash of the key MemoryModel::Key gives the word spelled by the UTF-8 `word`. Plain ASCII
+// without blanks at its ends, as nearly every word is, is folded here without decoding it.
+quint64 KeyHash(QByteArrayView word) {
+    const bool plain = !word.isEmpty() && word.size() <= 64 && word.front() > ' ' &&
+                       word.back() > ' ' &&
+                       std::all_of(word.begin(), word.end(), [](char c) { return c > 0; });
+    if (!plain)
+        return Xxh64(MemoryModel::Key(QString::fromUtf8(word)).toUtf8());
+    char folded[64];
+    for (qsizetype i = 0; i < word.size(); ++i)
+        folded[i] = word[i] >= 'A' && word[i] <= 'Z' ? char(word[i] + ('a' - 'A')) : word[i];
+    return Xxh64(QByteArrayView(folded, word.size()));
+}
+
+// What a replay of some bytes of the log could give at most: no more words than the lines name,
+// no word more reviews than lines naming it, no more skipped lines than lines.
+struct LogCensus {
+    qsizetype lines = 0;
+    // Lines naming each word, by the hash of its key.
+    std::unordered_map<quint64, qint64> namings;
+};
+
+LogCensus CensusOf(QByteArrayView log) {
+    LogCensus census;
+    const char* p = log.data();
+    const char* const end = p + log.size();
+    while (p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!lineEnd)
+            lineEnd = end;
+        ++census.lines;
+        // The word is the fifth field.
+        const char* field = p;
+        for (int tabs = 0; field && tabs < 4; ++tabs) {
+            field = static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)));
+            if (field)
+                ++field;
+        }
+        const char* fieldEnd =
+            field ? static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)))
+                  : nullptr;
+        if (fieldEnd)
+            ++census.namings[KeyHash(QByteArrayView(field, fieldEnd - field))];
+        p = lineEnd + 1;
+    }
+    return census;
+}
+
+// True when `words`, `carry` and `skippedLines` could be what a replay of `log` left.
+bool CouldComeFrom(const std::vector<WordMemory>& words, const MemoryModel::ReplayCarry& carry,
+                   int skippedLines, QByteArrayView log) {
+    const LogCensus census = CensusOf(log);
+    if (skippedLines < 0 || skippedLines > census.lines || carry.bookCounter < 0 ||
+        carry.bookCounter > census.lines || qsizetype(words.size()) > census.lines)
+        return false;
+    for (const WordMemory& memory : words) {
+        const auto named = census.namings.find(KeyHash(memory.word.toUtf8()));
+        if (named == census.namings.end() || memory.reviews < 0 || memory.reviews > named->second ||
+            memory.reviewed != (memory.reviews > 0) || memory.lapses < 0 ||
+            memory.lapses > std::max(0, memory.reviews - 1) || memory.bookOrder < 0 ||
+            memory.bookOrder > carry.bookCounter ||
+            (memory.reviewed && memory.firstReviewDay > memory.lastReviewDay))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -179,7 +249,11 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
         memory.bookOrder = reader.Number<qint64>();
         words.push_back(std::move(memory));
     }
-    if (!reader.Ok() || !reader.AtEnd() || skippedLines < 0)
+    if (!reader.Ok() || !reader.AtEnd())
+        return std::nullopt;
+    // A snapshot made or changed by hand is whole and unchanged to its check all the same: what
+    // it claims must be what those bytes of the log could give.
+    if (!CouldComeFrom(words, carry, skippedLines, log.first(qsizetype(covered))))
         return std::nullopt;
     std::optional<MemoryModel> model = MemoryModel::Restore(settings, std::move(words), carry);
     if (!model)
@@ -190,9 +264,12 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
 std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
                                                  const MemorySettings& settings) {
     const QString path = MemorySnapshotPath(logPath);
-    // Like the log, the snapshot is not read through a link out of the user's folder.
-    if (!StaysInFolder(path, QFileInfo(logPath).absolutePath()))
+    // Like the log, the snapshot is not read through a link out of the user's folder; the link
+    // goes (what it leads to stays as it is), so that the next snapshot is a file of the folder.
+    if (!StaysInFolder(path, QFileInfo(logPath).absolutePath())) {
+        QFile::remove(path);
         return std::nullopt;
+    }
     const LimitedRead read = ReadFileBytes(path, LargestSnapshot);
     std::optional<MemorySnapshot> snapshot;
     if (read.bytes)

@@ -246,52 +246,79 @@ std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
     return ParseLine(line, lists);
 }
 
-std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes) {
-    std::vector<qsizetype> grades;
-    // Most logs hold no undo: one search instead of a second reading.
-    if (!bytes.contains("\tUndone\t"))
-        return grades;
-    // The grades of each word not yet taken back, the latest last.
-    QHash<QString, std::vector<qsizetype>> open;
-    RepeatedTextDecoder lists;
-    ForEachLine(bytes, [&](QByteArrayView line) {
-        if (!line.contains("\tGraded\t") && !line.contains("\tUndone\t"))
+namespace {
+
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView UndoneField("\tUndone\t");
+
+// The first line of a file without the byte-order mark an editor may have put before it.
+QByteArrayView WithoutBom(QByteArrayView line) {
+    return line.startsWith(Utf8Bom) ? line.sliced(Utf8Bom.size()) : line;
+}
+
+// Finds the grades that Undone lines take back, fed the log's lines in order with where each
+// begins.
+class TakenBackFinder {
+public:
+    void Line(QByteArrayView line, qint64 offset) {
+        if (!line.contains("\tGraded\t") && !line.contains(UndoneField))
             return;
-        const std::optional<StudyLogEntry> entry = ParseLine(line, lists);
+        const std::optional<StudyLogEntry> entry = ParseLine(line, lists_);
         if (!entry)
             return;
         if (entry->kind == StudyEventKind::Graded) {
-            open[entry->word].push_back(line.data() - bytes.data());
+            open_[entry->word].push_back(offset);
         } else if (entry->kind == StudyEventKind::Undone) {
-            const auto found = open.find(entry->word);
-            if (found != open.end() && !found->empty()) {
-                grades.push_back(found->back());
+            const auto found = open_.find(entry->word);
+            if (found != open_.end() && !found->empty()) {
+                grades_.push_back(found->back());
                 found->pop_back();
             }
         }
-    });
-    std::sort(grades.begin(), grades.end());
-    return grades;
-}
+    }
+    std::vector<qsizetype> Take() {
+        std::sort(grades_.begin(), grades_.end());
+        return std::move(grades_);
+    }
 
-int ForEachStudyLogEntry(QByteArrayView bytes,
-                         const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
+private:
+    RepeatedTextDecoder lists_;
+    // The grades of each word not yet taken back, the latest last.
+    QHash<QString, std::vector<qsizetype>> open_;
+    std::vector<qsizetype> grades_;
+};
+
+// The grades taken back, in ascending order, passed over as the lines go by.
+class TakenBack {
+public:
+    explicit TakenBack(std::vector<qsizetype> offsets) : offsets_(std::move(offsets)) {}
+    // True when the line at `offset` is a grade taken back.
+    bool Skips(qint64 offset) {
+        while (next_ < offsets_.size() && offsets_[next_] < offset)
+            ++next_;
+        return next_ < offsets_.size() && offsets_[next_] == offset;
+    }
+
+private:
+    std::vector<qsizetype> offsets_;
+    size_t next_ = 0;
+};
+
+// The events of the whole lines `bytes`, which begin `base` bytes into the log; with `atStart`,
+// the first of them may be the header. Undone lines and the grades they take back are left out.
+int ForEachEntry(QByteArrayView bytes, qint64 base, bool atStart, TakenBack& takenBack,
+                 RepeatedTextDecoder& lists,
+                 const std::function<void(const StudyLogEntry&)>& onEntry) {
     int skipped = 0;
-    RepeatedTextDecoder lists;
-    bool first = from == 0;
-    const QByteArrayView lines = bytes.sliced(from);
-    const std::vector<qsizetype> takenBack = TakenBackGrades(lines);
-    auto nextTakenBack = takenBack.begin();
-    ForEachLine(lines, [&](QByteArrayView line) {
-        if (first && line == QByteArrayView(StudyLogHeader)) {
+    bool first = atStart;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (first && WithoutBom(line) == QByteArrayView(StudyLogHeader)) {
             first = false;
             return;
         }
         first = false;
-        if (nextTakenBack != takenBack.end() && *nextTakenBack == line.data() - lines.data()) {
-            ++nextTakenBack;
+        if (takenBack.Skips(base + (line.data() - bytes.data())))
             return;
-        }
         if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists)) {
             if (entry->kind != StudyEventKind::Undone)
                 onEntry(*entry);
@@ -300,6 +327,140 @@ int ForEachStudyLogEntry(QByteArrayView bytes,
         }
     });
     return skipped;
+}
+
+// The log is read in blocks of this size; a line longer than the longest kept is no event.
+constexpr qint64 StreamBlockBytes = qint64(4) << 20;
+constexpr qsizetype LongestLine = qsizetype(1) << 20;
+
+// Reads the file from its start in blocks and hands on its whole lines, a block's worth at a
+// time, with where they begin in the file; a line too long to be an event is counted in
+// `tooLong` and passed over. False when the file cannot be read.
+bool ForEachBlockOfLines(QFile& file, const std::function<void(QByteArrayView, qint64)>& onLines,
+                         int& tooLong) {
+    if (!file.seek(0))
+        return false;
+    QByteArray pending;
+    qint64 pendingAt = 0;
+    // Within a line too long to be an event, until its end.
+    bool dropping = false;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        const bool atEnd = block.isEmpty();
+        if (dropping) {
+            const qsizetype lineEnd = block.indexOf('\n');
+            if (lineEnd < 0 && !atEnd)
+                continue;
+            pendingAt = file.pos() - block.size() + lineEnd + 1;
+            pending = lineEnd < 0 ? QByteArray() : block.sliced(lineEnd + 1);
+            dropping = false;
+        } else {
+            pending += block;
+        }
+        // Whole lines go; the start of a line the block cut waits for the rest of it.
+        const qsizetype whole = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
+        if (whole == 0 && pending.size() > LongestLine) {
+            ++tooLong;
+            pending.clear();
+            dropping = true;
+            continue;
+        }
+        onLines(QByteArrayView(pending).first(whole), pendingAt);
+        pending.remove(0, whole);
+        pendingAt += whole;
+        if (atEnd)
+            return true;
+    }
+}
+
+// True when the file holds an Undone line, looked for without reading its lines.
+bool HoldsUndone(QFile& file) {
+    if (!file.seek(0))
+        return false;
+    QByteArray tail;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (block.isEmpty())
+            return false;
+        if ((tail + block.first(std::min(block.size(), UndoneField.size())))
+                .contains(UndoneField) ||
+            block.contains(UndoneField))
+            return true;
+        tail = block.last(std::min(block.size(), UndoneField.size() - 1));
+    }
+}
+
+} // namespace
+
+bool BeginsWithStudyLogHeader(QByteArrayView start) {
+    start = WithoutBom(start);
+    const QByteArrayView header(StudyLogHeader);
+    if (!start.startsWith(header))
+        return false;
+    const QByteArrayView rest = start.sliced(header.size());
+    return rest.isEmpty() || rest.startsWith('\n') || rest.startsWith('\r');
+}
+
+std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes) {
+    // Most logs hold no undo: one search instead of a second reading.
+    if (!bytes.contains(UndoneField))
+        return {};
+    TakenBackFinder finder;
+    ForEachLine(bytes, [&](QByteArrayView line) { finder.Line(line, line.data() - bytes.data()); });
+    return finder.Take();
+}
+
+int ForEachStudyLogEntry(QByteArrayView bytes,
+                         const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
+    const QByteArrayView lines = bytes.sliced(from);
+    TakenBack takenBack(TakenBackGrades(lines));
+    RepeatedTextDecoder lists;
+    return ForEachEntry(lines, 0, from == 0, takenBack, lists, onEntry);
+}
+
+std::optional<int>
+ForEachStudyLogEntryInFile(const QString& path,
+                           const std::function<void(const StudyLogEntry&)>& onEntry,
+                           const std::function<void(qint64 read, qint64 size)>& progress) {
+    QFile file(path);
+    if (StudyLogLeadsOut(path) || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > MaxFileBytes(FileKind::StudyLog))
+        return std::nullopt;
+    int tooLong = 0;
+    // The grades taken back are found first, in a reading of their own, when there are any.
+    std::vector<qsizetype> undone;
+    if (HoldsUndone(file)) {
+        TakenBackFinder finder;
+        const bool read = ForEachBlockOfLines(
+            file,
+            [&](QByteArrayView lines, qint64 at) {
+                ForEachLine(lines, [&](QByteArrayView line) {
+                    finder.Line(line, at + (line.data() - lines.data()));
+                });
+            },
+            tooLong);
+        if (!read)
+            return std::nullopt;
+        undone = finder.Take();
+        tooLong = 0;
+    }
+    TakenBack takenBack(std::move(undone));
+    RepeatedTextDecoder lists;
+    int skipped = 0;
+    const qint64 size = file.size();
+    const bool read = ForEachBlockOfLines(
+        file,
+        [&](QByteArrayView lines, qint64 at) {
+            skipped += ForEachEntry(lines, at, at == 0, takenBack, lists, onEntry);
+            if (progress)
+                progress(at + lines.size(), size);
+        },
+        tooLong);
+    if (!read)
+        return std::nullopt;
+    return skipped + tooLong;
 }
 
 StudyLogContents ParseStudyLog(QByteArrayView bytes) {
@@ -332,11 +493,8 @@ bool IsStudyLogFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray start = file.read(qstrlen(StudyLogHeader) + 1);
-    if (start.isEmpty())
-        return true;
-    return start.startsWith(StudyLogHeader) &&
-           (start.size() == qsizetype(qstrlen(StudyLogHeader)) || start.endsWith('\n'));
+    const QByteArray start = file.read(Utf8Bom.size() + qstrlen(StudyLogHeader) + 1);
+    return start.isEmpty() || BeginsWithStudyLogHeader(start);
 }
 
 QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
@@ -350,15 +508,93 @@ QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
     return QFile::rename(path, aside) ? aside : QString();
 }
 
-SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+namespace {
+
+// Why nothing may be appended to the log at `path` now; None when it may.
+SaveFault AppendFault(const QString& path) {
     if (StudyLogLeadsOut(path))
         return SaveFault::LinkOutside;
+    const QFileInfo info(path);
     if (!IsStudyLogFile(path))
-        return QFileInfo(path).isFile() ? SaveFault::Failed : SaveFault::NotAFile;
-    QByteArray bytes = FormatStudyLogLine(entry);
-    if (QFileInfo(path).size() == 0)
-        bytes.prepend(QByteArray(StudyLogHeader) + '\n');
-    return AppendRecordDurably(path, bytes);
+        return info.isFile() ? SaveFault::Failed : SaveFault::NotAFile;
+    if (info.isFile()) {
+        // The owner's write bit, not whether this process may write: root may write anything,
+        // yet a log its owner made read-only is kept as it is, as the user's other files are.
+        if (!info.permission(QFileDevice::WriteOwner))
+            return SaveFault::ReadOnly;
+        if (info.size() > MaxFileBytes(FileKind::StudyLog))
+            return SaveFault::TooLarge;
+    }
+    return SaveFault::None;
+}
+
+// Appends the event lines `lines` to the log at `path` (the header first into a new or empty
+// file) in one write; returns how many of them are in the log. A write that fails part way
+// may leave some lines whole on the disk: they count as written, and the rest of the write is
+// cut off again, so that the log still ends with a whole line (or a header that is whole).
+size_t AppendLines(const QString& path, const std::deque<QByteArray>& lines, SaveFault& fault) {
+    fault = AppendFault(path);
+    if (fault != SaveFault::None)
+        return 0;
+    const qint64 before = QFileInfo(path).size();
+    QByteArray bytes;
+    if (before == 0)
+        bytes = QByteArray(StudyLogHeader) + '\n';
+    for (const QByteArray& line : lines)
+        bytes += line;
+    fault = AppendRecordDurably(path, bytes);
+    if (fault == SaveFault::None)
+        return lines.size();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(before))
+        return 0;
+    const QByteArray added = file.read(bytes.size() + 2);
+    // A line feed that ended a torn last line first, then what was written of `bytes`.
+    qsizetype start = before > 0 && added.startsWith('\n') ? 1 : 0;
+    const QByteArrayView got = QByteArrayView(added).sliced(start);
+    if (!bytes.startsWith(got))
+        return 0; // someone else wrote there: left alone
+    const qsizetype header = before == 0 ? qsizetype(qstrlen(StudyLogHeader)) + 1 : 0;
+    qsizetype keep = 0;
+    size_t written = 0;
+    if (got.size() < header) {
+        start = 0; // a header cut short would make the file no study log
+    } else {
+        keep = header;
+        for (const QByteArray& line : lines) {
+            if (keep + line.size() > got.size())
+                break;
+            keep += line.size();
+            ++written;
+        }
+    }
+    file.resize(before + start + keep);
+    if (written == lines.size())
+        fault = SaveFault::None;
+    return written;
+}
+
+} // namespace
+
+SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+    SaveFault fault = SaveFault::None;
+    AppendLines(path, {FormatStudyLogLine(entry)}, fault);
+    return fault;
+}
+
+SaveFault StudyLogWriter::Append(const StudyLogEntry& entry) {
+    waiting_.push_back(FormatStudyLogLine(entry));
+    return Flush();
+}
+
+SaveFault StudyLogWriter::Flush() {
+    if (waiting_.empty())
+        return SaveFault::None;
+    SaveFault fault = SaveFault::None;
+    const size_t written = AppendLines(path_, waiting_, fault);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + qsizetype(written));
+    return waiting_.empty() ? SaveFault::None : fault;
 }
 
 } // namespace lexarion

@@ -4,7 +4,8 @@
 // users/<user>/studylog.txt, so that the memory model, the statistics and a later fit of the
 // model's parameters can read the whole history. The file is only ever appended to.
 //
-// The file is UTF-8; every line ends with LF. The first line is the header
+// The file is UTF-8; every line ends with LF (a log saved by an editor with CR LF line ends or a
+// byte-order mark first is read the same). The first line is the header
 // "# Lexarion study log 1"; each further line is one event, seven fields separated by tabs:
 //
 //   TIME     the local date and time of the event with its offset from UTC, to the millisecond:
@@ -36,6 +37,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -103,6 +105,14 @@ std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes);
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry,
                          qsizetype from = 0);
+// The same over the log file at `path`, read in blocks, so that whatever its size only a few
+// megabytes of it are in memory at a time; `progress` hears after each block how far the
+// reading is. Nothing when the file is missing, cannot be read, leads out of its folder or is
+// larger than the program reads.
+std::optional<int>
+ForEachStudyLogEntryInFile(const QString& path,
+                           const std::function<void(const StudyLogEntry&)>& onEntry,
+                           const std::function<void(qint64 read, qint64 size)>& progress = {});
 // True when the log at `path` is a link leading out of the folder it is in (the user's): such
 // a log is neither read, set aside nor written, so that no user reaches another's files.
 bool StudyLogLeadsOut(const QString& path);
@@ -110,6 +120,10 @@ bool StudyLogLeadsOut(const QString& path);
 // An empty log when the file is missing or cannot be read, or leads out of its folder.
 StudyLogContents ReadStudyLog(const QString& path);
 
+// True when `start`, the first bytes of a file, begin with the header line (or are that line
+// whole). A log saved by an editor is one still: a UTF-8 byte-order mark may come first, and
+// its lines may end with CR LF.
+bool BeginsWithStudyLogHeader(QByteArrayView start);
 // True when the file at `path` is missing, empty, or begins with the header: a file the log may
 // append to.
 bool IsStudyLogFile(const QString& path);
@@ -119,8 +133,31 @@ bool IsStudyLogFile(const QString& path);
 QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now);
 
 // Appends `entry` to the log at `path`, writing the header first into a new or empty file.
-// Returns why it was not appended: the file cannot be written, is not a study log, or is a
-// link leading out of its folder.
+// Returns why it was not appended: the file cannot be written (the disk is full, or its owner
+// made it read-only, which holds for root as well), is not a study log, is larger than the
+// program reads (an event appended there would never be read back), or is a link leading out
+// of its folder.
 SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry);
+
+// Appends the events of one user to the log at `path`. An event that cannot be written waits
+// here, in order, and goes to the log before the next one, at the next Flush or the next
+// Append, so that once the log can be written again nothing is lost.
+class StudyLogWriter {
+public:
+    explicit StudyLogWriter(QString path) : path_(std::move(path)) {}
+
+    // Writes the waiting events and then `entry`; None when all of them are in the log, else
+    // why they are not (and they wait).
+    SaveFault Append(const StudyLogEntry& entry);
+    // Writes the waiting events; None when none is left waiting.
+    SaveFault Flush();
+    // The events not yet in the log.
+    qsizetype Waiting() const { return qsizetype(waiting_.size()); }
+    const QString& Path() const { return path_; }
+
+private:
+    QString path_;
+    std::deque<QByteArray> waiting_;
+};
 
 } // namespace lexarion

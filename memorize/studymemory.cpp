@@ -44,12 +44,20 @@ StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemoryS
 
 void StudyMemory::Report(const StudyEvent& event) {
     const StudyLogEntry entry = EntryOf(event);
-    lastAppendFault_ = AppendToStudyLog(logPath_, entry);
+    lastAppendFault_ = writer_.Append(entry);
     if (onAppended_)
         onAppended_(lastAppendFault_);
     model_.Apply(entry);
     for (const auto& listener : listeners_)
         listener();
+}
+
+void StudyMemory::Flush() {
+    if (writer_.Waiting() == 0)
+        return;
+    lastAppendFault_ = writer_.Flush();
+    if (onAppended_)
+        onAppended_(lastAppendFault_);
 }
 
 void StudyMemory::SetSettings(const MemorySettings& settings) {

@@ -28,6 +28,11 @@ public:
                 const QDateTime& now);
 
     void Report(const StudyEvent& event) override;
+    // Writes the events that are still waiting for the log (see StudyLogWriter), telling the
+    // outcome as an append does; at the end of the program too.
+    void Flush() override;
+    // The events not yet in the log.
+    qsizetype WaitingEvents() const { return writer_.Waiting(); }
 
     const MemoryModel& Model() const { return model_; }
     // New settings; the listeners hear of it as of an event.
@@ -38,7 +43,8 @@ public:
     int SkippedLines() const { return skippedLines_; }
     // The log's events replayed at log-in: those after the snapshot when one was trusted.
     int ReplayedEntries() const { return replayedEntries_; }
-    // False after an event could not be appended to the log (it still counts in the model).
+    // False after an event could not be appended to the log (it still counts in the model, and
+    // waits to be written).
     bool LastAppendSucceeded() const { return lastAppendFault_ == SaveFault::None; }
     // Why the last event was not appended, None when it was.
     SaveFault LastAppendFault() const { return lastAppendFault_; }
@@ -52,6 +58,7 @@ public:
 
 private:
     QString logPath_;
+    StudyLogWriter writer_{logPath_};
     QString setAside_;
     MemoryModel model_;
     int skippedLines_ = 0;

@@ -15,6 +15,11 @@ namespace lexarion {
 
 namespace {
 
+// The most a move to another time zone sets the local date back (from UTC+14 to UTC-12).
+constexpr int MaxZoneShiftDays = 2;
+// The true retention looks back a month from today (which may be a day after now's day).
+constexpr int RetentionDays = 31;
+
 bool IsTyping(StudyEventKind kind) {
     return kind == StudyEventKind::TypedRight || kind == StudyEventKind::TypedWrong ||
            kind == StudyEventKind::GaveUp;
@@ -48,14 +53,12 @@ public:
     Summer(const StatsInput& input, StudyStats& stats)
         : input_(input), stats_(stats), model_(input.settings) {
         nowDay_ = StudyDay(input.now, input.settings.dayStartHour);
+        nowUtc_ = input.now.toMSecsSinceEpoch();
     }
 
     void Add(const StudyLogEntry& entry) {
         const QString key = MemoryModel::Key(entry.word);
-        const int day = std::max(
-            StudyDay(entry.utcMilliseconds, entry.offsetSeconds, input_.settings.dayStartHour),
-            lastDay_);
-        lastDay_ = day;
+        const int day = DayOf(entry);
         if (studyDays_.empty() || studyDays_.back() != day)
             studyDays_.push_back(day);
         DayFigures& figures = perDay_[day];
@@ -75,6 +78,8 @@ public:
 
     void Finish() {
         model_.AddBookWords(input_.bookWords);
+        std::sort(studyDays_.begin(), studyDays_.end());
+        studyDays_.erase(std::unique(studyDays_.begin(), studyDays_.end()), studyDays_.end());
         // A move westwards after today's study must not leave today behind the last event; a
         // clock that once ran far ahead does not carry today with it.
         stats_.today = lastDay_ > nowDay_ && lastDay_ - nowDay_ <= 1 ? lastDay_ : nowDay_;
@@ -94,6 +99,24 @@ public:
     }
 
 private:
+    // The study day an event counts on: its own. After a move westwards (or a clock set back a
+    // little) the local date may fall before the one of the event before it; such an event counts
+    // on that event's day, so that a day is never counted backwards. An event from the future (a
+    // clock that once ran ahead) counts on its own day and carries nothing: the events after it
+    // count on theirs, today's on today.
+    int DayOf(const StudyLogEntry& entry) {
+        const int own =
+            StudyDay(entry.utcMilliseconds, entry.offsetSeconds, input_.settings.dayStartHour);
+        if (entry.utcMilliseconds > nowUtc_) {
+            ++stats_.futureEvents;
+            stats_.latestFuture = std::max(stats_.latestFuture, own);
+            return own;
+        }
+        const int day = own < lastDay_ && lastDay_ - own <= MaxZoneShiftDays ? lastDay_ : own;
+        lastDay_ = day;
+        return day;
+    }
+
     struct Review {
         int day;
         bool mature;
@@ -111,7 +134,8 @@ private:
         dayRecalled_[day] += rating > 1 ? 1 : 0;
         // The true retention counts the first review of a known word each day: a new word's
         // first review and the repeats within a day say nothing of memory over time.
-        if (seenBefore && firstToday)
+        // Only the last month's are summed: older ones are not kept, whatever the log's size.
+        if (seenBefore && firstToday && day >= nowDay_ - RetentionDays)
             reviews_.push_back({day, IntervalDays(*memory) >= MatureIntervalDays, rating > 1});
     }
 
@@ -187,6 +211,7 @@ private:
         const int today = stats_.today;
         const std::array<std::pair<int, int>, RetentionPeriodCount> spans = {
             {{today, today}, {today - 1, today - 1}, {today - 6, today}, {today - 29, today}}};
+        static_assert(RetentionDays >= 29 + 1);
         for (const Review& review : reviews_) {
             for (size_t p = 0; p < spans.size(); ++p) {
                 if (review.day < spans[p].first || review.day > spans[p].second)
@@ -245,6 +270,7 @@ private:
     StudyStats& stats_;
     MemoryModel model_;
     int nowDay_ = 0;
+    qint64 nowUtc_ = 0;
     int lastDay_ = 0;
     std::vector<int> studyDays_;
     QHash<int, DayFigures> perDay_;
@@ -273,11 +299,23 @@ StudyStats ComputeStudyStats(const std::vector<StudyLogEntry>& entries, const St
     return stats;
 }
 
-StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input) {
-    const StudyLogContents contents = ReadStudyLog(logPath);
-    StudyStats stats = ComputeStudyStats(contents.entries, input);
-    stats.skippedLines = contents.skippedLines;
+StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input,
+                             const std::function<void(qint64 read, qint64 size)>& progress) {
+    StudyStats stats;
+    Summer summer(input, stats);
+    const std::optional<int> skipped = ForEachStudyLogEntryInFile(
+        logPath, [&](const StudyLogEntry& entry) { summer.Add(entry); }, progress);
+    summer.Finish();
+    stats.skippedLines = skipped.value_or(0);
     return stats;
+}
+
+QString FutureEventsMessage(const StudyStats& stats) {
+    return QStringLiteral("学习记录中有 %1 条记录的时间在将来（最晚的在 %2），"
+                          "大概是电脑的时钟曾经设错了。\n"
+                          "它们各按自己的日期计入统计，不影响今天的数字和连续学习的天数。")
+        .arg(stats.futureEvents)
+        .arg(StudyDate(stats.latestFuture).toString(QStringLiteral("yyyy年M月d日")));
 }
 
 StatsInput StatsInputOf(const AppState& app) {
@@ -298,7 +336,7 @@ StatsInput StatsInputOf(const AppState& app) {
     const QString book = QStringLiteral("MyDict.wsl");
     input.bookWords = WordListHeadwords(WordListPathForName(app, book));
     input.lists.push_back({book, input.bookWords});
-    if (NumberValue(ReadSetting(app, setting::ShowAsGroup, QStringLiteral("0"))) == 1)
+    if (NumberValue(ReadSetting(app, setting::ShowAsGroup)) == 1)
         input.groupSize = std::max(0, int(NumberValue(ReadSetting(app, setting::GroupSize))));
     if (NumberValue(ReadSetting(app, setting::RunPlan)) == 1)
         input.lastPlanGroup =

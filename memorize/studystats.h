@@ -6,8 +6,10 @@
 //
 // Days are study days as the memory model counts them (memorymodel.h): the local clock of the
 // moment of study, the day beginning at the day-start hour. The log is read in its order and a
-// day is never counted backwards: an event whose day falls before the one of the event before
-// it (a move to a time zone further west, a clock set back) counts on that earlier event's day.
+// day is never counted backwards: an event whose day falls a day or two before the one of the
+// event before it (a move to a time zone further west, a clock set back) counts on that earlier
+// event's day. An event dated after the moment the statistics are summed (a clock that once ran
+// ahead) is counted on its own day and moves no later event.
 
 #include "memorize/memorymodel.h"
 #include "memorize/studylog.h"
@@ -16,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace lexarion {
@@ -121,6 +124,9 @@ struct StudyStats {
     std::vector<GroupProgress> groups;
     TypingFigures typing;
     int skippedLines = 0;
+    // Events dated after now, and the study day of the latest of them.
+    int futureEvents = 0;
+    int latestFuture = 0;
 
     bool Empty() const { return totalReviews == 0 && studyDays == 0; }
     // The figures of `day` (a study day number), zero outside the history.
@@ -144,8 +150,14 @@ struct StatsInput {
 
 // Sums the entries of a log, in the log's order.
 StudyStats ComputeStudyStats(const std::vector<StudyLogEntry>& entries, const StatsInput& input);
-// The same over the log file at `path`; its torn and damaged lines are counted, not summed.
-StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input);
+// The same over the log file at `path`, read as a stream: the memory it takes grows with the
+// words and the days of the log, not with its size. Its torn and damaged lines are counted,
+// not summed; `progress` hears how far the reading is.
+StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input,
+                             const std::function<void(qint64 read, qint64 size)>& progress = {});
+
+// What the learner is told when the log holds events dated after now (`stats` has some).
+QString FutureEventsMessage(const StudyStats& stats);
 
 // What the statistics of the logged-in user are summed over: the memory settings and the clock
 // of `app`, every word list of Dicts/ and the new-word book, the current list and its grouping.

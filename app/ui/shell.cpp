@@ -492,14 +492,26 @@ void Shell::LoadStudyMemory() {
     // What is studied is told once when it cannot be kept, as for the user's other files.
     if (studyMemory_->LogLeadsOut())
         ReportUnreadFile(app_, logPath, SaveFault::LinkOutside, StudyLogWhat);
-    studyMemory_->OnAppended(
-        [this, logPath](SaveFault fault) { ReportSave(app_, logPath, fault, StudyLogWhat); });
+    else if (IsTooLarge(logPath, FileKind::StudyLog))
+        ReportUnreadFile(app_, logPath, SaveFault::TooLarge, StudyLogWhat);
+    if (!studyMemory_->SetAsidePath().isEmpty())
+        ReportSetAside(app_, logPath, studyMemory_->SetAsidePath(), StudyLogWhat);
+    studyMemory_->OnAppended([this, logPath](SaveFault fault) {
+        // At the end there is no next time: what still waits for the log is lost, and so told.
+        if (finished_ && fault != SaveFault::None)
+            ReportLostAtEnd(app_, logPath, fault, StudyLogWhat, studyMemory_->WaitingEvents());
+        else
+            ReportSave(app_, logPath, fault, StudyLogWhat);
+    });
     studyMemory_->AddListener([this] { ShowDueCount(); });
     // The day turns, and the settings may have changed: look again every minute.
     dueTimer_ = new QTimer(this);
     dueTimer_->setInterval(60'000);
-    connect(dueTimer_, &QTimer::timeout, this,
-            [this] { studyMemory_->SetSettings(ReadMemorySettings(app_)); });
+    // Events a full disk kept from the log are written as soon as there is room.
+    connect(dueTimer_, &QTimer::timeout, this, [this] {
+        studyMemory_->Flush();
+        studyMemory_->SetSettings(ReadMemorySettings(app_));
+    });
     dueTimer_->start();
     ShowDueCount();
 }

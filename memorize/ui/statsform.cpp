@@ -11,12 +11,15 @@
 #include "skin/ui/skinnedwindow.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 namespace lexarion {
@@ -84,6 +87,17 @@ QSize StatsForm::ClientSizeForScreen() {
     return room.boundedTo(PreferredClientSize).expandedTo(MinimumClientSize);
 }
 
+namespace {
+
+// A log larger than this takes a noticeable while to read: the window shows the reading.
+constexpr qint64 LargeLogBytes = qint64(32) << 20;
+
+QString ReadingText(int percent) {
+    return QStringLiteral("正在读取学习记录……%1%").arg(percent);
+}
+
+} // namespace
+
 StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize clientSize)
     : QWidget(owner, Qt::Window), app_(app),
       clientSize_(clientSize.boundedTo(PreferredClientSize).expandedTo(MinimumClientSize)) {
@@ -98,7 +112,16 @@ StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize cl
     connect(skin_, &SkinnedWindow::SkinApplied, this, &StatsForm::ApplyColors);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
-    Reload();
+    if (QFileInfo(LogPath()).size() > LargeLogBytes) {
+        loading_ = true;
+        progressLabel_->setText(ReadingText(0));
+        QTimer::singleShot(0, this, [this] {
+            loading_ = false;
+            Reload();
+        });
+    } else {
+        Reload();
+    }
     skin_->Load(app_);
 }
 
@@ -207,6 +230,10 @@ void StatsForm::Build() {
     QFont larger = emptyLabel_->font();
     larger.setPixelSize(16);
     emptyLabel_->setFont(larger);
+    progressLabel_ = PlaceLabel(client_, "ProgressLabel", QString(), {});
+    progressLabel_->setAlignment(Qt::AlignCenter);
+    progressLabel_->setFont(larger);
+    progressLabel_->hide();
 
     pageOptions_[Overview]->SetValue(true);
     periodOptions_[0]->SetValue(true);
@@ -220,6 +247,7 @@ void StatsForm::LayOut() {
     periodBar_->move(saveButton_->x() - Margin * 2 - periodBar_->width(), Margin);
     const QRect body(Margin, Margin * 2 + BarHeight, w - 2 * Margin, h - 3 * Margin - BarHeight);
     emptyLabel_->setGeometry(body);
+    progressLabel_->setGeometry(body);
     for (QWidget* page : pages_)
         page->setGeometry(body);
     const int pw = body.width();
@@ -271,14 +299,36 @@ void StatsForm::ApplyColors(const QString& skinFolder) {
     Fill();
 }
 
+QString StatsForm::LogPath() const {
+    return StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath()
+                               : UserFilePath(app_, QString::fromUtf16(StudyLogFileName));
+}
+
 void StatsForm::Reload() {
-    const QString logPath = StudyMemoryOf(app_)
-                                ? StudyMemoryOf(app_)->LogPath()
-                                : UserFilePath(app_, QString::fromUtf16(StudyLogFileName));
+    // Asked again while the log is being read (the command given twice): the reading goes on.
+    if (loading_)
+        return;
+    const QString logPath = LogPath();
     const StatsInput input = StatsInputOf(app_);
     currentList_ = input.currentList;
-    stats_ = ComputeStudyStats(logPath, input);
+    std::function<void(qint64, qint64)> progress;
+    if (QFileInfo(logPath).size() > LargeLogBytes) {
+        loading_ = true;
+        stats_ = StudyStats();
+        Fill();
+        progress = [this](qint64 read, qint64 size) {
+            progressLabel_->setText(ReadingText(size > 0 ? int(read * 100 / size) : 100));
+            if (isVisible())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+    }
+    stats_ = ComputeStudyStats(logPath, input, progress);
+    loading_ = false;
     Fill();
+    // A clock that once ran ahead is told once in a run of the program, not at every opening.
+    if (stats_.futureEvents > 0 && app_.saveLog->FirstNotice(logPath, u"future"))
+        ShowProgramMessage(app_, FutureEventsMessage(stats_), StatsTitle.toString(),
+                           MessageIcon::Information);
 }
 
 void StatsForm::ShowPage(Page page) {
@@ -301,7 +351,8 @@ void StatsForm::SetPeriod(int days) {
 
 void StatsForm::Fill() {
     const bool empty = stats_.Empty();
-    emptyLabel_->setVisible(empty);
+    emptyLabel_->setVisible(empty && !loading_);
+    progressLabel_->setVisible(loading_);
     pageBar_->setVisible(!empty);
     ShowPage(page_);
 

@@ -42,8 +42,13 @@ public:
     // As large as the screen allows up to the preferred size.
     static QSize ClientSizeForScreen();
 
-    // Sums the log again and redraws.
+    // Sums the log again and redraws. A log of many megabytes is read while the window shows
+    // how far the reading is, drawn and answering the desktop (the first sum of such a log
+    // begins once the window is shown).
     void Reload();
+    // True while the log is being read.
+    bool Loading() const { return loading_; }
+    QLabel* ProgressLabel() const { return progressLabel_; }
     const StudyStats& Stats() const { return stats_; }
 
     void ShowPage(Page page);
@@ -79,6 +84,8 @@ public:
     ButtonXP* SaveButton() const { return saveButton_; }
 
 private:
+    // The log the figures are summed from.
+    QString LogPath() const;
     void Build();
     void LayOut();
     void ApplyColors(const QString& skinFolder);
@@ -104,6 +111,8 @@ private:
     ButtonXP* saveButton_ = nullptr;
     std::array<QWidget*, PageCount> pages_{};
     QLabel* emptyLabel_ = nullptr;
+    QLabel* progressLabel_ = nullptr;
+    bool loading_ = false;
 
     std::array<QLabel*, 7> todayTiles_{};
     StudyHeatmap* heatmap_ = nullptr;

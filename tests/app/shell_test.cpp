@@ -27,6 +27,7 @@
 #include "wordlist/wordentry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,6 +104,7 @@ private slots:
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
     void aStudyLogThatCannotBeKeptIsToldOnce();
+    void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
     void everyMenuLevelGivesEachAccessKeyToOneItem();
 };
 
@@ -411,14 +413,17 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
 }
 
 // What the learner studies goes to the study log; when it cannot, the learner is told once per
-// cause, as for the user's other files: a folder standing where the log goes, a log that is a
-// link into another user's folder (not read either, and left as it was).
+// cause, as for the user's other files: a folder standing where the log goes, a log its owner
+// made read-only, a log that is a link into another user's folder (not read either, and left as
+// it was). What could not be written waits and is written once the log takes it (at the latest
+// at the end of the program), or its loss is told at the end.
 void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
     const StudyEvent graded{StudyEventKind::Graded, "abandon", "cet-4.wsl", {}, 3, 900};
+    const QString log = QStringLiteral("users/Bob/studylog.txt");
     {
         ShellFixture f;
         lexarion::testing::RecordingPresenter messages(f.app);
-        f.folder.MakeFolder("users/Bob/studylog.txt");
+        f.folder.MakeFolder(log);
         f.LogIn();
         QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
         QCOMPARE(messages.shown.size(), size_t(0));
@@ -426,8 +431,54 @@ void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
         ReportStudyEvent(f.app, graded);
         QCOMPARE(messages.shown.size(), size_t(1));
         QCOMPARE(messages.shown[0].text,
-                 SaveFailureMessage(u"学习记录", f.folder.File("users/Bob/studylog.txt"),
-                                    SaveFault::NotAFile));
+                 SaveFailureMessage(u"学习记录", f.folder.File(log), SaveFault::NotAFile));
+        // The folder goes: the end of the program writes both grades.
+        QVERIFY(QDir(f.folder.File(log)).removeRecursively());
+        f.shell.Terminate();
+        QTRY_COMPARE(f.finished.count(), 1);
+        QCOMPARE(ReadStudyLog(f.folder.File(log)).entries.size(), size_t(2));
+        QCOMPARE(messages.shown.size(), size_t(1));
+    }
+    {
+        ShellFixture f;
+        lexarion::testing::RecordingPresenter messages(f.app);
+        f.folder.Write(log, QByteArray(StudyLogHeader) + '\n');
+        const QFileDevice::Permissions readOnly =
+            QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(f.folder.File(log), readOnly));
+        f.LogIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+        ReportStudyEvent(f.app, graded);
+        ReportStudyEvent(f.app, graded);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].text,
+                 SaveFailureMessage(u"学习记录", f.folder.File(log), SaveFault::ReadOnly));
+        QCOMPARE(f.folder.Read(log), QByteArray(StudyLogHeader) + '\n');
+        // Still read-only at the end: the two grades are lost, and the learner is told.
+        f.shell.Terminate();
+        QTRY_COMPARE(f.finished.count(), 1);
+        QCOMPARE(f.folder.Read(log), QByteArray(StudyLogHeader) + '\n');
+        QCOMPARE(messages.shown.size(), size_t(2));
+        QCOMPARE(messages.shown[1].text,
+                 LostAtEndMessage(u"学习记录", f.folder.File(log), SaveFault::ReadOnly, 2));
+    }
+    {
+        // A log larger than the program reads is not appended to either: what is studied
+        // would never be read back. Told at log-in.
+        ShellFixture f;
+        lexarion::testing::RecordingPresenter messages(f.app);
+        f.folder.Write(log, QByteArray(StudyLogHeader) + '\n');
+        const qint64 size = MaxFileBytes(FileKind::StudyLog) + 1;
+        QVERIFY(QFile::resize(f.folder.File(log), size));
+        f.LogIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].text,
+                 UnreadFileMessage(u"学习记录", f.folder.File(log), SaveFault::TooLarge));
+        ReportStudyEvent(f.app, graded);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(QFileInfo(f.folder.File(log)).size(), size);
+        QVERIFY(QFile::remove(f.folder.File(log)));
         f.shell.Terminate();
         QTRY_COMPARE(f.finished.count(), 1);
     }
@@ -453,6 +504,48 @@ void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
         ReportStudyEvent(f.app, graded);
         QCOMPARE(messages.shown.size(), size_t(1));
         QCOMPARE(f.folder.Read("users/Alice/studylog.txt"), alices);
+        f.shell.Terminate();
+        QTRY_COMPARE(f.finished.count(), 1);
+    }
+}
+
+// At log-in, a file in the study log's place that is no study log is renamed aside, and the
+// learner is told where its bytes are; a log saved by an editor with CR LF line ends and a
+// byte-order mark is read as it is, without a word.
+void ShellTest::aStudyLogSetAsideIsToldWithWhereItsBytesAre() {
+    const QString log = QStringLiteral("users/Bob/studylog.txt");
+    {
+        ShellFixture f;
+        lexarion::testing::RecordingPresenter messages(f.app);
+        const QByteArray garbage("\x13\xfe random bytes\x00\x01", 20);
+        f.folder.Write(log, garbage);
+        f.LogIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+        const QString aside = StudyMemoryOf(f.app)->SetAsidePath();
+        QVERIFY(aside.startsWith(f.folder.File(log) + ".unreadable-"));
+        QCOMPARE(f.folder.Read(QDir(f.folder.Path()).relativeFilePath(aside)), garbage);
+        QCOMPARE(messages.shown.size(), size_t(1));
+        QCOMPARE(messages.shown[0].text, SetAsideMessage(u"学习记录", f.folder.File(log), aside));
+        QVERIFY(messages.shown[0].text.contains(QDir::toNativeSeparators(aside)));
+        f.shell.Terminate();
+        QTRY_COMPARE(f.finished.count(), 1);
+    }
+    {
+        ShellFixture f;
+        lexarion::testing::RecordingPresenter messages(f.app);
+        QByteArray bytes = "\xEF\xBB\xBF" + QByteArray(StudyLogHeader) + "\r\n";
+        for (const char* word : {"abandon", "ability"})
+            bytes +=
+                FormatStudyLogLine(EntryOf({StudyEventKind::Graded, word, "cet-4.wsl",
+                                            QDateTime::currentDateTime().addDays(-30), 3, 900}))
+                    .replace("\n", "\r\n");
+        f.folder.Write(log, bytes);
+        f.LogIn();
+        QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+        QCOMPARE(messages.shown.size(), size_t(0));
+        QVERIFY(StudyMemoryOf(f.app)->SetAsidePath().isEmpty());
+        QCOMPARE(StudyMemoryOf(f.app)->Model().Size(), 2);
+        QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 2 个单词"));
         f.shell.Terminate();
         QTRY_COMPARE(f.finished.count(), 1);
     }

@@ -1,15 +1,20 @@
 // Saves on a full disk, run by fulldisk.sh on a disk the test fills: each failed save is told
 // once per file, the data stays in memory, and the next save after room is made writes it all.
+// The study log likewise: the events studied while the disk is full wait and reach the log, in
+// order, with the next event or the next flush once there is room.
 
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "memorize/studylog.h"
+#include "memorize/studymemory.h"
 #include "support/recordingpresenter.h"
 #include "support/userfixture.h"
 #include "tools/reminders.h"
 #include "wordlist/mydict.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace lexarion;
@@ -94,4 +99,78 @@ TEST(FullDisk, EachSaveIsToldOnceKeptAndWrittenWhenThereIsRoom) {
     EXPECT_FALSE(SaveReminders(f.app));
     EXPECT_EQ(f.recorder.shown.size(), 4u);
     MakeRoom();
+}
+
+namespace {
+
+// The words of the log's events, in the log's order; the log holds no damaged line.
+QStringList LoggedWords(const QString& path) {
+    const StudyLogContents log = ReadStudyLog(path);
+    EXPECT_EQ(log.skippedLines, 0);
+    QStringList words;
+    for (const StudyLogEntry& entry : log.entries)
+        words << entry.word;
+    return words;
+}
+
+} // namespace
+
+TEST(FullDisk, StudyEventsWaitForRoomAndReachTheLogInOrder) {
+    if (FullDiskFolder().isEmpty())
+        GTEST_SKIP() << "runs through fulldisk.sh, on a disk it can fill";
+    Fixture f;
+    const QString path = f.folder.File("users/Alice/studylog.txt");
+    StudyMemory memory(path, QString(), MemorySettings(), QDateTime::currentDateTime());
+    memory.OnAppended([&](SaveFault fault) { ReportSave(f.app, path, fault, StudyLogWhat); });
+    const auto study = [&](const QString& word) {
+        memory.Report(
+            {StudyEventKind::Graded, word, "cet-4.wsl", QDateTime::currentDateTime(), 3, 900});
+    };
+    // An event whose word makes the log end at a page's end: on a small file system in memory,
+    // a full disk refuses only what needs a new page.
+    const auto studyToPageEnd = [&](const QString& word) {
+        const qint64 size = QFileInfo(path).size() + (QFileInfo::exists(path) ? 0 : 23);
+        const qint64 bare = FormatStudyLogLine(EntryOf({StudyEventKind::Graded, "", "cet-4.wsl",
+                                                        QDateTime::currentDateTime(), 3, 900}))
+                                .size();
+        qint64 left = 4096 - size % 4096;
+        if (left < bare + word.size())
+            left += 4096;
+        const QString padded = word + QString(left - bare - word.size(), u'x');
+        study(padded);
+        EXPECT_EQ(QFileInfo(path).size() % 4096, 0);
+        return padded;
+    };
+    const QString first = studyToPageEnd("first");
+
+    // Each event studied on the full disk waits; the failure is told once and says so.
+    FillDisk();
+    for (const char* word : {"while", "the", "disk", "is", "full"})
+        study(word);
+    ASSERT_EQ(f.recorder.shown.size(), 1u);
+    EXPECT_EQ(f.recorder.shown[0].text, SaveFailureMessage(u"学习记录", path, SaveFault::DiskFull));
+    EXPECT_TRUE(f.recorder.shown[0].text.contains(u"下次保存时会再试"));
+    EXPECT_EQ(LoggedWords(path), QStringList{first});
+    EXPECT_EQ(memory.WaitingEvents(), 5);
+    EXPECT_EQ(memory.Model().Find(u"disk")->reviews, 1); // the model has them all the same
+
+    // With room, the next event writes the waiting ones first.
+    MakeRoom();
+    study("room");
+    EXPECT_EQ(LoggedWords(path),
+              (QStringList{first, "while", "the", "disk", "is", "full", "room"}));
+    EXPECT_EQ(memory.WaitingEvents(), 0);
+
+    // Or the next flush (the minute timer, the end of the program), without a new event; a
+    // failure after one that succeeded is told again.
+    studyToPageEnd("pad");
+    FillDisk();
+    study("again");
+    memory.Flush();
+    EXPECT_EQ(f.recorder.shown.size(), 2u);
+    MakeRoom();
+    memory.Flush();
+    EXPECT_EQ(LoggedWords(path).last(), "again");
+    EXPECT_EQ(memory.WaitingEvents(), 0);
+    EXPECT_EQ(f.recorder.shown.size(), 2u);
 }

@@ -161,6 +161,29 @@ case_unreadable_list() {
     expect_unchanged "$before" Dicts/cet-4.wsl users/Dee/config.ini users/Dee/remind.txt config.ini
 }
 
+# A study log of random bytes: at log-in it is renamed aside, byte for byte, and a message says
+# where; the program runs on with a new log. (E2E_SHOT_COPY, when set, keeps the screenshot.)
+case_unreadable_study_log() {
+    e2e_begin
+    mkdir -p "$PROGRAM/users/Fay"
+    head -c 3000 /dev/urandom > "$PROGRAM/users/Fay/studylog.txt"
+    cp "$PROGRAM/users/Fay/studylog.txt" "$E2E_TMP/log.orig"
+    e2e_start
+    local login box console aside
+    login=$(e2e_wait_window "Lexarion用户登陆")
+    e2e_replace_text "$login" Fay
+    e2e_key "$login" Return
+    box=$(e2e_wait_window "读取失败" 15)
+    e2e_shot "$E2E_TMP/studylog_set_aside.png"
+    [ -z "${E2E_SHOT_COPY:-}" ] || cp "$E2E_TMP/studylog_set_aside.png" "$E2E_SHOT_COPY"
+    aside=$(cd "$PROGRAM/users/Fay" && ls studylog.txt.unreadable-*) ||
+        e2e_fail "the log was not set aside"
+    cmp -s "$E2E_TMP/log.orig" "$PROGRAM/users/Fay/$aside" || e2e_fail "the bytes set aside differ"
+    e2e_key "$box" Return
+    console=$(e2e_wait_window "Lexarion - [Fay]" 15)
+    close_console "$console" Fay
+}
+
 # An empty Dicts/: the message names the missing lists, the program runs on an empty list, and
 # the default list is created empty for the next start.
 case_empty_dicts() {

@@ -338,6 +338,104 @@ TEST(MemorySnapshot, NoPartOrChangeOfOneIsTrusted) {
     EXPECT_TRUE(ParseMemorySnapshot(s.bytes, s.log + "more\n", {}));
 }
 
+// A snapshot made or changed by hand, its checks made to match again, is not trusted when it
+// claims what a replay of the bytes it stands for could not give: words from nowhere (another
+// user's, over a claim of 0 bytes of the log), more reviews of a word than lines naming it.
+TEST(MemorySnapshot, AForgedSnapshotIsNotTrusted) {
+    const SmallSnapshot s = MakeSmallSnapshot();
+    const int skipped = ForEachStudyLogEntry(s.log, [](const auto&) {});
+    // Where the covered size and its hash are: after the header line and the Qt version.
+    const qsizetype covered =
+        ("# Lexarion memory snapshot " + QByteArray::number(MemorySnapshotFormat) + '\n').size() +
+        4 + qsizetype(qstrlen(qVersion()));
+    // The snapshot `bytes` claiming to stand for the first `bytes` of the log, checks renewed.
+    const auto claiming = [&](QByteArray bytes, qsizetype logBytes) {
+        char field[16];
+        qToLittleEndian(quint64(logBytes), field);
+        qToLittleEndian(Xxh64(s.log.first(logBytes)), field + 8);
+        bytes.replace(covered, 16, QByteArray(field, 16));
+        bytes.chop(8);
+        char check[8];
+        qToLittleEndian(Xxh64(bytes), check);
+        return bytes + QByteArray(check, 8);
+    };
+    const auto withEvents = [&](const std::vector<StudyLogEntry>& extra) {
+        MemoryModel model = s.model;
+        for (const StudyLogEntry& entry : extra)
+            model.Apply(entry);
+        return FormatMemorySnapshot(model, s.log, s.log.size(), skipped);
+    };
+    std::vector<StudyLogEntry> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(Event(K::Graded, s.model.At(0).word.toUtf8().constData(),
+                             At(2026, 5, 1, 9, 0).addDays(i), 3));
+    const std::vector<std::pair<const char*, QByteArray>> forged = {
+        {"holding words over 0 bytes", claiming(s.bytes, 0)},
+        {"holding every word over the first line",
+         claiming(s.bytes, s.log.indexOf('\n', s.log.indexOf('\n') + 1) + 1)},
+        {"a word the log never names",
+         withEvents({Event(K::Graded, "stranger", At(2026, 5, 1, 9, 0), 3)})},
+        {"more reviews than lines naming the word", withEvents(many)},
+    };
+    ASSERT_TRUE(ParseMemorySnapshot(claiming(s.bytes, s.log.size()), s.log, {}));
+    for (const auto& [name, bytes] : forged)
+        EXPECT_FALSE(ParseMemorySnapshot(bytes, s.log, {})) << name;
+    // An empty model over 0 bytes is what a replay of nothing gives.
+    EXPECT_TRUE(ParseMemorySnapshot(FormatMemorySnapshot(MemoryModel(), s.log, 0, 0), s.log, {}));
+
+    // Another user's snapshot put beside this user's log, claiming none of it: the log-in is the
+    // log replayed, with none of the other's words.
+    Folder alice;
+    const std::vector<QByteArray> lines = MakeLines(BaseLines, 40);
+    alice.WriteLog(Join(lines, 0, lines.size()));
+    Folder bob;
+    QByteArray bobsLog = QByteArray(StudyLogHeader) + '\n';
+    for (const QByteArray& line : MakeLines(BaseLines, 41)) {
+        if (std::optional<StudyLogEntry> entry = ParseStudyLogLine(line)) {
+            entry->word.replace(u"word"_qs, u"bobs"_qs, Qt::CaseInsensitive);
+            bobsLog += FormatStudyLogLine(*entry);
+        }
+    }
+    bob.WriteLog(bobsLog);
+    bob.LogIn();
+    QByteArray bobs = bob.folder.Read("users/Alice/studylog.snapshot");
+    ASSERT_FALSE(bobs.isEmpty());
+    char empty[16];
+    qToLittleEndian(quint64(0), empty);
+    qToLittleEndian(Xxh64(QByteArrayView()), empty + 8);
+    bobs.replace(covered, 16, QByteArray(empty, 16));
+    bobs.chop(8);
+    char check[8];
+    qToLittleEndian(Xxh64(bobs), check);
+    alice.folder.Write("users/Alice/studylog.snapshot", bobs + QByteArray(check, 8));
+    const StudyMemory memory = alice.LogIn();
+    const Replay expected = FullReplay(alice.log, alice.book, alice.settings);
+    ExpectSameModel(memory.Model(), expected.model);
+    EXPECT_EQ(memory.ReplayedEntries(), expected.entries);
+}
+
+// The snapshot is kept in the user's folder only: one that is a link into another user's folder
+// is neither read nor written through; the link goes and a snapshot of the folder's own follows.
+TEST(MemorySnapshot, ALinkOutOfTheUsersFolderIsNotFollowed) {
+    Folder f;
+    const std::vector<QByteArray> lines = MakeLines(BaseLines, 42);
+    f.WriteLog(Join(lines, 0, lines.size()));
+    f.folder.MakeFolder("users/Bob");
+    f.LogIn();
+    const QString bobs = f.folder.File("users/Bob/studylog.snapshot");
+    ASSERT_TRUE(QFile::rename(f.snapshot, bobs));
+    const QByteArray bobsBytes = f.folder.Read("users/Bob/studylog.snapshot");
+    ASSERT_TRUE(QFile::link(bobs, f.snapshot));
+
+    const StudyMemory memory = f.LogIn();
+    const Replay expected = FullReplay(f.log, f.book, f.settings);
+    ExpectSameModel(memory.Model(), expected.model);
+    EXPECT_EQ(memory.ReplayedEntries(), expected.entries);
+    EXPECT_EQ(f.folder.Read("users/Bob/studylog.snapshot"), bobsBytes);
+    EXPECT_FALSE(QFileInfo(f.snapshot).isSymLink());
+    EXPECT_TRUE(QFileInfo(f.snapshot).isFile());
+}
+
 // A process writing snapshots over and over is killed at random moments; after every kill the
 // snapshot is missing or one of those written, whole, and the log-in equals the whole log
 // replayed.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTimeZone>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,33 @@ TEST(StudyLog, ATornLineIsLostAloneAndTheNextAppendStartsAfterIt) {
     EXPECT_TRUE(folder.Read("studylog.txt").startsWith("# Lexarion study log 1\n"));
 }
 
+// A log saved by an editor on another system (CR LF line ends, a byte-order mark first, or both)
+// is the log it was: it is read whole, not set aside, and takes new events after its own.
+TEST(StudyLog, ALogSavedWithOtherLineEndsOrAByteOrderMarkIsReadAsItIs) {
+    QByteArray lines = QByteArray(StudyLogHeader) + '\n';
+    for (const char* word : {"one", "two", "three"})
+        lines += FormatStudyLogLine(Entry(StudyEventKind::Graded, word, 3));
+    QByteArray crlf = lines;
+    crlf.replace("\n", "\r\n");
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const QByteArray& bytes : {crlf, bom + lines, bom + crlf}) {
+        SCOPED_TRACE(bytes.left(30).toStdString());
+        TempProgramFolder folder;
+        const QString path = folder.File("studylog.txt");
+        folder.Write("studylog.txt", bytes);
+        EXPECT_TRUE(IsStudyLogFile(path));
+        EXPECT_TRUE(SetAsideUnreadableStudyLog(path, QDateTime::currentDateTimeUtc()).isEmpty());
+        ASSERT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Graded, "four", 4)),
+                  SaveFault::None);
+        const StudyLogContents contents = ReadStudyLog(path);
+        EXPECT_EQ(contents.skippedLines, 0);
+        ASSERT_EQ(contents.entries.size(), 4u);
+        EXPECT_EQ(contents.entries[0].word, "one");
+        EXPECT_EQ(contents.entries[3].word, "four");
+        EXPECT_TRUE(folder.Read("studylog.txt").startsWith(bytes));
+    }
+}
+
 TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
     TempProgramFolder folder;
     const QString path = folder.File("studylog.txt");
@@ -118,6 +146,100 @@ TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
     folder.Write("studylog.txt", "garbage again");
     EXPECT_EQ(SetAsideUnreadableStudyLog(path, now), path + ".unreadable-20261213-090507-2");
     EXPECT_EQ(folder.Read("studylog.txt.unreadable-20261213-090507"), garbage);
+}
+
+// A log its owner made read-only (444) is refused as the user's other read-only files are, also
+// for root, who could write it; a log larger than the program reads is refused too, since what
+// is appended there would never be read back. The writer keeps the refused events, in order,
+// and writes them once the log takes them again.
+TEST(StudyLog, ARefusedLogKeepsItsEventsWaitingUntilItTakesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> refuse, allow;
+        SaveFault fault;
+    };
+    const auto mode = [](QFileDevice::Permissions permissions) {
+        return [permissions](const QString& path) {
+            ASSERT_TRUE(QFile::setPermissions(path, permissions));
+        };
+    };
+    const auto size = [](qint64 bytes) {
+        return [bytes](const QString& path) { ASSERT_TRUE(QFile::resize(path, bytes)); };
+    };
+    const QFileDevice::Permissions readOnly =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const std::vector<Case> cases = {
+        {"read-only", mode(readOnly), mode(readOnly | QFileDevice::WriteOwner),
+         SaveFault::ReadOnly},
+        {"larger than read", size(MaxFileBytes(FileKind::StudyLog) + 1), nullptr,
+         SaveFault::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        const QString path = folder.File("studylog.txt");
+        StudyLogWriter writer(path);
+        ASSERT_EQ(writer.Append(Entry(StudyEventKind::Shown, "one")), SaveFault::None);
+        const QByteArray before = folder.Read("studylog.txt");
+        c.refuse(path);
+        EXPECT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "x")), c.fault);
+        EXPECT_EQ(writer.Append(Entry(StudyEventKind::Graded, "two", 3)), c.fault);
+        EXPECT_EQ(writer.Append(Entry(StudyEventKind::Graded, "three", 1)), c.fault);
+        EXPECT_EQ(writer.Flush(), c.fault);
+        EXPECT_EQ(writer.Waiting(), 2);
+        EXPECT_EQ(QFileInfo(path).size(), c.fault == SaveFault::TooLarge
+                                              ? MaxFileBytes(FileKind::StudyLog) + 1
+                                              : before.size());
+        if (c.fault != SaveFault::TooLarge) {
+            EXPECT_EQ(folder.Read("studylog.txt"), before);
+        }
+        if (!c.allow)
+            continue;
+        c.allow(path);
+        ASSERT_EQ(writer.Flush(), SaveFault::None);
+        EXPECT_EQ(writer.Waiting(), 0);
+        const StudyLogContents contents = ReadStudyLog(path);
+        ASSERT_EQ(contents.entries.size(), 3u);
+        EXPECT_EQ(contents.entries[1].word, "two");
+        EXPECT_EQ(contents.entries[2].word, "three");
+    }
+}
+
+// The log read from its file in blocks gives what the whole of it read at once gives: lines
+// across the blocks' ends, a byte-order mark and CR LF, an undo taking back a grade blocks
+// before it, a damaged line and a line far too long to be an event.
+TEST(StudyLog, ReadAsAStreamItIsTheLogReadWhole) {
+    QByteArray plain = QByteArray(StudyLogHeader) + '\n';
+    for (int i = 0; plain.size() < (9 << 20); ++i)
+        plain += FormatStudyLogLine(
+            Entry(StudyEventKind::Graded, "w" + QString::number(i % 5000), 1 + i % 4, i));
+    QByteArray undone = plain;
+    StudyLogEntry undo = Entry(StudyEventKind::Undone, "w3", 4);
+    undone += FormatStudyLogLine(undo) + "damaged line\n" + QByteArray(3 << 20, 'x') + '\n';
+    undone += FormatStudyLogLine(Entry(StudyEventKind::Shown, "last"));
+    QByteArray crlf = "\xEF\xBB\xBF" + plain;
+    crlf.replace("\n", "\r\n");
+    for (const QByteArray& bytes : {plain, undone, crlf}) {
+        TempProgramFolder folder;
+        folder.Write("studylog.txt", bytes);
+        std::vector<StudyLogEntry> whole, streamed;
+        const int skipped =
+            ForEachStudyLogEntry(bytes, [&](const StudyLogEntry& e) { whole.push_back(e); });
+        std::vector<qint64> progress;
+        const std::optional<int> streamedSkipped = ForEachStudyLogEntryInFile(
+            folder.File("studylog.txt"), [&](const StudyLogEntry& e) { streamed.push_back(e); },
+            [&](qint64 read, qint64 size) {
+                EXPECT_EQ(size, bytes.size());
+                progress.push_back(read);
+            });
+        ASSERT_TRUE(streamedSkipped);
+        EXPECT_EQ(*streamedSkipped, skipped);
+        ASSERT_EQ(streamed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i)
+            ExpectSame(streamed[i], whole[i]);
+        EXPECT_GT(progress.size(), 2u);
+        EXPECT_EQ(progress.back(), bytes.size());
+    }
 }
 
 // A log that is a link into another user's folder is neither read, set aside nor written; one

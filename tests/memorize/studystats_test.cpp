@@ -151,6 +151,34 @@ INSTANTIATE_TEST_SUITE_P(
         DayCase{"EmptyLog", {}, At(2026, 6, 5, 9, 0), 0, 0, 0, 0, QDate(2026, 6, 5)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Lines dated in the future (a clock set wrong once) do not carry today's study with them: each
+// event counts on its own day, today's reviews and the streak are today's, and the future is
+// counted so that the learner can be told. A move westwards still never counts a day backwards.
+TEST(StudyStats, AClockThatRanAheadOnceHidesNoLaterStudy) {
+    const std::vector<StudyLogEntry> log = {
+        Graded("one", At(2026, 6, 1, 9, 0)),
+        Graded("two", At(2026, 6, 2, 9, 0)),
+        Graded("ahead", At(2027, 1, 1, 9, 0)),
+        Graded("ahead too", At(2026, 6, 9, 9, 0)),
+        Graded("three", At(2026, 6, 3, 8, 0)),
+        Graded("four", At(2026, 6, 3, 9, 0)),
+        // Later that day in New York, where it is still 2 June: counted on 3 June.
+        Graded("five", At(2026, 6, 2, 22, 0, NewYork)),
+    };
+    const StudyStats stats = ComputeStudyStats(log, InputAt(At(2026, 6, 3, 12, 0, NewYork)));
+    EXPECT_EQ(StudyDate(stats.today), QDate(2026, 6, 3));
+    EXPECT_EQ(stats.todayFigures.reviews, 3);
+    EXPECT_EQ(stats.todayFigures.wordsReviewed, 3);
+    EXPECT_EQ(stats.currentStreak, 3);
+    EXPECT_EQ(stats.longestStreak, 3);
+    EXPECT_EQ(stats.studyDays, 3);
+    EXPECT_EQ(stats.Day(QDate(2026, 6, 2).toJulianDay()).Reviews(), 1);
+    EXPECT_EQ(stats.futureEvents, 2);
+    EXPECT_EQ(StudyDate(stats.latestFuture), QDate(2027, 1, 1));
+    EXPECT_EQ(stats.totalReviews, 7);
+    EXPECT_TRUE(FutureEventsMessage(stats).contains(u"2027年1月1日"));
+}
+
 TEST(StudyStats, AnEmptyLogIsEmpty) {
     const StudyStats stats =
         ComputeStudyStats(std::vector<StudyLogEntry>{}, InputAt(At(2026, 6, 5, 9, 0)));
