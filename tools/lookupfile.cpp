@@ -12,9 +12,13 @@ namespace lexarion {
 
 namespace {
 
-QByteArrayView WordBytes(QByteArrayView line) {
-    const qsizetype hash = line.indexOf('#');
-    QByteArrayView word = hash < 0 ? line : line.first(hash);
+// The word of the line starting at `line`: its bytes up to the first "#" (a kept line has one)
+// or the line's end, without the spaces around them.
+QByteArrayView WordBytes(const char* line, const char* fileEnd) {
+    const char* p = line;
+    while (p < fileEnd && *p != '#' && *p != '\n' && *p != '\r')
+        ++p;
+    QByteArrayView word(line, p - line);
     while (!word.isEmpty() && word.front() == ' ')
         word = word.sliced(1);
     while (!word.isEmpty() && word.back() == ' ')
@@ -40,9 +44,11 @@ qint64 LookupFile::LineEnd(qint64 line) const {
     const QByteArray& data = file_.Bytes();
     const char* p = data.constData() + line;
     const char* end = data.constData() + data.size();
-    while (p < end && !IsBreak(*p))
-        ++p;
-    return p - data.constData();
+    // The files end their lines with CR LF: the LF found, a CR before it ends the line.
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* lineEnd = lf ? lf : end;
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t(lineEnd - p)));
+    return (cr ? cr : lineEnd) - data.constData();
 }
 
 LookupFile::Position LookupFile::KeptFrom(qint64 from, qint64 end) const {
@@ -104,12 +110,19 @@ QByteArrayView LookupFile::RawLineAt(Position line) const {
     return QByteArrayView(file_.Bytes().constData() + line, LineEnd(line) - line);
 }
 
+QByteArrayView LookupFile::WordBytesAt(Position line) const {
+    const QByteArray& data = file_.Bytes();
+    if (line < begin_ || line >= data.size())
+        return {};
+    return WordBytes(data.constData() + line, data.constData() + data.size());
+}
+
 QString LookupFile::LineAt(Position line) const {
     return DecodeText(RawLineAt(line), DecodingOf(encoding_));
 }
 
 QString LookupFile::WordAt(Position line) const {
-    return DecodeText(WordBytes(RawLineAt(line)), DecodingOf(encoding_));
+    return DecodeText(WordBytesAt(line), DecodingOf(encoding_));
 }
 
 QByteArray LookupFile::EncodeKey(const QString& text) const {
@@ -118,7 +131,7 @@ QByteArray LookupFile::EncodeKey(const QString& text) const {
 
 int LookupFile::CompareKeyWithWord(const QString& key, const QByteArray& encodedKey,
                                    Position line) const {
-    const QByteArrayView word = WordBytes(RawLineAt(line));
+    const QByteArrayView word = WordBytesAt(line);
     if (IsAscii(encodedKey) && IsAscii(word))
         return CompareAsciiWords(encodedKey, word);
     return CompareWords(key, WordAt(line));

@@ -77,6 +77,8 @@ private:
     Position KeptFrom(qint64 from, qint64 end) const;
     // The last kept line starting in [floor, before).
     Position KeptBefore(qint64 before, qint64 floor) const;
+    // The raw bytes of the word of the kept line at `line`.
+    QByteArrayView WordBytesAt(Position line) const;
     // The offset of the line break ending the line at `line`, or the file's end.
     qint64 LineEnd(qint64 line) const;
     // The first kept line whose word is not before `key`, among the lines in [begin, end).
