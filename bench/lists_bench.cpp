@@ -2,12 +2,16 @@
 // list (read, planned, written), and a list of 10,000 words sent through each export format and
 // imported back, with the count of entries that did not come back character for character
 // reported as "changed" (IPA, characters beyond the BMP, quotes and separators included); the
-// list editor's document over 50,000 entries.
+// list editor's document over 50,000 entries; and the companion lexarion-lists run on crafted
+// files (entity floods, archives that unpack a thousand times larger, a note of a million
+// fields) and on a CSV of 100 MB, each with the peak memory of the run ("peak_mib", the
+// kernel's count of the process's largest resident size, as GNU time reports it).
 
 #include "bench/benchdata.h"
 #include "bench/listentries.h"
 #include "core/csvreader.h"
 #include "platform/textfile.h"
+#include "tests/support/craftedlists.h"
 #include "wordlist/listeditor.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
@@ -113,6 +117,74 @@ BENCHMARK_CAPTURE(RoundTrip10k, csv, "csv")->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK_CAPTURE(RoundTrip10k, tsv, "tsv")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RoundTrip10k, apkg, "apkg")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RoundTrip10k, kvtml, "kvtml")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Files a run of the companion is measured on, made once.
+struct CraftedFiles {
+    QTemporaryDir dir;
+    CraftedFiles() {
+        using namespace lexarion::testing;
+        constexpr qint64 Gigabyte = qint64(1) << 30;
+        Write("flood.kvtml", KvtmlEntityFlood(4000, 300000));
+        Write("laughs.kvtml", KvtmlBillionLaughs());
+        Write("zip-bomb.apkg", ZipOfZeros("collection.anki2", Gigabyte));
+        Write("zstd-bomb.colpkg",
+              MakeZipArchive({{QStringLiteral("collection.anki21b"), ZstdZeros(Gigabyte, false)}}));
+        QString wide = QStringLiteral("wide\x1F宽");
+        wide += QString(1000000, QChar(0x1F));
+        Write("wide-note.apkg", AnkiPackageWithFields({wide}));
+        QFile csv(dir.path() + u"/big.csv"_qs);
+        csv.open(QIODevice::WriteOnly);
+        csv.write("单词,释义,音标\n");
+        for (int i = 0; csv.size() < (qint64(100) << 20); ++i)
+            csv.write(QStringLiteral("word%1,n. 一个很长的中文解释 %1，用来测试内存,[wɜːd]\n")
+                          .arg(i)
+                          .toUtf8());
+    }
+    void Write(const char* name, const QByteArray& bytes) {
+        QFile file(dir.path() + u'/' + QString::fromUtf8(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+};
+
+CraftedFiles& Crafted() {
+    static CraftedFiles files;
+    return files;
+}
+
+// LEXARION_LISTS names another build of the companion to measure (an older one, for the
+// figures before a change).
+QString CompanionProgram() {
+    const QString other = qEnvironmentVariable("LEXARION_LISTS");
+    return other.isEmpty() ? QStringLiteral(LEXARION_LISTS_PROGRAM) : other;
+}
+
+void CompanionImport(benchmark::State& state, const char* file) {
+    const QString folder = Crafted().dir.path();
+    lexarion::testing::MeasuredRun run;
+    for (auto _ : state) {
+        QFile::remove(folder + u"/out.wsl"_qs);
+        run = lexarion::testing::RunMeasured(
+            CompanionProgram(), {u"import"_qs, QString::fromUtf8(file), u"out.wsl"_qs}, folder);
+    }
+    state.counters["status"] = run.status;
+    state.counters["peak_mib"] = double(run.peakKiB) / 1024;
+    state.counters["file_kb"] =
+        double(QFileInfo(folder + u'/' + QString::fromUtf8(file)).size()) / 1024;
+}
+const bool CompanionCasesRegistered = [] {
+    const std::pair<const char*, const char*> cases[] = {
+        {"flood_kvtml", "flood.kvtml"},       {"laughs_kvtml", "laughs.kvtml"},
+        {"zip_bomb_apkg", "zip-bomb.apkg"},   {"zstd_bomb_colpkg", "zstd-bomb.colpkg"},
+        {"wide_note_apkg", "wide-note.apkg"}, {"csv_100mb", "big.csv"}};
+    for (const auto& [name, file] : cases)
+        benchmark::RegisterBenchmark((std::string("CompanionImport/") + name).c_str(),
+                                     CompanionImport, file)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace
 

@@ -12,6 +12,7 @@ CsvReader::CsvReader(QByteArrayView data, char separator) : data_(data), separat
 bool CsvReader::Next(std::vector<QByteArrayView>& fields) {
     fields.clear();
     unescaped_.clear();
+    dropped_ = 0;
     // Skip empty lines between records.
     while (pos_ < data_.size() && (data_[pos_] == '\n' || data_[pos_] == '\r')) {
         // CR LF, a lone LF and a lone CR each end a line.
@@ -23,12 +24,18 @@ bool CsvReader::Next(std::vector<QByteArrayView>& fields) {
         return false;
     recordLine_ = line_;
     bool endOfRecord = false;
-    while (!endOfRecord)
-        fields.push_back(ReadField(endOfRecord));
+    while (!endOfRecord) {
+        const bool keep = fieldLimit_ < 0 || qsizetype(fields.size()) < fieldLimit_;
+        const QByteArrayView field = ReadField(endOfRecord, keep);
+        if (keep)
+            fields.push_back(field);
+        else
+            ++dropped_;
+    }
     return true;
 }
 
-QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
+QByteArrayView CsvReader::ReadField(bool& endOfRecord, bool keep) {
     const char* base = data_.data();
     const qsizetype size = data_.size();
     auto finish = [&](qsizetype at) {
@@ -85,7 +92,7 @@ QByteArrayView CsvReader::ReadField(bool& endOfRecord) {
     qsizetype tail = after;
     while (tail < size && base[tail] != separator_ && base[tail] != '\n' && base[tail] != '\r')
         ++tail;
-    if (doubled || tail > after) {
+    if (keep && (doubled || tail > after)) {
         QByteArray text;
         text.reserve(field.size() + (tail - after));
         for (qsizetype k = 0; k < field.size(); ++k) {

@@ -24,8 +24,14 @@ public:
     // The 1-based line of the data on which the record returned last began.
     qint64 RecordLine() const { return recordLine_; }
 
+    // Keeps at most `limit` fields of a record: the rest are read past but not given, so a line
+    // of a million separators takes no memory for its fields.
+    void SetFieldLimit(qsizetype limit) { fieldLimit_ = limit; }
+    // The fields of the record returned last that were left out by the limit.
+    qsizetype DroppedFields() const { return dropped_; }
+
 private:
-    QByteArrayView ReadField(bool& endOfRecord);
+    QByteArrayView ReadField(bool& endOfRecord, bool keep);
 
     QByteArrayView data_;
     char separator_ = ',';
@@ -33,6 +39,8 @@ private:
     qint64 line_ = 1;
     qint64 recordLine_ = 0;
     std::vector<QByteArray> unescaped_;
+    qsizetype fieldLimit_ = -1; // no limit
+    qsizetype dropped_ = 0;
 };
 
 // Appends one record to `out`, ended by CR LF. A field is quoted, its quotes doubled, when it holds

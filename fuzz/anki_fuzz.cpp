@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         package = MakeZipArchive({{QStringLiteral("collection.anki21b"), ZstdCompress(rest)}});
         break;
     }
-    fuzz::CheckTable(ReadAnkiPackage(package), ListFormat::AnkiPackage, ReadAnkiPackage);
+    fuzz::CheckTable(ReadAnkiPackage(package), ListFormat::AnkiPackage,
+                     [](QByteArrayView b) { return ReadAnkiPackage(b); });
     return 0;
 }

@@ -17,6 +17,9 @@ inline void CheckTable(const SourceTable& table, ListFormat format,
                        SourceTable (*read)(QByteArrayView)) {
     for (const SourceRow& row : table.rows)
         FUZZ_CHECK(row.cells.size() <= table.columnCount);
+    // Rows of other programs' formats are cut at the column limit (KVTML's two columns a
+    // language, its languages numbered below a thousand, stay within twice that).
+    FUZZ_CHECK(table.columnCount <= 2 * MaxSourceColumns);
     const ImportPlan plan = PlanImport(table, table.suggested);
     FUZZ_CHECK(plan.entries.size() + plan.rejected.size() == table.rows.size());
     QList<ListEntry> entries;

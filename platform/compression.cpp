@@ -1,5 +1,6 @@
 #include "platform/compression.h"
 
+#include <algorithm>
 #include <memory>
 #include <zstd.h>
 
@@ -10,7 +11,17 @@ std::optional<QByteArray> ZstdDecompress(QByteArrayView data, qint64 maxSize) {
     if (!context || data.isEmpty())
         return std::nullopt;
     QByteArray out;
-    // The frames need not carry their size, so the output grows as it fills.
+    // The first frame's declared size, when it gives one, is checked at once and reserved
+    // whole; the frames need not carry their size, so otherwise the output grows as it fills,
+    // never reserving past `maxSize`.
+    const unsigned long long declared = ZSTD_getFrameContentSize(data.data(), size_t(data.size()));
+    if (declared == ZSTD_CONTENTSIZE_ERROR)
+        return std::nullopt;
+    if (declared != ZSTD_CONTENTSIZE_UNKNOWN) {
+        if (declared > static_cast<unsigned long long>(maxSize))
+            return std::nullopt;
+        out.reserve(qsizetype(declared));
+    }
     QByteArray chunk(qsizetype(ZSTD_DStreamOutSize()), Qt::Uninitialized);
     ZSTD_inBuffer in{data.data(), size_t(data.size()), 0};
     size_t pending = 1;
@@ -20,8 +31,12 @@ std::optional<QByteArray> ZstdDecompress(QByteArrayView data, qint64 maxSize) {
         pending = ZSTD_decompressStream(context.get(), &buffer, &in);
         if (ZSTD_isError(pending))
             return std::nullopt;
-        if (qint64(out.size()) + qint64(buffer.pos) > maxSize)
+        const qint64 needed = qint64(out.size()) + qint64(buffer.pos);
+        if (needed > maxSize)
             return std::nullopt;
+        if (needed > out.capacity())
+            out.reserve(
+                qsizetype(std::min<qint64>(std::max<qint64>(needed, 2 * out.capacity()), maxSize)));
         out.append(chunk.constData(), qsizetype(buffer.pos));
         // Input used up in the middle of a frame: the data is cut short.
         if (buffer.pos == 0 && in.pos == before)

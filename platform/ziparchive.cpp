@@ -1,5 +1,6 @@
 #include "platform/ziparchive.h"
 
+#include <algorithm>
 #include <zip.h>
 
 namespace lexarion {
@@ -47,7 +48,7 @@ bool ZipReader::Contains(const QString& name) const {
     return zip_name_locate(Archive(archive_), name.toUtf8().constData(), 0) >= 0;
 }
 
-std::optional<QByteArray> ZipReader::Read(const QString& name) const {
+std::optional<QByteArray> ZipReader::Read(const QString& name, qint64 maxSize) const {
     zip_t* archive = Archive(archive_);
     const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
     if (index < 0)
@@ -55,7 +56,8 @@ std::optional<QByteArray> ZipReader::Read(const QString& name) const {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, zip_uint64_t(index), 0, &stat) != 0 ||
-        !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(MaxZipMemberSize))
+        !(stat.valid & ZIP_STAT_SIZE) ||
+        stat.size > zip_uint64_t(std::min(maxSize, MaxZipMemberSize)))
         return std::nullopt;
     zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(index), 0);
     if (!file)

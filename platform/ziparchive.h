@@ -24,8 +24,10 @@ public:
     ~ZipReader();
 
     bool Contains(const QString& name) const;
-    // The member's bytes; nothing when it is missing, damaged or larger than MaxZipMemberSize.
-    std::optional<QByteArray> Read(const QString& name) const;
+    // The member's bytes; nothing when it is missing, damaged, or larger than `maxSize` (at most
+    // MaxZipMemberSize): a size the archive declares past it is refused before anything is
+    // unpacked, and unpacking stops at the declared size, so the member never takes more.
+    std::optional<QByteArray> Read(const QString& name, qint64 maxSize = MaxZipMemberSize) const;
 
 private:
     explicit ZipReader(void* archive) : archive_(archive) {}

@@ -232,62 +232,104 @@ CREATE INDEX ix_notes_csum on notes (csum);
 
 } // namespace
 
-SourceTable ReadAnkiPackage(QByteArrayView bytes) {
+qint64 AnkiCollectionLimit(qint64 packageSize) {
+    return std::min(std::max(packageSize * 100, qint64(64) << 20), MaxZipMemberSize);
+}
+
+SourceTable ReadAnkiPackage(QByteArrayView bytes, const RowSink& sink) {
     SourceTable table;
     const std::optional<ZipReader> zip = ZipReader::Open(bytes);
     if (!zip) {
-        table.error = QStringLiteral("不是 Anki 的词库包");
+        table.error = QStringLiteral("不是 Anki 的词库包。");
         return table;
     }
+    const qint64 limit = AnkiCollectionLimit(bytes.size());
     std::optional<QByteArray> image;
+    QString member;
     if (zip->Contains(QStringLiteral("collection.anki21b"))) {
-        const std::optional<QByteArray> packed = zip->Read(QStringLiteral("collection.anki21b"));
+        member = QStringLiteral("collection.anki21b");
+        const std::optional<QByteArray> packed = zip->Read(member, limit);
         if (packed)
-            image = ZstdDecompress(*packed, MaxZipMemberSize);
+            image = ZstdDecompress(*packed, limit);
     } else {
         for (const char* name : {"collection.anki21", "collection.anki2"}) {
             if (zip->Contains(QString::fromLatin1(name))) {
-                image = zip->Read(QString::fromLatin1(name));
+                member = QString::fromLatin1(name);
+                image = zip->Read(member, limit);
                 break;
             }
         }
     }
     if (!image) {
-        table.error = QStringLiteral("词库包中没有可读的集合");
+        table.error = member.isEmpty()
+                          ? QStringLiteral("词库包中没有可读的集合。")
+                          : QStringLiteral("词库包中的集合 %1 已损坏，或解压后超过 %2 MB"
+                                           "（词库包本身的一百倍），没有读取。")
+                                .arg(member)
+                                .arg(limit >> 20);
         return table;
     }
-    const std::unique_ptr<SqliteDatabase> db = SqliteDatabase::FromImage(*image);
+    // Other bytes are told from a collection by its first bytes, before SQLite takes a copy.
+    const std::unique_ptr<SqliteDatabase> db =
+        image->startsWith(QByteArrayView("SQLite format 3\0", 16))
+            ? SqliteDatabase::FromImage(*image)
+            : nullptr;
+    image.reset();
     if (!db) {
-        table.error = QStringLiteral("词库包中的集合已损坏");
+        table.error = QStringLiteral("词库包中的集合已损坏。");
         return table;
     }
     const QHash<qint64, QStringList> noteTypes = NoteTypeFields(*db);
     qint64 position = 0;
     bool named = false;
+    qsizetype wideNotes = 0;
+    qint64 firstWideNote = 0;
     const bool ok = db->Run(QStringLiteral("SELECT mid, flds FROM notes ORDER BY id"), {},
                             [&](const QVariantList& row) {
                                 SourceRow source;
                                 source.line = ++position;
                                 const QString fields = row.value(1).toString();
-                                for (QStringView field : QStringView(fields).split(FieldSeparator))
-                                    source.cells.append(HtmlToText(field));
+                                qsizetype from = 0;
+                                for (;;) {
+                                    const qsizetype end = fields.indexOf(FieldSeparator, from);
+                                    if (source.cells.size() == MaxSourceColumns) {
+                                        if (wideNotes++ == 0)
+                                            firstWideNote = position;
+                                        break;
+                                    }
+                                    source.cells.append(HtmlToText(QStringView(fields).sliced(
+                                        from, (end < 0 ? fields.size() : end) - from)));
+                                    if (end < 0)
+                                        break;
+                                    from = end + 1;
+                                }
                                 if (!named) {
                                     named = true;
                                     table.columnNames = noteTypes.value(row.value(0).toLongLong());
+                                    table.columnNames = table.columnNames.mid(0, MaxSourceColumns);
                                 }
                                 table.columnCount =
                                     std::max(table.columnCount, source.cells.size());
-                                table.rows.append(std::move(source));
+                                if (sink)
+                                    sink(table, std::move(source));
+                                else
+                                    table.rows.append(std::move(source));
                                 return true;
                             });
-    if (!ok && table.rows.isEmpty()) {
-        table.error = QStringLiteral("词库包中的集合已损坏");
+    if (!ok && position == 0) {
+        table.error = QStringLiteral("词库包中的集合已损坏。");
         return table;
     }
+    if (wideNotes > 0)
+        table.notes.append(
+            QStringLiteral("%1 条笔记的字段超过 %2 个（第一处是第 %3 条），多出的字段没有读取。")
+                .arg(wideNotes)
+                .arg(MaxSourceColumns)
+                .arg(firstWideNote));
     const int count = int(table.columnCount);
     table.suggested = {count > 0 ? 0 : -1, count > 1 ? 1 : -1, count > 2 ? 2 : -1};
     if (!ok)
-        table.error = QStringLiteral("词库包中的集合已损坏, 只读出了前 %1 条笔记").arg(position);
+        table.error = QStringLiteral("词库包中的集合已损坏，只读出了前 %1 条笔记。").arg(position);
     return table;
 }
 

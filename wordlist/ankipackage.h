@@ -15,9 +15,16 @@
 namespace lexarion {
 
 // The notes as rows (a row's line is the note's place, from 1), the fields' text with the HTML
-// reduced, the columns named after the fields of the note type of the first note. The
-// suggested choice is the first, second and third field.
-SourceTable ReadAnkiPackage(QByteArrayView bytes);
+// reduced, the columns named after the fields of the note type of the first note, at most
+// MaxSourceColumns fields of a note. The suggested choice is the first, second and third field.
+// The collection is unpacked only up to AnkiCollectionLimit of the package's size.
+SourceTable ReadAnkiPackage(QByteArrayView bytes, const RowSink& sink = {});
+
+// The most a package of `packageSize` bytes may unpack its collection into: a hundred times the
+// package (a collection packs to a fifth or a tenth of its size), but at least 64 MB, where a
+// collection of mostly empty pages may pack tighter, and never past MaxZipMemberSize. A member
+// that unpacks a thousand times larger is a bomb, not a collection.
+qint64 AnkiCollectionLimit(qint64 packageSize);
 
 // A word's memory state as the memory model holds it, handed in by the caller so that the writer
 // needs no scheduler of its own. Anki (23.10 and later) keeps the same three numbers of its own

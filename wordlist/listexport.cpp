@@ -1,6 +1,7 @@
 #include "wordlist/listexport.h"
 
 #include "core/csvreader.h"
+#include "platform/filefault.h"
 #include "platform/textfile.h"
 #include "wordlist/htmltext.h"
 #include "wordlist/kvtml.h"
@@ -66,9 +67,12 @@ bool ExportEntries(const QList<ListEntry>& entries, const QString& path,
     if (options.deckName.isEmpty())
         options.deckName = QFileInfo(path).completeBaseName();
     const QByteArray bytes = ExportBytes(entries, format, options);
-    if (bytes.isEmpty() || !WriteFileAtomically(path, bytes)) {
+    const SaveFault fault = bytes.isEmpty() ? SaveFault::Failed : ReplaceFile(path, bytes);
+    if (fault != SaveFault::None) {
         if (error)
-            *error = QStringLiteral("无法写入文件：%1").arg(path);
+            *error = QStringLiteral("无法写入文件 %1：%2")
+                         .arg(path, bytes.isEmpty() ? QStringLiteral("无法生成这种格式的内容。")
+                                                    : WriteFailureReason(fault));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "wordlist/listentry.h"
 #include "wordlist/listsource.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -36,6 +37,29 @@ struct ImportPlan {
 ImportPlan PlanImport(const SourceTable& table, const ColumnChoice& choice,
                       const QStringList& existingWords = {});
 
+// The same a row at a time, for rows handed over as they are read (a RowSink): only the entries
+// and the rejections are kept.
+class ImportPlanner {
+public:
+    explicit ImportPlanner(const QStringList& existingWords = {});
+    void Add(const SourceRow& row, const ColumnChoice& choice);
+    const ImportPlan& Plan() const { return plan_; }
+    ImportPlan TakePlan();
+
+private:
+    ImportPlan plan_;
+    QHash<QString, qint64> seen_; // word key -> line of the row that brought it; 0 for the list
+};
+
+// Rejects the plan's entries whose word is among `existingWords` (the list appended to, read
+// after the rows were planned), as PlanImport would have; the rejections stay in line order.
+void RejectWordsInList(ImportPlan& plan, const QStringList& existingWords);
+
+// `name` (a file's name, given by another program or a learner) made safe for a list's
+// description line and for a file name: line breaks, control characters, "#" and path
+// separators become spaces, runs of spaces one, the ends trimmed, leading dots dropped.
+QString SafeListName(QStringView name);
+
 // The words of the list file at `path`, for the duplicate check of an append; none for a file
 // that does not exist.
 QStringList ExistingWords(const QString& path);
@@ -43,9 +67,10 @@ QStringList ExistingWords(const QString& path);
 enum class ImportTarget { NewList, Append };
 
 // Writes the plan's entries: into a new list file at `path` (refused when a file is there),
-// headed by `description` as its comment line when one is given, or appended to the list at
-// `path`, keeping every line it had and the encoding it was in. The file is replaced atomically;
-// on failure it is as it was and `error` says why.
+// headed by `description` (made safe by SafeListName) as its comment line when one is given, or
+// appended to the list at `path`, keeping every line it had and the encoding it was in. A list
+// that would grow past what the program reads of a list is refused. The file is replaced
+// atomically; on failure it is as it was and `error` says why.
 bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget target,
                   const QString& description, QString* error);
 

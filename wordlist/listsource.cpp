@@ -1,6 +1,7 @@
 #include "wordlist/listsource.h"
 
 #include "core/csvreader.h"
+#include "platform/filefault.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "wordlist/ankipackage.h"
@@ -50,6 +51,13 @@ std::optional<char> SeparatorNamed(QStringView value) {
     return std::nullopt;
 }
 
+std::optional<char> ChosenSeparatorNamed(QStringView name) {
+    const std::optional<char> separator = SeparatorNamed(name);
+    if (separator == '\t' || separator == ',' || separator == ';')
+        return separator;
+    return std::nullopt;
+}
+
 namespace {
 
 // The separator of text whose header says none: whichever of tab, comma and semicolon occurs
@@ -80,13 +88,94 @@ char GuessSeparator(QByteArrayView text) {
     return candidates[best];
 }
 
+// Malformed sequences of `bytes` read as UTF-8 and as GB18030, each counted once where decoding
+// starts again after it (at the next byte).
+struct MalformedCounts {
+    qsizetype utf8 = 0;
+    qsizetype gb18030 = 0;
+};
+
+qsizetype MalformedUtf8(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const auto* end = p + bytes.size();
+    qsizetype bad = 0;
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        // The second byte's range depends on the first (no overlongs, surrogates or values past
+        // U+10FFFF); the others are plain continuation bytes.
+        int extra = 0;
+        uchar low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool ok = extra > 0 && end - p > extra && p[1] >= low && p[1] <= high;
+        for (int i = 2; ok && i <= extra; ++i)
+            ok = (p[i] & 0xC0) == 0x80;
+        if (!ok) {
+            ++bad;
+            ++p;
+            continue;
+        }
+        p += extra + 1;
+    }
+    return bad;
+}
+
+qsizetype MalformedGb18030(QByteArrayView bytes) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const auto* end = p + bytes.size();
+    qsizetype bad = 0;
+    const auto lead = [](uchar b) { return b >= 0x81 && b <= 0xFE; };
+    const auto digit = [](uchar b) { return b >= 0x30 && b <= 0x39; };
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (lead(c) && end - p >= 2 &&
+                   ((p[1] >= 0x40 && p[1] <= 0x7E) || (p[1] >= 0x80 && p[1] <= 0xFE))) {
+            p += 2;
+        } else if (lead(c) && end - p >= 4 && digit(p[1]) && lead(p[2]) && digit(p[3])) {
+            p += 4;
+        } else {
+            ++bad;
+            ++p;
+        }
+    }
+    return bad;
+}
+
 // The text as UTF-8 (or as GB18030 bytes, which the separators and quotes never occur inside):
 // the reader works on bytes, the cells are decoded one by one.
 struct TextBytes {
     QByteArray converted; // filled when the text had to be converted
     QByteArrayView bytes;
     TextEncoding encoding = TextEncoding::Utf8;
+    QString note;
 };
+
+// UTF-16 to UTF-8 a piece at a time, so the text is never held as UTF-16 and UTF-8 at once.
+QByteArray Utf16ToUtf8(QByteArrayView bytes, bool littleEndian) {
+    QStringDecoder decoder(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    QByteArray out;
+    out.reserve(bytes.size() / 2 * 3 / 2);
+    constexpr qsizetype Piece = qsizetype(1) << 20;
+    for (qsizetype at = 0; at < bytes.size(); at += Piece)
+        out += QString(decoder(bytes.sliced(at, std::min(Piece, bytes.size() - at)))).toUtf8();
+    out += QString(decoder(QByteArrayView())).toUtf8();
+    return out;
+}
 
 TextBytes PrepareText(QByteArrayView bytes, TextFileEncoding choice) {
     TextBytes t;
@@ -94,9 +183,7 @@ TextBytes PrepareText(QByteArrayView bytes, TextFileEncoding choice) {
     const bool utf16le = bytes.startsWith("\xFF\xFE");
     const bool utf16be = bytes.startsWith("\xFE\xFF");
     if (utf16le || utf16be) { // what Excel's "Unicode text" writes
-        QStringDecoder decoder(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                               QStringDecoder::Flag::Stateless);
-        t.converted = QString(decoder(bytes.sliced(2))).toUtf8();
+        t.converted = Utf16ToUtf8(bytes.sliced(2), utf16le);
         t.bytes = t.converted;
         return t;
     }
@@ -111,9 +198,12 @@ TextBytes PrepareText(QByteArrayView bytes, TextFileEncoding choice) {
     case TextFileEncoding::Gb18030:
         t.encoding = TextEncoding::Gb18030;
         break;
-    case TextFileEncoding::Detect:
-        t.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+    case TextFileEncoding::Detect: {
+        const TextEncodingChoice detected = ChooseTextEncoding(bytes);
+        t.encoding = detected.utf8 ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+        t.note = detected.note;
         break;
+    }
     }
     return t;
 }
@@ -122,23 +212,37 @@ QString DecodeCell(QByteArrayView cell, TextEncoding encoding) {
     return encoding == TextEncoding::Gb18030 ? DecodeAnsi(cell) : QString::fromUtf8(cell);
 }
 
+// Hands a row to the sink, or keeps it in the table.
+void Emit(SourceTable& table, const RowSink& sink, SourceRow&& row) {
+    if (sink)
+        sink(table, std::move(row));
+    else
+        table.rows.append(std::move(row));
+}
+
 // The entries of one of the program's own lists, as a table of three columns.
-SourceTable ReadOwnList(const QString& path) {
+SourceTable ReadOwnList(const QString& path, const RowSink& sink) {
     SourceTable table;
     WordList list;
     qint32 current = 0;
-    if (!IsOrdinaryFile(path) || !LoadWordList(path, list, current)) {
-        table.error = QStringLiteral("无法读取文件");
+    if (const QString why = ReadFailureReason(path, MaxFileBytes(FileKind::WordList));
+        !why.isEmpty()) {
+        table.error = QStringLiteral("无法读取文件：") + why;
+        return table;
+    }
+    if (!LoadWordList(path, list, current)) {
+        table.error = QStringLiteral("无法读取文件：读取时出错。");
         return table;
     }
     table.columnNames = {QStringLiteral("单词"), QStringLiteral("释义"), QStringLiteral("音标")};
     table.columnCount = 3;
+    table.suggested = {0, 1, 2};
     qint64 position = 0;
     for (const QString& line : list.Lines()) {
         ++position;
-        table.rows.append(
-            {position,
-             {EntryWord(line, {}), EntryExplanation(line, {}), EntryPronounce(line, {})}});
+        Emit(table, sink,
+             {position,
+              {EntryWord(line, {}), EntryExplanation(line, {}), EntryPronounce(line, {})}});
     }
     return table;
 }
@@ -190,10 +294,34 @@ ColumnChoice ChoiceFromNames(const QStringList& names) {
     return {roles[0], roles[1], roles[2]};
 }
 
+TextEncodingChoice ChooseTextEncoding(QByteArrayView bytes) {
+    const qsizetype utf8 = MalformedUtf8(bytes);
+    if (utf8 == 0)
+        return {true, {}};
+    const qsizetype gb18030 = MalformedGb18030(bytes);
+    if (gb18030 == 0)
+        return {false, {}};
+    // Neither reads the whole file: a stray byte of another code page in a UTF-8 file (a few
+    // malformed sequences against the many a UTF-8 text gives when read as GB18030), or a
+    // damaged GB18030 one.
+    const bool useUtf8 = utf8 < gb18030;
+    const qsizetype bad = useUtf8 ? utf8 : gb18030;
+    return {
+        useUtf8,
+        QStringLiteral("文件的编码不能完全确定：按 %1 读取，其中 %2 处无法识别的字节已换成“\uFFFD”"
+                       "（另一种编码 %3 无法识别 %4 处）。如果文字不对，请在“编码”中选择。")
+            .arg(useUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("GB18030"))
+            .arg(bad)
+            .arg(useUtf8 ? QStringLiteral("GB18030") : QStringLiteral("UTF-8"))
+            .arg(useUtf8 ? gb18030 : utf8)};
+}
+
 SourceTable ReadDelimitedText(QByteArrayView raw, const TextOptions& options,
-                              std::optional<char> defaultSeparator) {
+                              std::optional<char> defaultSeparator, const RowSink& sink) {
     SourceTable table;
     const TextBytes text = PrepareText(raw, options.encoding);
+    if (!text.note.isEmpty())
+        table.notes.append(text.note);
     QByteArrayView bytes = text.bytes;
 
     // Anki's header lines, each "#key:value" on a line of its own at the top.
@@ -238,12 +366,34 @@ SourceTable ReadDelimitedText(QByteArrayView raw, const TextOptions& options,
     if (!separator)
         separator = defaultSeparator ? *defaultSeparator : GuessSeparator(bytes);
 
+    // The choice is made before the first row goes out, so that a sink can place every row:
+    // by the names of "#columns:" or of a header row, else the first columns that are not
+    // Anki's note type, deck, tag or id columns (set to -1 at the end where no row has them).
+    if (!columnsLine.isEmpty()) {
+        table.columnNames = columnsLine.split(QChar::fromLatin1(*separator));
+        table.suggested = ChoiceFromNames(table.columnNames);
+    }
+    std::vector<int> fieldColumns;
+    for (int c = 0; fieldColumns.size() < 3; ++c) {
+        if (std::find(metaColumns.begin(), metaColumns.end(), c) == metaColumns.end())
+            fieldColumns.push_back(c);
+    }
+    const bool named = !table.columnNames.isEmpty();
+    if (!named)
+        table.suggested = {fieldColumns[0], fieldColumns[1], fieldColumns[2]};
+
     CsvReader reader(bytes, *separator);
+    reader.SetFieldLimit(MaxSourceColumns);
     std::vector<QByteArrayView> fields;
     bool first = true;
+    qsizetype rows = 0;
+    qsizetype wideRows = 0;
+    qint64 firstWideLine = 0;
     while (reader.Next(fields)) {
         SourceRow row;
         row.line = reader.RecordLine() + line - 1;
+        if (reader.DroppedFields() > 0 && wideRows++ == 0)
+            firstWideLine = row.line;
         row.cells.reserve(qsizetype(fields.size()));
         for (QByteArrayView f : fields) {
             QString cell = DecodeCell(f, text.encoding);
@@ -257,58 +407,60 @@ SourceTable ReadDelimitedText(QByteArrayView raw, const TextOptions& options,
             bool names = false;
             for (const QString& cell : row.cells)
                 names = names || ColumnRoleOfName(cell) >= 0;
-            if (names && columnsLine.isEmpty()) {
+            if (names && !named) {
                 table.columnNames = row.cells;
+                table.suggested = ChoiceFromNames(table.columnNames);
                 continue;
             }
         }
-        table.rows.append(std::move(row));
+        ++rows;
+        Emit(table, sink, std::move(row));
     }
-    if (!columnsLine.isEmpty())
-        table.columnNames = columnsLine.split(QChar::fromLatin1(*separator));
-
-    if (!table.columnNames.isEmpty()) {
-        table.suggested = ChoiceFromNames(table.columnNames);
-    } else {
-        // The first columns that are not Anki's note type, deck, tag or id columns.
-        std::vector<int> fieldColumns;
-        for (int c = 0; c < int(table.columnCount) && fieldColumns.size() < 3; ++c) {
-            if (std::find(metaColumns.begin(), metaColumns.end(), c) == metaColumns.end())
-                fieldColumns.push_back(c);
+    if (wideRows > 0)
+        table.notes.append(
+            QStringLiteral("%1 行的列超过 %2 列（第一处在第 %3 行），多出的列没有读取。")
+                .arg(wideRows)
+                .arg(MaxSourceColumns)
+                .arg(firstWideLine));
+    if (table.columnNames.isEmpty()) {
+        for (int* column : {&table.suggested.word, &table.suggested.explanation,
+                            &table.suggested.pronunciation}) {
+            if (*column >= table.columnCount)
+                *column = -1;
         }
-        table.suggested = {fieldColumns.size() > 0 ? fieldColumns[0] : -1,
-                           fieldColumns.size() > 1 ? fieldColumns[1] : -1,
-                           fieldColumns.size() > 2 ? fieldColumns[2] : -1};
     }
-    if (table.rows.isEmpty() && table.columnNames.isEmpty())
-        table.error = QStringLiteral("文件中没有可读的行");
+    if (rows == 0 && table.columnNames.isEmpty())
+        table.error = QStringLiteral("文件中没有可读的行。");
     return table;
 }
 
-SourceTable ReadSource(const QString& path, const TextOptions& options) {
+SourceTable ReadSource(const QString& path, const TextOptions& options, const RowSink& sink) {
     const ListFormat format = FormatForPath(path);
     if (format == ListFormat::WordList)
-        return ReadOwnList(path);
+        return ReadOwnList(path, sink);
     SourceTable table;
-    if (!IsOrdinaryFile(path)) {
-        table.error = QStringLiteral("无法读取文件");
+    const qint64 limit = MaxFileBytes(FileKind::WordList);
+    if (const QString why = ReadFailureReason(path, limit); !why.isEmpty()) {
+        table.error = QStringLiteral("无法读取文件：") + why;
         return table;
     }
     const std::optional<FileContents> contents = FileContents::Open(path, FileKind::WordList);
     if (!contents) {
-        table.error = QStringLiteral("无法读取文件");
+        const QString why = ReadFailureReason(path, limit);
+        table.error = QStringLiteral("无法读取文件：") +
+                      (why.isEmpty() ? QStringLiteral("读取时出错。") : why);
         return table;
     }
     const QByteArray& bytes = contents->Bytes();
     switch (format) {
     case ListFormat::AnkiPackage:
-        return ReadAnkiPackage(bytes);
+        return ReadAnkiPackage(bytes, sink);
     case ListFormat::Kvtml:
-        return ReadKvtml(bytes);
+        return ReadKvtml(bytes, sink);
     case ListFormat::Tsv:
-        return ReadDelimitedText(bytes, options, '\t');
+        return ReadDelimitedText(bytes, options, '\t', sink);
     default:
-        return ReadDelimitedText(bytes, options, std::nullopt);
+        return ReadDelimitedText(bytes, options, std::nullopt, sink);
     }
 }
 

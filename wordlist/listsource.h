@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace lexarion {
@@ -32,13 +33,29 @@ struct SourceRow {
     QStringList cells;
 };
 
+// The most columns a row is read with: a crafted line or note of a million fields would
+// otherwise take memory and a column chooser of a million items; the rest are left out, and
+// said so.
+inline constexpr int MaxSourceColumns = 1000;
+
 struct SourceTable {
     QList<SourceRow> rows;
     QStringList columnNames; // empty when the source names none
     qsizetype columnCount = 0;
     ColumnChoice suggested;
-    QString error; // why nothing could be read; empty when the source was read
+    // Why nothing could be read, or (with rows) why the rest could not; empty when the source
+    // was read.
+    QString error;
+    // What the reader decided or left out that the learner should know, though the rows were
+    // read: the encoding of a text that was not plainly one, fields past MaxSourceColumns.
+    QStringList notes;
 };
+
+// Takes each row as it is read instead of keeping it in the table, so that a large file is
+// brought in without holding its whole table: `head` is the table without rows, its column
+// names and suggested choice already as the rest of the file leaves them (a choice of a column
+// no row reaches still reads empty cells until it is set to -1 at the end).
+using RowSink = std::function<void(const SourceTable& head, SourceRow&& row)>;
 
 // How a text file is read; anything left unset is found from the file.
 enum class TextFileEncoding { Detect, Utf8, Gb18030 };
@@ -47,20 +64,38 @@ struct TextOptions {
     TextFileEncoding encoding = TextFileEncoding::Detect;
 };
 
-// Reads any of the formats, by the file's extension.
-SourceTable ReadSource(const QString& path, const TextOptions& options = {});
+// Reads any of the formats, by the file's extension; with a `sink`, the rows go to it as they
+// are read and the table returned holds none.
+SourceTable ReadSource(const QString& path, const TextOptions& options = {},
+                       const RowSink& sink = {});
 
-// CSV or TSV text: a UTF-8 or UTF-16 byte-order mark, else UTF-8 when the bytes are well-formed
-// UTF-8, else GB18030 (what Excel writes on a Chinese system). Anki's header lines at the top
-// ("#separator:", "#html:", "#columns:", "#… column:") are understood; a first row whose cells
-// name the columns (in English, Chinese or Anki's Front/Back) is taken as the header; fields
-// that hold HTML (or all fields, under "#html:true") are reduced to text.
+// CSV or TSV text: a UTF-8 or UTF-16 byte-order mark, else the encoding the whole text bears
+// out (see ChooseTextEncoding). Anki's header lines at the top ("#separator:", "#html:",
+// "#columns:", "#… column:") are understood; a first row whose cells name the columns (in
+// English, Chinese or Anki's Front/Back) is taken as the header; fields that hold HTML (or all
+// fields, under "#html:true") are reduced to text.
 SourceTable ReadDelimitedText(QByteArrayView bytes, const TextOptions& options,
-                              std::optional<char> defaultSeparator);
+                              std::optional<char> defaultSeparator, const RowSink& sink = {});
+
+// How text without a byte-order mark is read when no encoding is chosen: UTF-8 when its bytes
+// are well-formed UTF-8 throughout; GB18030 when they are well-formed GB18030 and not UTF-8;
+// otherwise whichever has fewer malformed sequences (GB18030 on a tie, as Excel writes on a
+// Chinese system), the malformed bytes read as U+FFFD. The last is a close call the learner is
+// told of: `note` then says which encoding was used and how many sequences it could not read.
+struct TextEncodingChoice {
+    bool utf8 = true;
+    QString note; // empty unless it was a close call
+};
+TextEncodingChoice ChooseTextEncoding(QByteArrayView bytes);
 
 // The separator a name stands for, as Anki's "#separator:" and lexarion-lists' --separator give
 // it: tab, comma, semicolon, pipe, colon or space, by name or as the character itself.
 std::optional<char> SeparatorNamed(QStringView name);
+// The separators a learner chooses for a file (lexarion-lists' --separator, the import window's
+// choices): tab, comma or semicolon, by name or as the character itself. Any other name, even
+// one Anki's header understands, is no choice: a pipe given for a file of commas would read
+// every line as one word.
+std::optional<char> ChosenSeparatorNamed(QStringView name);
 
 // Which role a column name names: 0 word, 1 explanation, 2 pronunciation, -1 none.
 int ColumnRoleOfName(QStringView name);

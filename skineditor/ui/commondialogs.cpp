@@ -1,5 +1,6 @@
 #include "skineditor/ui/commondialogs.h"
 
+#include "platform/filefault.h"
 #include "skin/ui/skincolor.h"
 
 #include <QColorDialog>
@@ -85,8 +86,9 @@ void CommonDialogs::ShowAbout(const QString& text) {
 
 void CommonDialogs::ShowSaveFailed(const QString& file) {
     QMessageBox(QMessageBox::Critical, QStringLiteral("错误"),
-                QStringLiteral("无法写入文件 %1，设置值没有保存。").arg(file), QMessageBox::Ok,
-                parent_)
+                QStringLiteral("无法写入文件 %1：%2设置值没有保存。")
+                    .arg(file, WriteFailureReason(ProbeWriteFault(file))),
+                QMessageBox::Ok, parent_)
         .exec();
 }
 

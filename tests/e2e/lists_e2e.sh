@@ -57,7 +57,7 @@ case_import_then_manage() {
         grep -q "第 3 行" "$E2E_TMP/rejected.txt" && break
         sleep 0.1
     done
-    grep -q "list item '第 3 行: .*'" "$E2E_TMP/rejected.txt" ||
+    grep -q "list item '第 3 行：.*'" "$E2E_TMP/rejected.txt" ||
         e2e_fail "the row without a word is not listed: $(cat "$E2E_TMP/rejected.txt")"
     [ ! -e "$PROGRAM/Dicts/fruit.wsl" ] || e2e_fail "a list was written before 导入"
     e2e_shot "$E2E_TMP/import.png"
@@ -89,6 +89,66 @@ case_import_then_manage() {
     e2e_shot "$E2E_TMP/manager.png"
     $TREE press lexarion "$manager" "关闭" >/dev/null || e2e_fail "could not press 关闭"
     e2e_wait_no_window "$manager"
+}
+
+# Waits up to 10 s for text $2 in window $1 as the accessibility bus reads it, or fails with $3.
+wait_for_text() {
+    local tree
+    for _ in $(seq 100); do
+        tree=$($TREE check lexarion "$1" 2>&1 || true)
+        grep -q "$2" <<<"$tree" && return 0
+        sleep 0.1
+    done
+    e2e_fail "$3: $tree"
+}
+
+# Files that fight back, typed into the import window's 文件 box: a KVTML file of 904 KB whose one
+# entity is referenced 300,000 times is refused at once with the reason (it once froze the
+# window 43 s and crashed it painting the preview), and a UTF-8 spreadsheet with one stray byte is
+# read as UTF-8, the window saying which encoding it used.
+case_import_refuses_crafted() {
+    e2e_begin
+    e2e_accessibility_bus
+    e2e_desktop
+    /usr/bin/python3 - "$E2E_TMP" <<'PY'
+import sys
+folder = sys.argv[1]
+doc = ('<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE kvtml [\n<!ENTITY e "' + 'a' * 4000 +
+       '">\n]>\n<kvtml version="2.0"><entries><entry id="0"><translation id="0"><text>word</text>'
+       '</translation><translation id="1"><text>' + '&e;' * 300000 +
+       '</text></translation></entry></entries></kvtml>\n')
+open(folder + '/flood.kvtml', 'w').write(doc)
+open(folder + '/stray.csv', 'wb').write('abandon,放弃，抛弃\n'.encode() + b'caf\xe9,' +
+                                         '咖啡馆\nability,能力\n'.encode())
+PY
+    e2e_start
+    e2e_log_in Ned >/dev/null
+    ICON=$(e2e_wait_tray_icon)
+
+    local import="Lexarion - [导入词库]" window started
+    window=$(from_tray_menu i "$import")
+    # The 文件 box has the focus when the window opens; a path typed there is read on Enter.
+    started=$(e2e_now_ms)
+    e2e_type "$window" "$E2E_TMP/flood.kvtml"
+    e2e_key "$window" Return
+    wait_for_text "$import" "无法读取：文件中的实体引用" "the flood is not refused with its reason"
+    [ $(($(e2e_now_ms) - started)) -lt 10000 ] || e2e_fail "the refusal took $(($(e2e_now_ms) - started)) ms"
+    kill -0 "$PROGRAM_PID" || e2e_fail "the program died reading the flood"
+    e2e_shot "$E2E_TMP/refused.png"
+
+    e2e_key "$window" ctrl+a BackSpace
+    e2e_type "$window" "$E2E_TMP/stray.csv"
+    e2e_key "$window" Return
+    wait_for_text "$import" "按 UTF-8 读取" "the encoding used is not told"
+    e2e_shot "$E2E_TMP/encoding.png"
+    $TREE press lexarion "$import" "导入" >/dev/null
+    message=$(e2e_wait_window "导入词库" 10)
+    e2e_key "$message" Return
+    e2e_wait_no_window "导入词库"
+    [ "$(e2e_read Dicts/stray.wsl | sed -n 3p | tr -d '\r')" = "caf�#咖啡馆" ] ||
+        e2e_fail "the list holds: $(e2e_read Dicts/stray.wsl)"
+    $TREE press lexarion "$import" "关闭" >/dev/null || e2e_fail "could not press 关闭"
+    e2e_wait_no_window "$import"
 }
 
 "case_$1"

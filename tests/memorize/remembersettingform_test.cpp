@@ -339,6 +339,9 @@ private slots:
     void aCombinationAnotherSlotHoldsIsRefusedWithItsHolder() {
         StoreSettings(*user_, {"HotKey0=624", "HotKey5=1089", "HotKey8=632"});
         Open();
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        form_->Page(2)->SetValue(true);
         ScanKeyBox* box = form_->HotKeyBox(5);
         QCOMPARE(box->Box()->Text(), QStringLiteral("Alt + A"));
         QCOMPARE(box->ScanKeyCode(), 65);
@@ -364,6 +367,9 @@ private slots:
         for (const auto& p : presses) {
             press(p.key, p.modifiers);
             QCOMPARE(box->Box()->Text(), QString::fromUtf8(p.shown));
+            // Whole inside the box, also for the longest slot name.
+            QVERIFY(QFontMetrics(edit->font()).horizontalAdvance(box->Box()->Text()) <
+                    edit->contentsRect().width());
             QCOMPARE(edit->accessibleDescription(), QString::fromUtf8(p.explanation));
             QCOMPARE(box->Box()->toolTip(), QString::fromUtf8(p.explanation));
             QCOMPARE(StoredHotKeyValue({box->ScanKeyCode(), box->ScanShift()}), p.stored);

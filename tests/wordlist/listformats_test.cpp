@@ -2,11 +2,15 @@
 // the export writers, on real files in temporary program folders and on fixtures written by the
 // tools that write those formats (tests/wordlist/data/).
 
+#include "platform/compression.h"
+#include "platform/filefault.h"
 #include "platform/sqlitedatabase.h"
 #include "platform/textfile.h"
 #include "platform/ziparchive.h"
+#include "support/craftedlists.h"
 #include "support/tempprogramfolder.h"
 #include "wordlist/ankipackage.h"
+#include "wordlist/htmltext.h"
 #include "wordlist/kvtml.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
@@ -17,6 +21,7 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
@@ -362,6 +367,252 @@ TEST(ListSources, DamagedFilesAreRefusedWithAReason) {
         EXPECT_FALSE(table.error.isEmpty()) << name;
     }
     EXPECT_FALSE(ReadSource(folder.File("missing.csv")).error.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using lexarion::testing::AnkiPackageWithFields;
+using lexarion::testing::KvtmlBillionLaughs;
+using lexarion::testing::KvtmlEntityFlood;
+using lexarion::testing::ZipOfZeros;
+using lexarion::testing::ZstdZeros;
+
+// Text with "<" and ">" that is no markup shows whole, as a browser (and Anki's card view)
+// shows it; real tags go, entities are decoded.
+TEST(HtmlText, ReducesOnlyRealMarkup) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"vt.<罕>移交,转移", "vt.<罕>移交,转移"},
+        {"adv. <苏格兰>秘密地", "adv. <苏格兰>秘密地"},
+        {"a < b 而 c > d", "a < b 而 c > d"},
+        {"x<1 and y>2", "x<1 and y>2"},
+        {"<b>bold</b> and <i >it</i>", "bold and it"},
+        {"<a title=\"x>y\" href='z'>link</a>", "link"},
+        {"one<br>two<div>three</div>", "one\ntwo\nthree"},
+        {"<!-- a <b> comment -->text", "text"},
+        {"a<script>if (x < y) z();</script>b<style>p{}</style>c", "abc"},
+        {"caf&eacute; &lsaquo;&rsaquo; &Omega;&sigmaf; &euro;&#x4E2D;&#25991; &bogus; &amp",
+         "café ‹› Ως €中文 &bogus; &amp"},
+        {"unclosed <b never ends", "unclosed <b never ends"},
+        {"[sound:a.mp3]word", "word"},
+    };
+    for (const auto& [html, text] : cases)
+        EXPECT_EQ(HtmlToText(QString::fromUtf8(html)), QString::fromUtf8(text)) << html;
+}
+
+TEST(AnkiPackages, FieldsKeepTheirAngleBracketsAndLoseTheirTags) {
+    TempProgramFolder folder;
+    folder.Write("notes.apkg",
+                 AnkiPackageWithFields({QStringLiteral("transfer\x1Fvt.<罕>移交,转移"),
+                                        QStringLiteral("privily\x1F"
+                                                       "adv. <苏格兰>秘密地"),
+                                        QStringLiteral("compare\x1F"
+                                                       "a < b 而 c > d"),
+                                        QStringLiteral("<b>bold</b>\x1F粗&amp;体<br>二")}));
+    const SourceTable table = ReadSource(folder.File("notes.apkg"));
+    ASSERT_TRUE(table.error.isEmpty()) << table.error.toStdString();
+    EXPECT_EQ(
+        Entries(PlanImport(table, table.suggested)),
+        (QList<ListEntry>{E("transfer", "vt.<罕>移交,转移"), E("privily", "adv. <苏格兰>秘密地"),
+                          E("compare", "a < b 而 c > d"), E("bold", "粗&体 二")}));
+}
+
+// A spreadsheet's UTF-8 with one byte of another code page in it, and the other close calls:
+// the whole file's evidence decides, and the learner is told when it was not plain.
+struct EncodingCase {
+    const char* name;
+    QByteArray bytes;
+    QList<ListEntry> entries;
+    const char* note; // a part of the note; nullptr for none
+};
+
+QByteArray Utf8WithStrayByte() {
+    QByteArray bytes = "word,meaning\n";
+    const char* rows[][2] = {{"abandon", "放弃，抛弃"}, {"ability", "能力"}, {"able", "能够的"},
+                             {"about", "关于；大约"},   {"cafe", "咖啡馆"},  {"above", "在上面"}};
+    for (const auto& row : rows)
+        bytes += QByteArray(row[0]) + ',' + row[1] + '\n';
+    return bytes.replace("cafe", "caf\xE9"); // Latin-1's é
+}
+
+class TextEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(TextEncodings, AreChosenByTheWholeFile) {
+    const EncodingCase& c = GetParam();
+    const SourceTable table = ReadDelimitedText(c.bytes, {}, std::nullopt);
+    EXPECT_EQ(Entries(PlanImport(table, table.suggested)), c.entries) << c.name;
+    if (c.note) {
+        ASSERT_EQ(table.notes.size(), 1) << c.name;
+        EXPECT_TRUE(table.notes[0].contains(QString::fromUtf8(c.note)))
+            << table.notes[0].toStdString();
+    } else {
+        EXPECT_TRUE(table.notes.isEmpty()) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Evidence, TextEncodings,
+    ::testing::Values(
+        EncodingCase{"UTF-8 with one Latin-1 byte",
+                     Utf8WithStrayByte(),
+                     {E("abandon", "放弃，抛弃"), E("ability", "能力"), E("able", "能够的"),
+                      E("about", "关于；大约"), E("caf\uFFFD", "咖啡馆"), E("above", "在上面")},
+                     "按 UTF-8 读取，其中 1 处"},
+        EncodingCase{"plain UTF-8", "a,放弃\n", {E("a", "放弃")}, nullptr},
+        EncodingCase{
+            "plain GB18030", Gb("a,放弃\nb,能力\n"), {E("a", "放弃"), E("b", "能力")}, nullptr},
+        EncodingCase{"GB18030 with a byte cut off its last character",
+                     Gb("a,放弃\nb,能力\nc,关于\n").chopped(2) + "\n",
+                     {E("a", "放弃"), E("b", "能力"), E("c", "关\uFFFD")},
+                     "按 GB18030 读取，其中 1 处"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+// KVTML whose entities would expand past any vocabulary is refused whole: no row of it is read,
+// also none before the reference that would blow up.
+TEST(Kvtml, EntityExpansionIsBoundedAndRefusedWhole) {
+    const std::pair<const char*, QByteArray> refused[] = {
+        {"one entity a hundred thousand times", KvtmlEntityFlood(4000, 100000)},
+        {"a billion laughs after two good entries", KvtmlBillionLaughs()},
+        {"an entity that refers to itself",
+         "<!DOCTYPE kvtml [<!ENTITY a \"x&a;\">]><kvtml><entries><entry id=\"0\"><translation "
+         "id=\"0\"><text>&a;</text></translation></entry></entries></kvtml>"},
+        {"a parameter entity",
+         "<!DOCTYPE kvtml [<!ENTITY % p \"<!ENTITY a 'x'>\"> %p;]><kvtml><entries><entry "
+         "id=\"0\"><translation id=\"0\"><text>&a;</text></translation></entry></entries></kvtml>"},
+    };
+    for (const auto& [name, bytes] : refused) {
+        EXPECT_GT(EntityExpansion(bytes, MaxEntityExpansion(bytes.size())),
+                  MaxEntityExpansion(bytes.size()))
+            << name;
+        const SourceTable table = ReadKvtml(bytes);
+        EXPECT_TRUE(table.rows.isEmpty()) << name;
+        EXPECT_TRUE(table.error.contains(u"实体")) << name << table.error.toStdString();
+    }
+    // An entity used as a document would use one still reads, counted where it is used.
+    const QByteArray fair = KvtmlEntityFlood(40, 100);
+    EXPECT_EQ(EntityExpansion(fair, MaxEntityExpansion(fair.size())), 4000);
+    const SourceTable table = ReadKvtml(fair);
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0].cells[1], QString(4000, u'a'));
+    // The limit: a few times the file, at least a mebi- and at most 16 mebicharacters.
+    EXPECT_EQ(MaxEntityExpansion(1000), 1 << 20);
+    EXPECT_EQ(MaxEntityExpansion(2 << 20), 8 << 20);
+    EXPECT_EQ(MaxEntityExpansion(100 << 20), 16 << 20);
+}
+
+// Archives that unpack far past their size are refused before they take the memory: by the size
+// they declare, and, where they declare none or too little, when unpacking reaches the limit.
+TEST(AnkiPackages, CollectionsThatUnpackPastTheLimitAreRefused) {
+    TempProgramFolder folder;
+    constexpr qint64 Unpacked = qint64(80) << 20; // past the 64 MB any package may unpack into
+    const std::pair<const char*, QByteArray> bombs[] = {
+        {"zip.apkg", ZipOfZeros("collection.anki2", Unpacked)},
+        {"ziplies.apkg", ZipOfZeros("collection.anki2", Unpacked, 4096)},
+        {"zstd.colpkg",
+         MakeZipArchive({{QStringLiteral("collection.anki21b"), ZstdZeros(Unpacked, true)}})},
+        {"zstdquiet.colpkg",
+         MakeZipArchive({{QStringLiteral("collection.anki21b"), ZstdZeros(Unpacked, false)}})},
+    };
+    for (const auto& [name, bytes] : bombs) {
+        ASSERT_LT(bytes.size(), 1 << 20) << name;
+        folder.Write(QString::fromUtf8(name), bytes);
+        const SourceTable table = ReadSource(folder.File(QString::fromUtf8(name)));
+        EXPECT_TRUE(table.rows.isEmpty()) << name;
+        EXPECT_TRUE(table.error.contains(u"已损坏")) << name << table.error.toStdString();
+    }
+    EXPECT_EQ(AnkiCollectionLimit(100 << 10), 64 << 20);
+    EXPECT_EQ(AnkiCollectionLimit(2 << 20), 200 << 20);
+    EXPECT_EQ(AnkiCollectionLimit(qint64(1) << 30), MaxZipMemberSize);
+    // The same limits in the layer below: a frame that declares too much is refused at once.
+    EXPECT_FALSE(ZstdDecompress(ZstdZeros(1 << 20, true), (1 << 20) - 1));
+    EXPECT_FALSE(ZstdDecompress(ZstdZeros(1 << 20, false), (1 << 20) - 1));
+    EXPECT_EQ(ZstdDecompress(ZstdZeros(1 << 20, false), 1 << 20), QByteArray(1 << 20, '\0'));
+}
+
+// A note or a line of a million fields is read with MaxSourceColumns of them, and said so.
+TEST(ListSources, RowsOfAMillionFieldsAreCut) {
+    TempProgramFolder folder;
+    QString fields = QStringLiteral("wide\x1F宽");
+    fields += QString(1000000, QChar(0x1F));
+    folder.Write("wide.apkg", AnkiPackageWithFields({fields, QStringLiteral("ok\x1F好")}));
+    folder.Write("wide.csv", "wide,宽" + QByteArray(1000000, ',') + "\nok,好\n");
+    for (const char* name : {"wide.apkg", "wide.csv"}) {
+        const SourceTable table = ReadSource(folder.File(QString::fromUtf8(name)));
+        EXPECT_EQ(table.columnCount, MaxSourceColumns) << name;
+        EXPECT_EQ(Entries(PlanImport(table, table.suggested)),
+                  (QList<ListEntry>{E("wide", "宽"), E("ok", "好")}))
+            << name;
+        ASSERT_EQ(table.notes.size(), 1) << name;
+        EXPECT_TRUE(table.notes[0].contains(u"第 1")) << table.notes[0].toStdString();
+    }
+}
+
+// A file's name becomes no line of a list and no path: its line breaks, control characters,
+// "#" and separators go.
+TEST(ListImport, FileNamesAreMadeSafeForTheDescriptionAndForFileNames) {
+    const std::pair<const char*, const char*> names[] = {
+        {"x\nINJECTED#from file name.csv", "x INJECTED from file name.csv"},
+        {"a\r\n\tb\x01\x7F"
+         "c",
+         "a b c"},
+        {"../up/and\\over", "up and over"},
+        {"..hidden", "hidden"},
+        {"四级 词汇", "四级 词汇"},
+        {"\u2028line\u2029para\uFEFF", "line para"},
+    };
+    for (const auto& [name, safe] : names)
+        EXPECT_EQ(SafeListName(QString::fromUtf8(name)), QString::fromUtf8(safe)) << name;
+    TempProgramFolder folder;
+    const SourceTable table = ReadDelimitedText("a,一\n", {}, std::nullopt);
+    QString error;
+    ASSERT_TRUE(CommitImport(PlanImport(table, table.suggested), folder.File("Dicts/n.wsl"),
+                             ImportTarget::NewList,
+                             QStringLiteral("导入自 x\nINJECTED#from file name.csv"), &error));
+    EXPECT_EQ(folder.Read("Dicts/n.wsl"), Gb(";导入自 x INJECTED from file name.csv\r\na#一\r\n"));
+    EXPECT_EQ(ReadListEntries(folder.File("Dicts/n.wsl"))->size(), 1);
+}
+
+// "无法读取文件" and "无法写入文件" say why.
+TEST(ListSources, FailuresSayWhy) {
+    TempProgramFolder folder;
+    folder.Write("folder.csv/x", "");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.File("pipe.csv")).constData(), 0600), 0);
+    {
+        QFile big(folder.File("big.csv"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(MaxFileBytes(FileKind::WordList) + 1)); // sparse, takes no disk
+    }
+    folder.Write("secret.csv", "a,b\n");
+    QFile::setPermissions(folder.File("secret.csv"), QFile::WriteOwner);
+    std::vector<std::pair<const char*, const char*>> reads{
+        {"missing.csv", "文件不存在"},
+        {"folder.csv", "文件夹"},
+        {"pipe.csv", "不是一个普通文件"},
+        {"big.csv", "文件太大"},
+    };
+    if (::geteuid() != 0)
+        reads.push_back({"secret.csv", "没有读取这个文件的权限"});
+    for (const auto& [name, why] : reads) {
+        const SourceTable table = ReadSource(folder.File(QString::fromUtf8(name)));
+        EXPECT_TRUE(table.error.startsWith(u"无法读取文件：")) << table.error.toStdString();
+        EXPECT_TRUE(table.error.contains(QString::fromUtf8(why))) << table.error.toStdString();
+    }
+    QString error;
+    folder.Write("taken.csv/x", "");
+    EXPECT_FALSE(ExportEntries({E("a", "一")}, folder.File("taken.csv"), {}, &error));
+    EXPECT_TRUE(error.contains(u"不是一个普通文件")) << error.toStdString();
+    if (::geteuid() != 0) {
+        folder.Write("locked/x", "");
+        QFile::setPermissions(folder.File("locked"), QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_FALSE(ExportEntries({E("a", "一")}, folder.File("locked/out.csv"), {}, &error));
+        EXPECT_TRUE(error.contains(u"没有写入")) << error.toStdString();
+        EXPECT_EQ(ProbeWriteFault(folder.File("locked/out.csv")), SaveFault::NoPermission);
+        QFile::setPermissions(folder.File("locked"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_EQ(ProbeWriteFault(folder.File("taken.csv")), SaveFault::NotAFile);
+    EXPECT_EQ(WriteFailureReason(SaveFault::DiskFull), QStringLiteral("磁盘已满。"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "memorize/studylog.h"
 #include "support/ankicards.h"
+#include "support/craftedlists.h"
 #include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
 #include "wordlist/listentry.h"
@@ -100,7 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"import", "--columns", "nothing", "in.csv", "out.wsl"},
                 2,
                 {},
-                {"--columns"}}),
+                {"--columns"}},
+        // Only the separators the manual names: a pipe over a file of commas would make each
+        // whole line a word.
+        CliCase{"a separator the manual does not name",
+                "a,一\nb,二\n",
+                {"import", "--separator", "pipe", "in.csv", "out.wsl"},
+                2,
+                {},
+                {"bad --separator: pipe"}},
+        CliCase{"a separator given as its character",
+                "a;放弃\n",
+                {"import", "--separator", ";", "in.csv", "out.wsl"},
+                0,
+                Gb(";in.csv\r\na#放弃\r\n"),
+                {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(ListsCommandFiles, ExportsAndAppendsAndNeverOverwrites) {
@@ -233,6 +248,85 @@ TEST(ListsCommandFiles, ExportsTheStudyLogsMemoryToAnki) {
     EXPECT_EQ(Lists(folder, {"export", "--study-log", "none.txt", "list.wsl", "x.apkg"}).status, 2);
     EXPECT_FALSE(folder.Exists("x.apkg"));
     EXPECT_EQ(Lists(folder, {"export", "list.wsl", "out.apkg", "--study-log"}).status, 2);
+}
+
+// The memory of a run, from the kernel's count of the child's peak resident size.
+qint64 PeakMiB(const lexarion::testing::MeasuredRun& run) {
+    return run.peakKiB >> 10;
+}
+
+// Crafted files of a megabyte or less that once took gigabytes: each is refused with status 2,
+// writes nothing, says why, and the run stays within a small bound of memory.
+TEST(ListsCommandFiles, CraftedFilesAreRefusedWithinBoundedMemory) {
+    using namespace lexarion::testing;
+    TempProgramFolder folder;
+    constexpr qint64 Unpacked = qint64(256) << 20;
+    const std::pair<const char*, QByteArray> files[] = {
+        {"flood.kvtml", KvtmlEntityFlood(4000, 300000)},
+        {"laughs.kvtml", KvtmlBillionLaughs()},
+        {"bomb.apkg", ZipOfZeros("collection.anki2", Unpacked)},
+        {"bomb.colpkg",
+         MakeZipArchive({{QStringLiteral("collection.anki21b"), ZstdZeros(Unpacked, false)}})},
+    };
+    for (const auto& [name, bytes] : files) {
+        ASSERT_LT(bytes.size(), 1 << 20) << name;
+        folder.Write(QString::fromUtf8(name), bytes);
+        const MeasuredRun run =
+            RunMeasured(QStringLiteral(LEXARION_LISTS_PROGRAM),
+                        {"import", QString::fromUtf8(name), "out.wsl"}, folder.Path());
+        std::printf("%s: status %d, peak %lld MiB\n", name, run.status,
+                    static_cast<long long>(PeakMiB(run)));
+        EXPECT_EQ(run.status, 2) << name << run.err.toStdString();
+        EXPECT_FALSE(folder.Exists("out.wsl")) << name;
+        EXPECT_TRUE(run.err.contains(u"实体") || run.err.contains(u"超过"))
+            << name << run.err.toStdString();
+        // The collection's limit (64 MB) and the program itself.
+        EXPECT_LT(PeakMiB(run), 128) << name;
+    }
+}
+
+// A large CSV is imported as it is read: the run holds the entries and the list's bytes, not
+// the file's table several times over.
+TEST(ListsCommandFiles, LargeCsvImportsWithinASmallMultipleOfItsSize) {
+    TempProgramFolder folder;
+    QByteArray csv = "单词,释义,音标\n";
+    for (int i = 0; csv.size() < (32 << 20); ++i)
+        csv += "word" + QByteArray::number(i) + ",n. 一个很长的中文解释 " + QByteArray::number(i) +
+               "，用来测试内存,[wɜːd]\n";
+    folder.Write("big.csv", csv);
+    const auto run = lexarion::testing::RunMeasured(
+        QStringLiteral(LEXARION_LISTS_PROGRAM), {"import", "big.csv", "out.wsl"}, folder.Path());
+    std::printf("32 MB CSV: status %d, peak %lld MiB\n", run.status,
+                static_cast<long long>(PeakMiB(run)));
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_LT(PeakMiB(run), 6 * 32 + 40);
+    EXPECT_TRUE(folder.Read("out.wsl").endsWith(Gb("，用来测试内存#[wɜːd]\r\n")));
+}
+
+// The other files the issue met: a UTF-8 CSV with one stray byte is read as UTF-8 and the
+// companion says so (status 1); Anki's fields keep "<罕>"; a file's name is no line of the list.
+TEST(ListsCommandFiles, CloseCallsAreToldAndNamesAndFieldsComeThroughWhole) {
+    TempProgramFolder folder;
+    folder.Write("stray.csv", "abandon,放弃，抛弃\ncaf\xE9,咖啡馆\nability,能力\n");
+    CommandRun run = Lists(folder, {"import", "stray.csv", "stray.wsl"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("按 UTF-8 读取"))) << run.err.toStdString();
+    EXPECT_EQ(folder.Read("stray.wsl"),
+              Gb(";stray.csv\r\nabandon#放弃，抛弃\r\ncaf\uFFFD#咖啡馆\r\nability#能力\r\n"));
+
+    folder.Write("fields.apkg", lexarion::testing::AnkiPackageWithFields(
+                                    {QStringLiteral("transfer\x1Fvt.<罕>移交,转移"),
+                                     QStringLiteral("compare\x1F"
+                                                    "a < b 而 c > d")}));
+    run = Lists(folder, {"import", "fields.apkg", "fields.wsl"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(folder.Read("fields.wsl"),
+              Gb(";fields.apkg\r\ntransfer#vt.<罕>移交,转移\r\ncompare#a < b 而 c > d\r\n"));
+
+    folder.Write("x\nINJECTED#from file name.csv", "a,放弃\n");
+    run = Lists(folder, {"import", "x\nINJECTED#from file name.csv", "named.wsl"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(folder.Read("named.wsl"), Gb(";x INJECTED from file name.csv\r\na#放弃\r\n"));
 }
 
 } // namespace

@@ -87,9 +87,10 @@ int Import(QStringList args) {
                 if (!columns)
                     return Usage(QStringLiteral("bad --columns: ") + value);
             } else if (a == u"--separator") {
-                text.separator = SeparatorNamed(value);
+                text.separator = ChosenSeparatorNamed(value);
                 if (!text.separator)
-                    return Usage(QStringLiteral("bad --separator: ") + value);
+                    return Usage(QStringLiteral("bad --separator: ") + value +
+                                 QStringLiteral(" (comma, tab or semicolon)"));
             } else if (value.compare(u"utf-8", Qt::CaseInsensitive) == 0 ||
                        value.compare(u"utf8", Qt::CaseInsensitive) == 0) {
                 text.encoding = TextFileEncoding::Utf8;
@@ -118,8 +119,14 @@ int Import(QStringList args) {
         Print(stderr, QStringLiteral("lexarion-lists: %1 exists; --append adds to it").arg(out));
         return NothingRead;
     }
-    const SourceTable table = ReadSource(in, text);
-    if (table.rows.isEmpty()) {
+    // The rows are planned as they are read, so a large file is never held as a table; the
+    // list's own words are taken out under its lock below.
+    ImportPlanner planner;
+    const SourceTable table = ReadSource(in, text, [&](const SourceTable& head, SourceRow&& row) {
+        planner.Add(row, columns.value_or(head.suggested));
+    });
+    ImportPlan plan = planner.TakePlan();
+    if (plan.rowsRead == 0) {
         Print(stderr,
               QStringLiteral("lexarion-lists: %1: %2")
                   .arg(in, table.error.isEmpty() ? QStringLiteral("没有可读的行") : table.error));
@@ -127,6 +134,8 @@ int Import(QStringList args) {
     }
     if (!table.error.isEmpty())
         Print(stderr, QStringLiteral("lexarion-lists: %1: %2").arg(in, table.error));
+    for (const QString& note : table.notes)
+        Print(stderr, QStringLiteral("lexarion-lists: %1: %2").arg(in, note));
     // Another import, or the program, may write the list meanwhile: its words are read and the
     // list written under its lock, so that neither writer's entries are lost. A list made by
     // another writer while the input was read is added to, as the other import added to it.
@@ -142,8 +151,8 @@ int Import(QStringList args) {
               QStringLiteral("lexarion-lists: %1 在导入期间由另一个程序建立，词条加在它的后面")
                   .arg(out));
     append = append || appeared;
-    const ImportPlan plan = PlanImport(table, columns.value_or(table.suggested),
-                                       append ? ExistingWords(out) : QStringList());
+    if (append)
+        RejectWordsInList(plan, ExistingWords(out));
     for (const RejectedRow& r : plan.rejected)
         Print(stderr, QStringLiteral("%1:%2: %3").arg(in).arg(r.line).arg(r.reason));
     if (plan.entries.isEmpty()) {
@@ -162,7 +171,8 @@ int Import(QStringList args) {
                       .arg(plan.rowsRead)
                       .arg(plan.entries.size())
                       .arg(plan.rejected.size()));
-    return plan.rejected.isEmpty() && table.error.isEmpty() ? AllRead : SomeRejected;
+    return plan.rejected.isEmpty() && table.error.isEmpty() && table.notes.isEmpty() ? AllRead
+                                                                                     : SomeRejected;
 }
 
 // A log in a user's folder of a program folder (users/<name>/studylog.txt) is scheduled by that

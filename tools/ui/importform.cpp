@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 
@@ -26,6 +27,9 @@ namespace lexarion {
 namespace {
 
 constexpr int PreviewRows = 20;
+// The most characters a preview cell shows: a field of millions of characters would hold the
+// table up at every paint.
+constexpr qsizetype PreviewCellLength = 200;
 constexpr auto MyDictCaption = u"生词本 (MyDict.wsl)";
 
 QComboBox* MakeCombo(QWidget* parent, const QString& name, QRect place) {
@@ -45,29 +49,36 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     client->resize(600, 520);
     skin_ = new SkinnedWindow(this, client, {}, hooks);
 
-    PlaceLabel(client, "", QStringLiteral("文件:"), {12, 12, 60, 22});
+    PlaceLabel(client, "", QStringLiteral("文件："), {12, 12, 60, 22});
     sourceBox_ = new TextBoxXP(client);
     sourceBox_->setObjectName(QStringLiteral("SourceBox"));
     sourceBox_->setGeometry(72, 12, 420, 22);
-    sourceBox_->SetLocked(true);
+    // A path typed or pasted here is read when Enter is pressed or the box is left, as one
+    // chosen with 浏览... is.
+    sourceBox_->ControlXP()->setAccessibleName(QStringLiteral("文件"));
+    connect(sourceBox_->ControlXP(), &QLineEdit::editingFinished, this, [this] {
+        const QString typed = sourceBox_->Text().trimmed();
+        if (!typed.isEmpty() && typed != sourcePath_)
+            OpenSource(typed);
+    });
     browseButton_ = PlaceButton(client, "BrowseButton", QStringLiteral("浏览..."), {508, 9});
 
-    PlaceLabel(client, "", QStringLiteral("分隔符:"), {12, 46, 60, 22});
+    PlaceLabel(client, "", QStringLiteral("分隔符："), {12, 46, 60, 22});
     separatorBox_ = MakeCombo(client, QStringLiteral("SeparatorBox"), {72, 46, 110, 22});
     separatorBox_->setAccessibleName(QStringLiteral("分隔符"));
     separatorBox_->addItem(QStringLiteral("自动"), 0);
     separatorBox_->addItem(QStringLiteral("逗号 ,"), int(','));
     separatorBox_->addItem(QStringLiteral("制表符"), int('\t'));
     separatorBox_->addItem(QStringLiteral("分号 ;"), int(';'));
-    PlaceLabel(client, "", QStringLiteral("编码:"), {200, 46, 50, 22});
+    PlaceLabel(client, "", QStringLiteral("编码："), {200, 46, 50, 22});
     encodingBox_ = MakeCombo(client, QStringLiteral("EncodingBox"), {250, 46, 110, 22});
     encodingBox_->setAccessibleName(QStringLiteral("编码"));
     encodingBox_->addItem(QStringLiteral("自动"), int(TextFileEncoding::Detect));
     encodingBox_->addItem(QStringLiteral("UTF-8"), int(TextFileEncoding::Utf8));
     encodingBox_->addItem(QStringLiteral("GB18030/GBK"), int(TextFileEncoding::Gb18030));
 
-    const QString roles[3] = {QStringLiteral("单词:"), QStringLiteral("释义:"),
-                              QStringLiteral("音标:")};
+    const QString roles[3] = {QStringLiteral("单词："), QStringLiteral("释义："),
+                              QStringLiteral("音标：")};
     for (int r = 0; r < 3; ++r) {
         PlaceLabel(client, "", roles[r], {12 + r * 196, 80, 44, 22});
         columnBoxes_[r] =
@@ -84,20 +95,22 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     preview_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    summary_ = PlaceLabel(client, "Summary", {}, {12, 308, 576, 22});
+    // Two lines: the counts, and what the reader had to decide (the encoding it chose).
+    summary_ = PlaceLabel(client, "Summary", {}, {12, 306, 576, 36});
+    summary_->setWordWrap(true);
     rejected_ = new QListWidget(client);
     rejected_->setObjectName(QStringLiteral("Rejected"));
     rejected_->setAccessibleName(QStringLiteral("不能导入的行"));
-    rejected_->setGeometry(12, 332, 576, 90);
+    rejected_->setGeometry(12, 344, 576, 80);
 
     newListOption_ = PlaceCaptioned(new RadioBoxXP(client), QStringLiteral("NewListOption"),
-                                    QStringLiteral("导入为新词库:"), {12, 432, 130, 22});
+                                    QStringLiteral("导入为新词库："), {12, 432, 130, 22});
     newListName_ = new TextBoxXP(client);
     newListName_->setObjectName(QStringLiteral("NewListName"));
     newListName_->setAccessibleName(QStringLiteral("新词库的名字"));
     newListName_->setGeometry(146, 432, 200, 22);
     appendOption_ = PlaceCaptioned(new RadioBoxXP(client), QStringLiteral("AppendOption"),
-                                   QStringLiteral("加入到:"), {12, 460, 130, 22});
+                                   QStringLiteral("加入到："), {12, 460, 130, 22});
     appendTarget_ = MakeCombo(client, QStringLiteral("AppendTarget"), {146, 460, 200, 22});
     appendTarget_->setAccessibleName(QStringLiteral("加入到的词库"));
     appendTarget_->addItems(TargetLists());
@@ -123,6 +136,8 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     setWindowTitle(QStringLiteral("Lexarion - [导入词库]"));
     Replan();
     skin_->Load(app_);
+    // The first step is the file: its box has the focus, to type or paste a path into.
+    sourceBox_->ControlXP()->setFocus();
 }
 
 ImportForm::~ImportForm() {
@@ -152,7 +167,7 @@ void ImportForm::Browse() {
 void ImportForm::OpenSource(const QString& path) {
     sourcePath_ = path;
     sourceBox_->SetText(path);
-    newListName_->SetText(QFileInfo(path).completeBaseName());
+    newListName_->SetText(SafeListName(QFileInfo(path).completeBaseName()));
     ReadSourceAgain();
 }
 
@@ -215,25 +230,35 @@ void ImportForm::Replan() {
     for (int i = 0; i < preview_->rowCount(); ++i) {
         const ListEntry& e = plan_.entries[i].entry;
         const QString cells[3] = {e.word, e.explanation, e.pronunciation};
-        for (int c = 0; c < 3; ++c)
-            preview_->setItem(i, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < 3; ++c) {
+            auto* item = new QTableWidgetItem(cells[c].size() > PreviewCellLength
+                                                  ? cells[c].first(PreviewCellLength) + u'…'
+                                                  : cells[c]);
+            preview_->setItem(i, c, item);
+        }
     }
     rejected_->clear();
     for (const RejectedRow& r : plan_.rejected)
-        rejected_->addItem(QStringLiteral("第 %1 行: %2").arg(r.line).arg(r.reason));
-    if (sourcePath_.isEmpty())
-        summary_->setText(
-            QStringLiteral("请按“浏览...”选择要导入的文件 (CSV、TSV、Anki 词库包、KVTML)."));
-    else if (!table_.error.isEmpty() && table_.rows.isEmpty())
-        summary_->setText(QStringLiteral("无法读取: %1").arg(table_.error));
-    else
-        summary_->setText(QStringLiteral("读出 %1 行, 可导入 %2 条, 不能导入 %3 行%4")
-                              .arg(plan_.rowsRead)
-                              .arg(plan_.entries.size())
-                              .arg(plan_.rejected.size())
-                              .arg(table_.error.isEmpty()
-                                       ? QString()
-                                       : QStringLiteral(" (") + table_.error + u')'));
+        rejected_->addItem(QStringLiteral("第 %1 行：%2").arg(r.line).arg(r.reason));
+    QString summary;
+    if (sourcePath_.isEmpty()) {
+        summary = QStringLiteral("请按“浏览...”选择要导入的文件（CSV、TSV、Anki 词库包、KVTML）。");
+    } else if (!table_.error.isEmpty() && table_.rows.isEmpty()) {
+        summary = QStringLiteral("无法读取：%1").arg(table_.error);
+    } else {
+        summary = QStringLiteral("读出 %1 行，可导入 %2 条，不能导入 %3 行。")
+                      .arg(plan_.rowsRead)
+                      .arg(plan_.entries.size())
+                      .arg(plan_.rejected.size());
+        if (!table_.error.isEmpty())
+            summary += table_.error;
+        // What the reader decided (the encoding of a text that was a close call) is shown
+        // where the learner looks at the result.
+        for (const QString& note : table_.notes)
+            summary += note;
+    }
+    summary_->setText(summary);
+    summary_->setToolTip(summary);
     importButton_->SetEnabled(!plan_.entries.isEmpty());
 }
 
@@ -243,7 +268,7 @@ void ImportForm::DoImport() {
     bool append = false;
     const QString target = TargetPath(&append);
     if (target.isEmpty()) {
-        ShowProgramMessage(app_, QStringLiteral("请输入新词库的名字."), QStringLiteral("导入词库"),
+        ShowProgramMessage(app_, QStringLiteral("请输入新词库的名字。"), QStringLiteral("导入词库"),
                            MessageIcon::Warning);
         return;
     }
@@ -259,14 +284,14 @@ void ImportForm::DoImport() {
     QString error;
     if (!CommitImport(plan_, target, append ? ImportTarget::Append : ImportTarget::NewList,
                       QStringLiteral("导入自 ") + QFileInfo(sourcePath_).fileName(), &error)) {
-        ShowProgramMessage(app_, QStringLiteral("导入失败, 词库没有改变.\n") + error,
+        ShowProgramMessage(app_, QStringLiteral("导入失败，词库没有改变。\n") + error,
                            QStringLiteral("导入词库"), MessageIcon::Error);
         return;
     }
     if (loaded)
         LoadWordList(app_, target);
     ShowProgramMessage(app_,
-                       QStringLiteral("已导入 %1 条到 %2.")
+                       QStringLiteral("已导入 %1 条到 %2。")
                            .arg(plan_.entries.size())
                            .arg(QFileInfo(target).fileName()),
                        QStringLiteral("导入词库"), MessageIcon::Information);
