@@ -25,16 +25,17 @@ bool Shipped(benchmark::State& state) {
     return false;
 }
 
+// The load maps the files and reads nothing ahead; the first lookups read the pages they touch.
 void BM_LoadShippedLookupFiles(benchmark::State& state) {
     if (!Shipped(state))
         return;
     for (auto _ : state) {
         WordLookup lookup;
         benchmark::DoNotOptimize(lookup.Load(ProgramFolder));
-        benchmark::DoNotOptimize(lookup.Dictionary().Count());
     }
     WordLookup lookup;
     lookup.Load(ProgramFolder);
+    // Counting the lines is a walk over the whole files, left out of the timing.
     state.counters["dictionary_lines"] = lookup.Dictionary().Count();
     state.counters["index_lines"] = lookup.ChineseIndex().Count();
     state.counters["dictionary_MB"] = QFile(ProgramFolder + "/Dicts/All.wsl").size() / 1e6;
@@ -42,6 +43,20 @@ void BM_LoadShippedLookupFiles(benchmark::State& state) {
     state.counters["info_lines"] = lookup.Files().info.Count();
 }
 BENCHMARK(BM_LoadShippedLookupFiles)->Unit(benchmark::kMillisecond);
+
+// The load and the first lookups of an English word, an inflected form and a Chinese term.
+void BM_LoadAndFirstLookups(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    for (auto _ : state) {
+        WordLookup lookup;
+        lookup.Load(ProgramFolder);
+        for (const QString& keyword : {u"abandon"_qs, u"went"_qs, u"放弃"_qs})
+            lookup.KeywordChanged(keyword);
+        benchmark::DoNotOptimize(lookup.ListItems().size());
+    }
+}
+BENCHMARK(BM_LoadAndFirstLookups)->Unit(benchmark::kMillisecond);
 
 // One keyword after another, as typed: English prefixes, then Chinese terms.
 void BM_ShippedKeystrokes(benchmark::State& state) {
@@ -77,7 +92,7 @@ void BM_ShippedSpellSuggestions(benchmark::State& state) {
 }
 BENCHMARK(BM_ShippedSpellSuggestions)->Unit(benchmark::kMillisecond);
 
-// The index the suggestions search, made once with the files.
+// The index the suggestions search, made at the first suggestion (a walk over the dictionary).
 void BM_ShippedSpellIndex(benchmark::State& state) {
     if (!Shipped(state))
         return;
@@ -85,6 +100,12 @@ void BM_ShippedSpellIndex(benchmark::State& state) {
     lookup.Load(ProgramFolder);
     for (auto _ : state)
         benchmark::DoNotOptimize(SpellIndex(lookup.Dictionary()).OfLength(7).size());
+    const SpellIndex index(lookup.Dictionary());
+    size_t words = 0;
+    for (int length = 0; length <= MaxSuggestedLength; ++length)
+        words += index.OfLength(length).size();
+    state.counters["words"] = double(words);
+    state.counters["index_MB"] = double(words * sizeof(SpellIndex::Word)) / 1e6;
 }
 BENCHMARK(BM_ShippedSpellIndex)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 
 namespace lexarion {
 
@@ -84,64 +83,111 @@ constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8 + 1 + 4 + 8
 // is not read into memory.
 constexpr qint64 LargestSnapshot = 64 * 1024 * 1024;
 
+constexpr quint64 FnvOffset = 14695981039346656037ull;
+constexpr quint64 FnvPrime = 1099511628211ull;
+
 // The hash of the key MemoryModel::Key gives the word spelled by the UTF-8 `word`. Plain ASCII
-// without blanks at its ends, as nearly every word is, is folded here without decoding it.
+// without blanks at its ends, as nearly every word is, is folded while it is hashed, without
+// decoding it.
 quint64 KeyHash(QByteArrayView word) {
-    const bool plain = !word.isEmpty() && word.size() <= 64 && word.front() > ' ' &&
-                       word.back() > ' ' &&
-                       std::all_of(word.begin(), word.end(), [](char c) { return c > 0; });
-    if (!plain)
-        return Xxh64(MemoryModel::Key(QString::fromUtf8(word)).toUtf8());
-    char folded[64];
-    for (qsizetype i = 0; i < word.size(); ++i)
-        folded[i] = word[i] >= 'A' && word[i] <= 'Z' ? char(word[i] + ('a' - 'A')) : word[i];
-    return Xxh64(QByteArrayView(folded, word.size()));
-}
-
-// What a replay of some bytes of the log could give at most: no more words than the lines name,
-// no word more reviews than lines naming it, no more skipped lines than lines.
-struct LogCensus {
-    qsizetype lines = 0;
-    // Lines naming each word, by the hash of its key.
-    std::unordered_map<quint64, qint64> namings;
-};
-
-LogCensus CensusOf(QByteArrayView log) {
-    LogCensus census;
-    const char* p = log.data();
-    const char* const end = p + log.size();
-    while (p < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        if (!lineEnd)
-            lineEnd = end;
-        ++census.lines;
-        // The word is the fifth field.
-        const char* field = p;
-        for (int tabs = 0; field && tabs < 4; ++tabs) {
-            field = static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)));
-            if (field)
-                ++field;
-        }
-        const char* fieldEnd =
-            field ? static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)))
-                  : nullptr;
-        if (fieldEnd)
-            ++census.namings[KeyHash(QByteArrayView(field, fieldEnd - field))];
-        p = lineEnd + 1;
+    quint64 hash = FnvOffset;
+    bool plain = !word.isEmpty() && word.front() > ' ' && word.back() > ' ';
+    for (qsizetype i = 0; plain && i < word.size(); ++i) {
+        const char c = word[i];
+        plain = c > 0;
+        hash = (hash ^ quint8(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * FnvPrime;
     }
-    return census;
+    if (plain)
+        return hash;
+    hash = FnvOffset;
+    for (const char c : MemoryModel::Key(QString::fromUtf8(word)).toUtf8())
+        hash = (hash ^ quint8(c)) * FnvPrime;
+    return hash;
 }
+
+// The lines of some bytes of the log, and how many of them name each of some words (by the
+// hash of their keys): what a replay of those bytes could give at most is no more skipped
+// lines than lines, and no word more reviews than lines naming it.
+class LogCensus {
+public:
+    explicit LogCensus(const std::vector<quint64>& keys) {
+        size_t size = 16;
+        while (size < keys.size() * 2)
+            size *= 2;
+        slots_.assign(size, {0, -1});
+        for (const quint64 key : keys) {
+            Slot& slot = Place(key);
+            slot = {key, 0};
+        }
+    }
+
+    void Count(QByteArrayView log) {
+        const char* p = log.data();
+        const char* const end = p + log.size();
+        while (p < end) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!lineEnd)
+                lineEnd = end;
+            ++lines_;
+            // The word is the fifth field; the first, the time, has a fixed width.
+            const char* field =
+                lineEnd - p > TimeWidth && p[TimeWidth] == '\t' ? p + TimeWidth + 1 : nullptr;
+            for (int tabs = 0; field && tabs < 3; ++tabs) {
+                field = static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)));
+                if (field)
+                    ++field;
+            }
+            const char* fieldEnd =
+                field ? static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)))
+                      : nullptr;
+            if (fieldEnd) {
+                Slot& slot = Place(KeyHash(QByteArrayView(field, fieldEnd - field)));
+                if (slot.count >= 0)
+                    ++slot.count;
+            }
+            p = lineEnd + 1;
+        }
+    }
+
+    qint64 Lines() const { return lines_; }
+    // The lines naming the word of `key` (one of those given); -1 for another.
+    qint64 Namings(quint64 key) { return Place(key).count; }
+
+private:
+    static constexpr qsizetype TimeWidth = 29;
+    struct Slot {
+        quint64 key;
+        qint64 count; // -1: empty
+    };
+    // The slot of `key`, or the empty one where it would go.
+    Slot& Place(quint64 key) {
+        size_t at = size_t(key) & (slots_.size() - 1);
+        while (slots_[at].count >= 0 && slots_[at].key != key)
+            at = (at + 1) & (slots_.size() - 1);
+        return slots_[at];
+    }
+
+    std::vector<Slot> slots_;
+    qint64 lines_ = 0;
+};
 
 // True when `words`, `carry` and `skippedLines` could be what a replay of `log` left.
 bool CouldComeFrom(const std::vector<WordMemory>& words, const MemoryModel::ReplayCarry& carry,
                    int skippedLines, QByteArrayView log) {
-    const LogCensus census = CensusOf(log);
-    if (skippedLines < 0 || skippedLines > census.lines || carry.bookCounter < 0 ||
-        carry.bookCounter > census.lines || qsizetype(words.size()) > census.lines)
+    std::vector<quint64> keys;
+    keys.reserve(words.size());
+    for (const WordMemory& memory : words)
+        keys.push_back(KeyHash(memory.word.toUtf8()));
+    LogCensus census(keys);
+    census.Count(log);
+    const qint64 lines = census.Lines();
+    if (skippedLines < 0 || skippedLines > lines || carry.bookCounter < 0 ||
+        carry.bookCounter > lines || qint64(words.size()) > lines)
         return false;
-    for (const WordMemory& memory : words) {
-        const auto named = census.namings.find(KeyHash(memory.word.toUtf8()));
-        if (named == census.namings.end() || memory.reviews < 0 || memory.reviews > named->second ||
+    for (size_t i = 0; i < words.size(); ++i) {
+        const WordMemory& memory = words[i];
+        if (memory.reviews < 0 || memory.reviews > census.Namings(keys[i]) ||
+            (memory.reviews == 0 && census.Namings(keys[i]) == 0) ||
             memory.reviewed != (memory.reviews > 0) || memory.lapses < 0 ||
             memory.lapses > std::max(0, memory.reviews - 1) || memory.bookOrder < 0 ||
             memory.bookOrder > carry.bookCounter ||

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,23 @@ std::optional<FileContents> FileContents::Open(const QString& path, FileKind kin
     if (file->error() != QFileDevice::NoError)
         return std::nullopt;
     return contents;
+}
+
+void FileContents::ExpectRandomAccess() const {
+    if (!file_ || bytes_.isEmpty())
+        return;
+    // madvise wants the start of a page; a mapping from offset 0 begins on one.
+    void* start = const_cast<char*>(bytes_.constData());
+    const size_t length = size_t(bytes_.size());
+    madvise(start, length, MADV_RANDOM);
+#ifdef MADV_NOHUGEPAGE
+    madvise(start, length, MADV_NOHUGEPAGE);
+#endif
+}
+
+void FileContents::ReadAheadAll() const {
+    if (file_ && !bytes_.isEmpty())
+        madvise(const_cast<char*>(bytes_.constData()), size_t(bytes_.size()), MADV_WILLNEED);
 }
 
 bool IsOrdinaryFile(const QString& path) {

@@ -81,6 +81,15 @@ public:
     // Valid while this object lives.
     const QByteArray& Bytes() const { return bytes_; }
 
+    // Tells the system that a mapped file is read here and there, a few pages at a time (a
+    // binary search): it reads ahead no more than asked, and maps the pages touched one by
+    // one rather than the large blocks of the page cache they may sit in, so the process holds
+    // only what it reads. Nothing for a file read into memory.
+    void ExpectRandomAccess() const;
+    // Asks the system to read the whole mapped file ahead, for a reader about to go through all
+    // of it (random access leaves it to fetch page after page).
+    void ReadAheadAll() const;
+
 private:
     std::unique_ptr<QFile> file_;
     QByteArray bytes_;

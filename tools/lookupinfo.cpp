@@ -162,11 +162,11 @@ bool WordInfoFile::Load(const QString& path) {
 }
 
 std::optional<WordInfo> WordInfoFile::Find(const QString& word) const {
-    if (word.isEmpty() || file_.IsEmpty())
+    if (word.isEmpty())
         return std::nullopt;
-    const qint32 at = FindString(file_, 0, file_.Count() - 1, word, true);
+    const LookupFile::Position at = file_.Find(word, true);
     WordInfo info;
-    if (at < 0 || !ParseWordInfoLine(file_.Line(at), info))
+    if (at == LookupFile::NoLine || !ParseWordInfoLine(file_.LineAt(at), info))
         return std::nullopt;
     return info;
 }

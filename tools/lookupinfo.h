@@ -80,6 +80,7 @@ public:
     // A missing file is no error: the lookup then works without forms, marks and phrases.
     bool Load(const QString& path);
     void Clear() { file_.Clear(); }
+    // The number of lines: a walk over the whole file (LookupFile::Count).
     qint32 Count() const { return file_.Count(); }
     std::optional<WordInfo> Find(const QString& word) const;
 

@@ -77,9 +77,10 @@ quint32 LetterSet(QByteArrayView word) {
 }
 
 SpellIndex::SpellIndex(const LookupFile& dictionary) {
-    const qint32 total = dictionary.Count();
-    for (qint32 i = 0; i < total; ++i) {
-        const QByteArrayView line = dictionary.RawLine(i);
+    dictionary.ReadAheadAll();
+    for (LookupFile::Position at = dictionary.First(); at != LookupFile::NoLine;
+         at = dictionary.Next(at)) {
+        const QByteArrayView line = dictionary.RawLineAt(at);
         const void* hash = std::memchr(line.data(), '#', size_t(line.size()));
         if (!hash)
             continue;
@@ -91,8 +92,10 @@ SpellIndex::SpellIndex(const LookupFile& dictionary) {
         for (char c : word)
             plain = plain && c != ' ' && uchar(c) < 0x80;
         if (plain)
-            byLength_[size_t(word.size())].push_back({i, LetterSet(word)});
+            byLength_[size_t(word.size())].push_back({quint32(at), LetterSet(word)});
     }
+    for (std::vector<Word>& words : byLength_)
+        words.shrink_to_fit();
 }
 
 QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& info,
@@ -105,7 +108,7 @@ QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& i
     const int limit = typed.size() <= 4 ? 1 : 2;
     const quint32 typedLetters = LetterSet(typed);
     struct Candidate {
-        qint32 index;
+        LookupFile::Position line;
         int distance;
         double cost = 0;
     };
@@ -118,14 +121,14 @@ QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& i
             if (std::popcount(typedLetters & ~word.letters) > limit ||
                 std::popcount(word.letters & ~typedLetters) > limit)
                 continue;
-            const QByteArrayView bytes = dictionary.RawLine(word.line).first(length);
+            const QByteArrayView bytes = dictionary.RawLineAt(word.line).first(length);
             const int distance = EditDistance(typed, bytes, limit);
             if (distance <= limit && distance > 0)
                 candidates.push_back({word.line, distance});
         }
     }
     for (Candidate& c : candidates) {
-        const QString word = dictionary.Word(c.index);
+        const QString word = dictionary.WordAt(c.line);
         const std::optional<WordInfo> about = info.Find(word);
         c.cost = c.distance + RarityWeight(about ? about->rank : 0);
         if (word.at(0).toLower() != QChar::fromLatin1(typed.at(0)).toLower())
@@ -135,13 +138,13 @@ QStringList SpellSuggestions(const LookupFile& dictionary, const WordInfoFile& i
     }
     // Equal costs in dictionary order.
     std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.cost != b.cost ? a.cost < b.cost : a.index < b.index;
+        return a.cost != b.cost ? a.cost < b.cost : a.line < b.line;
     });
     QStringList words;
     for (const Candidate& c : candidates) {
         if (words.size() >= count)
             break;
-        words.append(dictionary.Word(c.index));
+        words.append(dictionary.WordAt(c.line));
     }
     return words;
 }

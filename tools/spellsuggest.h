@@ -22,7 +22,7 @@ public:
     explicit SpellIndex(const LookupFile& dictionary);
 
     struct Word {
-        qint32 line;     // position in the dictionary
+        quint32 line;    // the line's position in the dictionary (LookupFile::Position)
         quint32 letters; // bit i set when the word holds the letter 'a' + i (any case)
     };
     const std::vector<Word>& OfLength(int length) const { return byLength_[size_t(length)]; }

@@ -34,11 +34,11 @@ const QStringList& LookupFileNames() {
     return names;
 }
 
-// The position of the headword `word` in the dictionary, -1 when there is none.
-qint32 HeadwordIndex(const LookupFile& dictionary, const QString& word) {
-    if (word.isEmpty() || dictionary.IsEmpty())
-        return -1;
-    return FindString(dictionary, 0, dictionary.Count() - 1, word, true);
+// The line of the headword `word` in the dictionary, NoLine when there is none.
+LookupFile::Position HeadwordLine(const LookupFile& dictionary, const QString& word) {
+    if (word.isEmpty())
+        return LookupFile::NoLine;
+    return dictionary.Find(word, true);
 }
 
 // A word the information gives a frequency rank, an exam tag or a Collins or Oxford mark.
@@ -82,9 +82,9 @@ std::optional<BaseWord> GuessBaseWord(const LookupFile& dictionary, const QStrin
         } else {
             stem += replacement;
         }
-        const qint32 at = HeadwordIndex(dictionary, stem);
-        if (at >= 0)
-            return BaseWord{dictionary.Word(at), QString::fromLatin1(rule.kinds)};
+        const LookupFile::Position at = HeadwordLine(dictionary, stem);
+        if (at != LookupFile::NoLine)
+            return BaseWord{dictionary.WordAt(at), QString::fromLatin1(rule.kinds)};
     }
     return std::nullopt;
 }
@@ -165,7 +165,8 @@ void LookupFilesCache::Release() {
 std::vector<BaseWord> BaseWordsOf(const LookupFiles& files, const QString& word) {
     if (const std::optional<WordInfo> info = files.info.Find(word); info && !info->bases.empty())
         return info->bases;
-    if (!IsAsciiText(word) || word.contains(u' ') || HeadwordIndex(files.dictionary, word) >= 0)
+    if (!IsAsciiText(word) || word.contains(u' ') ||
+        HeadwordLine(files.dictionary, word) != LookupFile::NoLine)
         return {};
     if (const std::optional<BaseWord> guess = GuessBaseWord(files.dictionary, word))
         return {*guess};
@@ -315,10 +316,10 @@ bool WordLookup::ShowMeantWord(const QString& headword) {
 }
 
 bool WordLookup::ShowWord(const QString& word) {
-    const qint32 at = HeadwordIndex(Dictionary(), word);
-    if (at < 0)
+    const LookupFile::Position at = HeadwordLine(Dictionary(), word);
+    if (at == LookupFile::NoLine)
         return false;
-    const QString line = Dictionary().Line(at);
+    const QString line = Dictionary().LineAt(at);
     display_.word = EntryWord(line, QString());
     display_.explanation = EntryExplanation(line, QString());
     display_.pronounce = EntryPronounce(line, QStringLiteral("//"));
@@ -337,8 +338,8 @@ void WordLookup::ShowExtrasOf(const QString& word) {
     }
 }
 
-void WordLookup::ShowEntryOrForm(qint32 position, bool suggest, bool beginsListed) {
-    if (ShowEntry(Dictionary().Line(position)))
+void WordLookup::ShowEntryOrForm(LookupFile::Position line, bool suggest, bool beginsListed) {
+    if (ShowEntry(Dictionary().LineAt(line)))
         return;
     // No headword of its own: an inflected form shows its base word's entry ("mice": mouse),
     // and a keyword is offered the nearest headwords.
@@ -362,19 +363,30 @@ void WordLookup::FindEnglishWord(const QString& keyword, bool fillList) {
         return;
     }
     const LookupFile& dictionary = Dictionary();
-    const qint32 count = dictionary.Count();
-    const qint32 d = FindString(dictionary, 0, count - 1, keyword, false);
-    if (d < 0) {
+    const LookupFile::Position d = dictionary.Find(keyword, false);
+    if (d == LookupFile::NoLine) {
         ResetLookupDisplay();
         return;
     }
     if (fillList) {
         ClearList();
-        const qint32 from = std::max(d - NeighbourhoodRadius, 0);
-        const qint32 to = std::min(d + NeighbourhoodRadius, count - 1);
-        listItems_.reserve(to - from + 1);
-        for (qint32 i = from; i <= to; ++i)
-            listItems_.append(dictionary.Word(i));
+        // The words around the one found, up to NeighbourhoodRadius on either side.
+        LookupFile::Position from = d;
+        for (qint32 i = 0; i < NeighbourhoodRadius; ++i) {
+            const LookupFile::Position before = dictionary.Previous(from);
+            if (before == LookupFile::NoLine)
+                break;
+            from = before;
+        }
+        listItems_.reserve(2 * NeighbourhoodRadius + 1);
+        qint32 taken = -1; // the words from the one found on
+        for (LookupFile::Position line = from;
+             line != LookupFile::NoLine && taken < NeighbourhoodRadius;
+             line = dictionary.Next(line)) {
+            listItems_.append(dictionary.WordAt(line));
+            if (line >= d)
+                ++taken;
+        }
         const qint32 match = FindPrefix(listItems_, 0, keyword);
         // Suggestions unless a common word begins with the keyword, the word being typed:
         // the rare ones that do may be misspellings themselves ("enviroment": enviromental).
@@ -403,13 +415,13 @@ void WordLookup::FindWord2(const QString& keyword) {
     }
     const LookupFile& chineseIndex = ChineseIndex();
     const QString key = EncodeChineseKey(keyword);
-    const qint32 c = FindString(chineseIndex, 0, chineseIndex.Count() - 1, key, true);
+    const LookupFile::Position c = chineseIndex.Find(key, true);
     ClearList();
-    if (c < 0) {
+    if (c == LookupFile::NoLine) {
         ResetLookupDisplay();
         buttonsEnabled_ = false;
     } else {
-        const QString words = EntryExplanation(chineseIndex.Line(c), QString());
+        const QString words = EntryExplanation(chineseIndex.LineAt(c), QString());
         for (const QString& piece : words.split(u',')) {
             const QString item = TrimSpaces(piece).toString();
             listItems_.append(item);

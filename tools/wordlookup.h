@@ -177,10 +177,10 @@ private:
     // Shows the entry of `word` found by an exact search, with its extras; false when the
     // dictionary has none.
     bool ShowWord(const QString& word);
-    // ShowEntry of the dictionary line at `position`; when it is not the keyword's, the entry of
+    // ShowEntry of the dictionary line `line`; when it is not the keyword's, the entry of
     // the keyword's base word, else the suggestions when `suggest`. `beginsListed`: the list
     // shows headwords that begin with the keyword.
-    void ShowEntryOrForm(qint32 position, bool suggest, bool beginsListed);
+    void ShowEntryOrForm(LookupFile::Position line, bool suggest, bool beginsListed);
     void ShowExtrasOf(const QString& word);
     // The empty display; the explanation field says why no entry shows for a keyword (the
     // prompt when there is none).

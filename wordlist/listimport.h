@@ -75,3 +75,7 @@ bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget targ
                   const QString& description, QString* error);
 
 } // namespace lexarion
+
+// Moved bit for bit as the list of a large import grows, instead of one by one.
+Q_DECLARE_TYPEINFO(lexarion::ImportedEntry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(lexarion::RejectedRow, Q_RELOCATABLE_TYPE);

@@ -189,10 +189,25 @@ ShowOnStart=0
 [RememberSetting]
 HotKeyEnabled=1
 HotKey8=632"
+    # The lookup files out of the system's cache, as after a restart (the build leaves them
+    # cached in large blocks, which are mapped a block at a time whatever a reader asks).
+    local file
+    for file in All.wsl All_cn.idx All_info.idx; do
+        dd if="$E2E_BUILD/Lexarion/Dicts/$file" iflag=nocache count=0 status=none || true
+    done
     e2e_start
     local console popup from took
     console=$(e2e_log_in Hal)
     sleep 0.5
+    # The log-in has made the lookup files ready for the key, mapped but not read: only the
+    # pages a search touches are ever read, so they hold next to nothing in memory yet.
+    local mapped resident
+    mapped=$(grep -cE '/Dicts/All(\.wsl|_cn\.idx)$' "/proc/$PROGRAM_PID/maps" || true)
+    [ "$mapped" -ge 2 ] || e2e_fail "the lookup files are not ready after the log-in"
+    resident=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { dict = ($NF ~ /\/Dicts\/All(\.wsl|_cn\.idx|_info\.idx)$/) }
+        dict && /^Rss:/ { sum += $2 } END { print sum + 0 }' "/proc/$PROGRAM_PID/smaps")
+    echo "lookup files resident after the log-in: $resident kB" >&2
+    [ "$resident" -lt 1024 ] || e2e_fail "the log-in read $resident kB of the lookup files"
     printf 'mice,' | xclip -selection primary
     xdotool mousemove 300 300
     from=$(e2e_now_ms)

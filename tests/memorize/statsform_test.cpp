@@ -53,6 +53,8 @@ private slots:
     void savesTheWholeWindowAsPng();
     void savingTellsWhereThePictureWentOrWhyNot();
     void anEmptyLogSaysHowToFillIt();
+    void aLargeLogIsReadWhileTheWindowShowsHowFar();
+    void aClockThatRanAheadIsToldOnce();
     void bothSkinsBothSizes_data();
     void bothSkinsBothSizes();
 
@@ -252,6 +254,51 @@ void StatsFormTest::anEmptyLogSaysHowToFillIt() {
     for (int page = 0; page < StatsForm::PageCount; ++page)
         QVERIFY(!form->PageWidget(StatsForm::Page(page))->isVisible());
     QVERIFY(form->SaveButton()->isVisible());
+}
+
+// A log of tens of megabytes: the window opens at once and says how far the reading is, then
+// shows the same figures as over the small log.
+void StatsFormTest::aLargeLogIsReadWhileTheWindowShowsHowFar() {
+    Seed();
+    const QByteArray seeded = f_->folder.Read("users/Alice/studylog.txt");
+    QByteArray log = QByteArray(StudyLogHeader) + '\n';
+    const QByteArray shown = Line(StudyEventKind::Shown, "about", At(2026, 6, 1, 9, 0), 0, -1);
+    log += shown.repeated(40 * 1024 * 1024 / shown.size());
+    log += seeded.sliced(seeded.indexOf('\n') + 1);
+    f_->folder.Write("users/Alice/studylog.txt", log);
+
+    // Made, not yet shown: the reading waits for the window to be up.
+    form_ = new StatsForm(f_->app, nullptr, nullptr, StatsForm::PreferredClientSize);
+    StatsForm* form = form_;
+    QVERIFY(form->Loading());
+    QVERIFY(!form->ProgressLabel()->isHidden());
+    QCOMPARE(form->ProgressLabel()->text(), u"正在读取学习记录……0%"_qs);
+    QVERIFY(form->EmptyLabel()->isHidden());
+    form->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form->Loading(), 120000);
+    QVERIFY(!form->ProgressLabel()->isVisible());
+    QVERIFY(Shows(form->TodayTile(0), u"3"_qs));
+    QCOMPARE(form->Stats().currentStreak, 3);
+    QCOMPARE(form->Stats().skippedLines, 1);
+}
+
+// Events dated in the future leave today's figures as they are and are told once in a run of
+// the program, not at every opening.
+void StatsFormTest::aClockThatRanAheadIsToldOnce() {
+    Seed();
+    const QByteArray ahead = Line(StudyEventKind::Graded, "zebra", At(2027, 3, 1, 9, 0), 3) +
+                             Line(StudyEventKind::Graded, "about", At(2026, 6, 10, 20, 30), 3);
+    f_->folder.Write("users/Alice/studylog.txt",
+                     f_->folder.Read("users/Alice/studylog.txt") + ahead);
+    RecordingPresenter messages(f_->app);
+    StatsForm* form = Open();
+    QVERIFY(Shows(form->TodayTile(0), u"4"_qs));
+    QCOMPARE(form->Stats().currentStreak, 3);
+    QCOMPARE(messages.shown.size(), size_t(1));
+    QCOMPARE(messages.shown[0].text, FutureEventsMessage(form->Stats()));
+    QVERIFY(messages.shown[0].text.contains(u"2027年3月1日"_qs));
+    form->Reload();
+    QCOMPARE(messages.shown.size(), size_t(1));
 }
 
 void StatsFormTest::bothSkinsBothSizes_data() {

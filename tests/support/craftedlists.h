@@ -197,7 +197,10 @@ inline QByteArray AnkiPackageWithFields(const QStringList& fields) {
 }
 
 // A program run to its end, its standard error, and the most memory it held (its peak resident
-// size, as GNU time's "Maximum resident set size" gives it).
+// size, as GNU time's "Maximum resident set size" gives it). The kernel counts a child's peak
+// from before its exec too, when it still shared its parent's memory, so the run goes through
+// GNU time where it is installed, a small parent whose own count of the program is exact;
+// without it the figure is at most the parent's size too large.
 struct MeasuredRun {
     int status = -1;
     qint64 peakKiB = 0;
@@ -208,7 +211,12 @@ inline MeasuredRun RunMeasured(const QString& program, const QStringList& args,
                                const QString& workingFolder) {
     MeasuredRun run;
     const QString errPath = workingFolder + QStringLiteral("/.measured-stderr");
-    std::vector<QByteArray> storage{QFile::encodeName(program)};
+    const QString peakPath = workingFolder + QStringLiteral("/.measured-peak");
+    const bool timed = QFile::exists(QStringLiteral("/usr/bin/time"));
+    std::vector<QByteArray> storage;
+    if (timed)
+        storage = {"/usr/bin/time", "-f", "%M", "-o", QFile::encodeName(peakPath)};
+    storage.push_back(QFile::encodeName(program));
     for (const QString& a : args)
         storage.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
@@ -230,6 +238,16 @@ inline MeasuredRun RunMeasured(const QString& program, const QStringList& args,
         if (wait4(pid, &status, 0, &usage) == pid) {
             run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             run.peakKiB = usage.ru_maxrss;
+            QFile peak(peakPath);
+            if (timed && peak.open(QIODevice::ReadOnly)) {
+                // GNU time's last line is the figure; a line before it tells how the program
+                // ended when it was killed, and the status is then 128 + the signal.
+                const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+                run.peakKiB = lines.last().trimmed().toLongLong();
+                if (lines.size() > 1 && lines.first().contains("signal"))
+                    run.status = 128 + lines.first().split(' ').last().toInt();
+                peak.remove();
+            }
         }
     }
     posix_spawn_file_actions_destroy(&actions);

@@ -100,6 +100,11 @@ void ImportFormTest::namesTheListSafelyAndCutsLongCells() {
     const QByteArray list = f.folder.Read("Dicts/x INJECTED from file name.wsl");
     QVERIFY(list.startsWith(Gb(";导入自 x INJECTED from file name.csv\r\nlong#aaa")));
     QCOMPARE(list.count('\n'), 3);
+    // A name given with a line break and a "#" (pasted) is made safe the same way.
+    form->NewListName()->SetText(QStringLiteral("pasted\nname#2"));
+    QTest::mouseClick(form->ImportButton(), Qt::LeftButton, {},
+                      form->ImportButton()->rect().center());
+    QVERIFY(f.folder.Exists("Dicts/pasted name 2.wsl"));
     form->close();
 }
 

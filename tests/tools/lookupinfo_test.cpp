@@ -252,7 +252,7 @@ TEST(WordLookupDisplay, AChineseKeywordShowsItsFirstWord) {
     EXPECT_TRUE(f.lookup.HasSelection());
     EXPECT_EQ(f.lookup.ListIndex(), 0);
     EXPECT_TRUE(f.lookup.AddEnabled());
-    EXPECT_EQ(f.lookup.Extras().marks, U("四级  六级  柯林斯★★★  牛津3000  较常用词(前2万)"));
+    EXPECT_EQ(f.lookup.Extras().marks, U("四级  六级  柯林斯★★★  牛津3000  较常用词（前2万）"));
     // Spoken, copied and added as the English word.
     EXPECT_EQ(f.lookup.HeadText(), "abandon");
     EXPECT_EQ(f.lookup.CopyText(), U("abandon\r\n/əˈbændən/\r\nvt. 放弃, 抛弃；n. 放任"));

@@ -208,7 +208,8 @@ QString ImportForm::TargetPath(bool* append) const {
             return MyDictPath(app_);
         return WordListPathForName(app_, appendTarget_->currentText());
     }
-    const QString file = ListFileNameFor(newListName_->Text());
+    // A name pasted with a line break or a "#" in it is made safe as the file's own name is.
+    const QString file = ListFileNameFor(SafeListName(newListName_->Text()));
     return file.isEmpty() ? QString() : WordListPathForName(app_, file);
 }
 
