@@ -152,8 +152,8 @@ QString LookupFilesCache::EntryLine(const QString& programFolder, const QString&
     const std::shared_ptr<const LookupFiles> files = Load(programFolder);
     if (!files)
         return QString();
-    const qint32 at = HeadwordIndex(files->dictionary, word.trimmed());
-    return at < 0 ? QString() : files->dictionary.Line(at);
+    const LookupFile::Position at = HeadwordLine(files->dictionary, word.trimmed());
+    return at == LookupFile::NoLine ? QString() : files->dictionary.LineAt(at);
 }
 
 void LookupFilesCache::Release() {
