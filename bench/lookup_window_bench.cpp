@@ -2,8 +2,8 @@
 // command to a window ready for typing (the files kept loaded between openings, as the shell
 // keeps them, and loaded anew at each opening), from a keystroke (or an input method's commit)
 // to the list and the fields painted again, the resident memory before opening, while open and
-// after closing, and the selection lookup: from the hot key to its pop-up painted. Nothing runs
-// when the build has not converted the dictionary.
+// after closing, the window's construction alone, and the selection lookup: from the hot key to
+// its pop-up painted. Nothing runs when the build has not converted the dictionary.
 
 #include "app/ui/fontsetup.h"
 #include "bench/windowbench.h"
@@ -191,6 +191,21 @@ void BM_OpenLookupWindowLoadingTheFiles(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenLookupWindowLoadingTheFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The window's own construction, before it loads or shows anything: what a window kept ready
+// between openings would save.
+void BM_ConstructLookupWindow(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto* form = new FindWordForm(App(), &Hooks());
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        delete form;
+    }
+}
+BENCHMARK(BM_ConstructLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The selection lookup: the hot key's event to the pop-up painted with the entry of a word
 // taken from running text; the files kept loaded, the pop-up kept hidden between lookups.
