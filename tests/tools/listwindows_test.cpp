@@ -341,8 +341,9 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     QCOMPARE(cards.keys(), QStringList({"abandon", "able", "acid"}));
     const WordMemory* known = memory.Model().Find(u"abandon");
     QVERIFY(known);
-    // Good once two days ago: two days' interval, due today.
-    QCOMPARE(cards["abandon"].mid(0, 7), (QVariantList{2, 2, 0, 2, 2500, 1, 0}));
+    // Good once two days ago, and on its ten-minute learning step since: due on that day, with
+    // the interval of a day Anki needs at least.
+    QCOMPARE(cards["abandon"].mid(0, 7), (QVariantList{2, 2, -2, 1, 2500, 1, 0}));
     const QJsonObject data =
         QJsonDocument::fromJson(cards["abandon"][7].toString().toUtf8()).object();
     QCOMPARE(data[u"s"].toDouble(), known->state.stability);
