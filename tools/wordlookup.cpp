@@ -268,6 +268,11 @@ std::optional<QString> WordLookup::SettleEntry() {
     return display_.word;
 }
 
+void WordLookup::TakeEntryAsSettled() {
+    if (entryShown_)
+        lastSettled_ = display_.word;
+}
+
 void WordLookup::ResetLookupDisplay() {
     display_ = LookupDisplay();
     extras_ = LookupExtras();

@@ -167,6 +167,9 @@ public:
     // shown for LookupSettleMilliseconds): its word when that is a new lookup, once; the word
     // settled on last, settled on again, is not.
     std::optional<QString> SettleEntry();
+    // The entry on show was looked up elsewhere already (the selection pop-up counted it):
+    // settling on it counts nothing more.
+    void TakeEntryAsSettled();
 
     // --- the searches themselves ---
     void FindEnglishWord(const QString& keyword, bool fillList);

@@ -409,7 +409,7 @@ void Shell::LookUpSelection() {
         connect(lookupPopup_, &LookupPopup::OpenLookupRequested, this, [this](const QString& w) {
             if (auto* form = qobject_cast<FindWordForm*>(
                     Open(ShellWindow::FindWordForm, CommandOrigin::Menu)))
-                form->LookUp(w);
+                form->LookUpCounted(w);
         });
     }
     lookupPopup_->ShowFor(text, QCursor::pos());

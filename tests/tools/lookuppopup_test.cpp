@@ -7,6 +7,7 @@
 #include "skin/ui/windowhooks.h"
 #include "support/recordinghotkeys.h"
 #include "support/recordingpresenter.h"
+#include "support/recordingstudyevents.h"
 #include "support/savegrab.h"
 #include "support/userfixture.h"
 #include "tools/selectionlookup.h"
@@ -125,6 +126,7 @@ private slots:
     }
 
     void buttonsAddAndOpenTheLookupWindow() {
+        RecordingStudyEvents events(user_->app);
         QVERIFY(Popup()->ShowFor("apples", {100, 100}));
         QTest::mouseClick(popup_->AddToMyDictButton(), Qt::LeftButton);
         QCOMPARE(user_->folder.Read("users/Alice/MyDict.wsl"), Gb("apple#n. 苹果#/ˈæpl/\r\n"));
@@ -139,8 +141,11 @@ private slots:
         FindWordForm form(user_->app, &hooks_);
         form.SetFilesCache(&cache_);
         QVERIFY(form.Load());
-        form.LookUp("apple");
+        form.LookUpCounted("apple");
         QCOMPARE(form.Lookup().Display().word, QStringLiteral("apple"));
+        // The pop-up counted the lookup; the window left on the same entry counts it no more.
+        QTest::qWait(LookupSettleMilliseconds + 200);
+        QCOMPARE(events.WordsOf(StudyEventKind::LookedUp), QStringList{"apple"});
     }
 
     void closesOnEscapeAndWhenThePointerLeaves() {

@@ -214,6 +214,11 @@ void FindWordForm::LookUp(const QString& word) {
     keyWordText_->setFocus();
 }
 
+void FindWordForm::LookUpCounted(const QString& word) {
+    LookUp(word);
+    lookup_.TakeEntryAsSettled();
+}
+
 void FindWordForm::Copy() {
     SettleEntry();
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -48,6 +48,9 @@ public:
     bool Load();
     // `word` in the keyword box and searched, as if typed.
     void LookUp(const QString& word);
+    // LookUp for a word whose lookup is counted already (the selection pop-up's 详细): the
+    // entry it shows is not counted again.
+    void LookUpCounted(const QString& word);
 
     SkinnedWindow& Skin() const { return *skin_; }
     const WordLookup& Lookup() const { return lookup_; }
