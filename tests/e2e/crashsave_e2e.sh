@@ -7,9 +7,10 @@
 source "$(dirname "$0")/harness.sh"
 
 # Every file below the program folder but the program, with its checksum; the user's lock file
-# (one copy per user) is the running program's.
+# (one copy per user) is the running program's, and a list's write lock (.NAME.lock) left by a
+# writer killed while it held it is an empty file that holds no lock once its process is gone.
 snapshot() {
-    (cd "$PROGRAM" && find . -type f ! -name lexarion ! -name '.*.saving' ! -name .lexarion.lock \
+    (cd "$PROGRAM" && find . -type f ! -name lexarion ! -name '.*.saving' ! -name '.*.lock' \
         ! -path './Skins/*' ! -path './Pictures/*' ! -path './help/*' -print0 | sort -z |
         xargs -0 sha256sum)
 }
