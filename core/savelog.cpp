@@ -32,27 +32,6 @@ void Show(const AppState& app, const QString& message, const QString& title, Mes
 
 } // namespace
 
-QString SaveFaultText(SaveFault fault) {
-    switch (fault) {
-    case SaveFault::LinkOutside:
-        return u"它是指向用户文件夹以外的链接，程序不会读写那里的文件。"_qs;
-    case SaveFault::ReadOnly:
-        return u"这个文件是只读的。"_qs;
-    case SaveFault::NoPermission:
-        return u"没有写入这个文件或文件夹的权限。"_qs;
-    case SaveFault::DiskFull:
-        return u"磁盘已满。"_qs;
-    case SaveFault::NotAFile:
-        return u"那里不是一个普通文件。"_qs;
-    case SaveFault::TooLarge:
-        return u"这个文件太大，程序没有读取它，也不会改写它。"_qs;
-    case SaveFault::Failed:
-    case SaveFault::None:
-        break;
-    }
-    return u"写入时出错。"_qs;
-}
-
 bool SaveLog::FirstFailure(const QString& path, SaveFault fault) {
     const QString key = FaultKey(path, fault);
     if (told_.contains(key))

@@ -5,6 +5,7 @@
 // by another program (or by hand) since the file was read is kept. A save that fails is told to
 // the user once per file and cause, and what it could not write stays in memory for the next save.
 
+#include "platform/filefault.h"
 #include "platform/textfile.h"
 
 #include <QHash>
@@ -51,8 +52,6 @@ private:
     QList<PendingSetting> pending_;
 };
 
-// Why a file could not be written, in a sentence for the user ("磁盘已满。").
-QString SaveFaultText(SaveFault fault);
 // The message for a save of `what` into `path` that failed with `fault`.
 QString SaveFailureMessage(QStringView what, const QString& path, SaveFault fault);
 

@@ -48,26 +48,25 @@ QString ReadFailureReason(const QString& path, qint64 maxBytes) {
     return {};
 }
 
-QString WriteFailureReason(SaveFault fault) {
+QString SaveFaultText(SaveFault fault) {
     switch (fault) {
-    case SaveFault::None:
-        return {};
     case SaveFault::LinkOutside:
-        return QStringLiteral("它是指向用户文件夹以外的链接，程序不会写到那里。");
+        return u"它是指向用户文件夹以外的链接，程序不会读写那里的文件。"_qs;
     case SaveFault::ReadOnly:
-        return QStringLiteral("这个文件或它所在的磁盘是只读的。");
+        return u"这个文件是只读的。"_qs;
     case SaveFault::NoPermission:
-        return QStringLiteral("没有写入这个文件或它所在文件夹的权限。");
+        return u"没有写入这个文件或文件夹的权限。"_qs;
     case SaveFault::DiskFull:
-        return QStringLiteral("磁盘已满。");
-    case SaveFault::TooLarge:
-        return QStringLiteral("文件太大，程序无法读取它，因此不改写它。");
+        return u"磁盘已满。"_qs;
     case SaveFault::NotAFile:
-        return QStringLiteral("那里不是一个普通文件。");
+        return u"那里不是一个普通文件。"_qs;
+    case SaveFault::TooLarge:
+        return u"这个文件太大，程序没有读取它，也不会改写它。"_qs;
     case SaveFault::Failed:
+    case SaveFault::None:
         break;
     }
-    return QStringLiteral("写入时出错。");
+    return u"写入时出错。"_qs;
 }
 
 SaveFault ProbeWriteFault(const QString& path) {

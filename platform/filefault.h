@@ -14,8 +14,9 @@ namespace lexarion {
 // the system gives when it is opened. Empty when it can be read.
 QString ReadFailureReason(const QString& path, qint64 maxBytes);
 
-// Why a write failed, from the fault the writer returned.
-QString WriteFailureReason(SaveFault fault);
+// Why a write failed, from the fault the writer returned, in a sentence for the user
+// ("磁盘已满。").
+QString SaveFaultText(SaveFault fault);
 
 // The fault a write of `path` meets, for a writer that does not say: the place looked at as a
 // write would meet it (a folder or another non-file there, a missing folder, no permission for

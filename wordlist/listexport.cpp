@@ -72,7 +72,7 @@ bool ExportEntries(const QList<ListEntry>& entries, const QString& path,
         if (error)
             *error = QStringLiteral("无法写入文件 %1：%2")
                          .arg(path, bytes.isEmpty() ? QStringLiteral("无法生成这种格式的内容。")
-                                                    : WriteFailureReason(fault));
+                                                    : SaveFaultText(fault));
         return false;
     }
     return true;

@@ -196,7 +196,7 @@ bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget targ
         fault = AppendLinesToTextFile(path, lines, QString());
     }
     if (fault != SaveFault::None)
-        return fail(QStringLiteral("无法写入词库 %1：%2").arg(path, WriteFailureReason(fault)));
+        return fail(QStringLiteral("无法写入词库 %1：%2").arg(path, SaveFaultText(fault)));
     return true;
 }
 

@@ -87,7 +87,7 @@ void CommonDialogs::ShowAbout(const QString& text) {
 void CommonDialogs::ShowSaveFailed(const QString& file) {
     QMessageBox(QMessageBox::Critical, QStringLiteral("错误"),
                 QStringLiteral("无法写入文件 %1：%2设置值没有保存。")
-                    .arg(file, WriteFailureReason(ProbeWriteFault(file))),
+                    .arg(file, SaveFaultText(ProbeWriteFault(file))),
                 QMessageBox::Ok, parent_)
         .exec();
 }

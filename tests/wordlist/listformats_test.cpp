@@ -612,7 +612,7 @@ TEST(ListSources, FailuresSayWhy) {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     EXPECT_EQ(ProbeWriteFault(folder.File("taken.csv")), SaveFault::NotAFile);
-    EXPECT_EQ(WriteFailureReason(SaveFault::DiskFull), QStringLiteral("磁盘已满。"));
+    EXPECT_EQ(SaveFaultText(SaveFault::DiskFull), QStringLiteral("磁盘已满。"));
 }
 
 } // namespace
