@@ -169,10 +169,8 @@ case_unreadable_study_log() {
     head -c 3000 /dev/urandom > "$PROGRAM/users/Fay/studylog.txt"
     cp "$PROGRAM/users/Fay/studylog.txt" "$E2E_TMP/log.orig"
     e2e_start
-    local login box console aside
-    login=$(e2e_wait_window "Lexarion用户登陆")
-    e2e_replace_text "$login" Fay
-    e2e_key "$login" Return
+    local box console aside
+    e2e_submit_login Fay
     box=$(e2e_wait_window "读取失败" 15)
     e2e_shot "$E2E_TMP/studylog_set_aside.png"
     [ -z "${E2E_SHOT_COPY:-}" ] || cp "$E2E_TMP/studylog_set_aside.png" "$E2E_SHOT_COPY"

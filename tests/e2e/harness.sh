@@ -249,11 +249,17 @@ e2e_wait_window() {
     e2e_fail "no window '$name' after ${seconds}s"
 }
 
-e2e_log_in() {
+# The user's name typed into the login window and Enter pressed; what follows is the case's to
+# wait for (a message box before the console, say).
+e2e_submit_login() {
     local login
     login=$(e2e_wait_window "Lexarion用户登陆")
     e2e_replace_text "$login" "$1"
     e2e_key "$login" Return
+}
+
+e2e_log_in() {
+    e2e_submit_login "$1"
     e2e_wait_window "Lexarion - [$1]" 15
 }
 

@@ -135,10 +135,8 @@ case_set_aside_at_login() {
     local original=$'\xff\xfe\x80 not a reminder\r\n20991231\t0800\tkeep me\r\n'
     e2e_write "users/Ivy/remind.txt" "$original"
     e2e_start
-    local login box console
-    login=$(e2e_wait_window "Lexarion用户登陆")
-    e2e_replace_text "$login" Ivy
-    e2e_key "$login" Return
+    local box console
+    e2e_submit_login Ivy
     box=$(e2e_wait_window "信息" 15)
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/set-aside.png"
     [ "$(cat "$PROGRAM/users/Ivy/remind.txt.bak")" = "$(printf '%s' "$original")" ] ||
