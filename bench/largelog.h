@@ -5,7 +5,7 @@
 // (studylog.txt there, LEXARION_BENCH_LARGE_LOG_MB megabytes, 1000 unless set), and kept for
 // the next run, since writing it takes a while. Without the variable these timings are skipped.
 
-#include "memorize/studylog.h"
+#include "memory/studylog.h"
 
 #include <QDateTime>
 #include <QDir>

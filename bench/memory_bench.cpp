@@ -4,10 +4,10 @@
 // LEXARION_BENCH_LARGE_LOG (bench/largelog.h), a log-in over a log of a gigabyte.
 
 #include "bench/largelog.h"
-#include "memorize/memorymodel.h"
-#include "memorize/memorysnapshot.h"
-#include "memorize/studylog.h"
-#include "memorize/studymemory.h"
+#include "memory/memorymodel.h"
+#include "memory/memorysnapshot.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "platform/textfile.h"
 
 #include <QDateTime>

@@ -9,8 +9,8 @@
 #include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "core/settings.h"
-#include "memorize/studystats.h"
-#include "memorize/ui/statsform.h"
+#include "memory/studystats.h"
+#include "memory/ui/statsform.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // key and modifier it names can be shown and looked up in the key table.
 
 #include "fuzzsupport.h"
-#include "memorize/hotkeyslots.h"
+#include "core/hotkeyslots.h"
 #include "platform/textcodec.h"
 #include "platform/virtualkey.h"
 

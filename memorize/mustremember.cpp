@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "core/studyevents.h"
 #include "core/wordposition.h"
-#include "memorize/studymemory.h"
+#include "memory/studymemory.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
 #include "wordlist/mydict.h"

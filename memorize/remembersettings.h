@@ -5,7 +5,7 @@
 // holds the values in its controls and brings the open word window up to date; this reads and
 // writes them.
 
-#include "memorize/hotkeyslots.h"
+#include "core/hotkeyslots.h"
 
 #include <QString>
 #include <array>

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/studyevents.h"
 #include "core/wordposition.h"
-#include "memorize/speech.h"
+#include "core/speech.h"
 #include "memorize/studyplan.h"
 #include "platform/numbertext.h"
 #include "wordlist/wordentry.h"

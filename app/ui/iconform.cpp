@@ -2,7 +2,7 @@
 
 #include "core/appstate.h"
 #include "memorize/mustremember.h"
-#include "memorize/speech.h"
+#include "core/speech.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
 #include "skin/ui/xpmenu.h"

@@ -1,7 +1,7 @@
 #include "memorize/ui/mustrememberform.h"
 
 #include "core/appstate.h"
-#include "memorize/speech.h"
+#include "core/speech.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/closekeys.h"
 #include "skin/ui/formcontrols.h"

@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memorize/progressslots.h"
-#include "memorize/speech.h"
+#include "core/speech.h"
 #include "memorize/studyplan.h"
 #include "memorize/ui/wordstyle.h"
 #include "platform/hotkeys.h"

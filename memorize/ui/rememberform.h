@@ -8,7 +8,7 @@
 // sequencer; the window places and draws.
 
 #include "core/command.h"
-#include "memorize/hotkeyslots.h"
+#include "core/hotkeyslots.h"
 #include "memorize/sequencer.h"
 #include "memorize/windowplace.h"
 #include "memorize/wordlayout.h"

@@ -5,7 +5,7 @@
 // up to date at once; OK applies and closes; Cancel closes and keeps what the last Apply wrote.
 // While the dialog is open the word window's hot keys are off and the tray menu is closed.
 
-#include "memorize/hotkeyslots.h"
+#include "core/hotkeyslots.h"
 #include "memorize/remembersettings.h"
 #include "skin/ui/accessibleskin.h"
 

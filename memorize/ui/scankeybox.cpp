@@ -1,6 +1,6 @@
 #include "memorize/ui/scankeybox.h"
 
-#include "memorize/hotkeyslots.h"
+#include "core/hotkeyslots.h"
 #include "skin/ui/textboxxp.h"
 
 #include <QEvent>

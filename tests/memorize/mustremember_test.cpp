@@ -2,7 +2,7 @@
 #include "core/settings.h"
 #include "memorize/mustremember.h"
 #include "support/recordingstudyevents.h"
-#include "memorize/studymemory.h"
+#include "memory/studymemory.h"
 #include "support/userfixture.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // writes and asks of the word window, its choosers, and its look in both skins.
 
 #include "core/settings.h"
-#include "memorize/hotkeyslots.h"
+#include "core/hotkeyslots.h"
 #include "memorize/ui/remembersettingform.h"
 #include "memorize/ui/remembersettinghost.h"
 #include "memorize/ui/scankeybox.h"

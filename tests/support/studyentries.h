@@ -3,7 +3,7 @@
 // Study log entries made in tests: a local date and time in a named time zone, and an event of
 // a word at that moment, as the program's clock would have logged it.
 
-#include "memorize/studylog.h"
+#include "memory/studylog.h"
 
 #include <QTimeZone>
 

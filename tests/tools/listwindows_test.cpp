@@ -4,7 +4,7 @@
 // list.
 
 #include "core/settings.h"
-#include "memorize/studymemory.h"
+#include "memory/studymemory.h"
 #include "platform/textfile.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/listboxxp.h"

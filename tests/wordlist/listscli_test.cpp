@@ -1,7 +1,7 @@
 // lexarion-lists, the real program, on real files: what it writes, what it reports and its exit
 // status.
 
-#include "memorize/studylog.h"
+#include "memory/studylog.h"
 #include "support/ankicards.h"
 #include "support/craftedlists.h"
 #include "support/studyentries.h"

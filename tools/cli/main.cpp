@@ -8,8 +8,8 @@
 // be read or written (or the command line is wrong).
 
 #include "core/appstate.h"
-#include "memorize/ankimemory.h"
-#include "memorize/studymemory.h"
+#include "memory/ankimemory.h"
+#include "memory/studymemory.h"
 #include "platform/filelock.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"

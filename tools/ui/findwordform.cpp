@@ -2,7 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/studyevents.h"
-#include "memorize/speech.h"
+#include "core/speech.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/closekeys.h"
 #include "skin/ui/listboxxp.h"

@@ -3,7 +3,7 @@
 #include "core/appstate.h"
 #include "core/dialogguard.h"
 #include "core/settings.h"
-#include "memorize/studymemory.h"
+#include "memory/studymemory.h"
 #include "platform/speechengine.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"

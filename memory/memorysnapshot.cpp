@@ -1,0 +1,345 @@
+#include "memory/memorysnapshot.h"
+
+#include "platform/textfile.h"
+#include "platform/xxhash64.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace lexarion {
+
+namespace {
+
+QByteArray Header() {
+    return "# Lexarion memory snapshot " + QByteArray::number(MemorySnapshotFormat) + '\n';
+}
+
+class Writer {
+public:
+    explicit Writer(QByteArray& out) : out_(out) {}
+
+    template <typename T> void Number(T value) {
+        char bytes[sizeof(T)];
+        qToLittleEndian(value, bytes);
+        out_.append(bytes, sizeof(T));
+    }
+    void Real(double value) { Number(std::bit_cast<quint64>(value)); }
+    void Text(const QString& text) {
+        const QByteArray utf8 = text.toUtf8();
+        Number(quint32(utf8.size()));
+        out_ += utf8;
+    }
+
+private:
+    QByteArray& out_;
+};
+
+// Reads what Writer wrote; once anything is missing every later read fails too.
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : bytes_(bytes) {}
+
+    bool Ok() const { return ok_; }
+    bool AtEnd() const { return pos_ == bytes_.size(); }
+    qsizetype Left() const { return bytes_.size() - pos_; }
+
+    template <typename T> T Number() {
+        if (!Take(sizeof(T)))
+            return T{};
+        return qFromLittleEndian<T>(bytes_.data() + pos_ - qsizetype(sizeof(T)));
+    }
+    double Real() { return std::bit_cast<double>(Number<quint64>()); }
+    QByteArrayView Bytes() {
+        const quint32 size = Number<quint32>();
+        if (!Take(size))
+            return {};
+        return bytes_.sliced(pos_ - qsizetype(size), qsizetype(size));
+    }
+
+private:
+    bool Take(qsizetype size) {
+        ok_ = ok_ && size <= Left();
+        if (ok_)
+            pos_ += size;
+        return ok_;
+    }
+
+    QByteArrayView bytes_;
+    qsizetype pos_ = 0;
+    bool ok_ = true;
+};
+
+enum Flag : quint8 { Reviewed = 1, InBook = 2, LearntFromBook = 4, Removed = 8 };
+
+// The fewest bytes a word takes: a one-byte spelling, an empty list, the flags and the numbers.
+constexpr qsizetype SmallestWord = 4 + 1 + 4 + 1 + 3 * 8 + 4 * 4 + 8 + 1 + 4 + 8 + 2 * 8;
+
+// Far more words than a learner meets (some 80 bytes each): a larger file is no snapshot and
+// is not read into memory.
+constexpr qint64 LargestSnapshot = 64 * 1024 * 1024;
+
+constexpr quint64 FnvOffset = 14695981039346656037ull;
+constexpr quint64 FnvPrime = 1099511628211ull;
+
+// The hash of the key MemoryModel::Key gives the word spelled by the UTF-8 `word`. Plain ASCII
+// without blanks at its ends, as nearly every word is, is folded while it is hashed, without
+// decoding it.
+quint64 KeyHash(QByteArrayView word) {
+    quint64 hash = FnvOffset;
+    bool plain = !word.isEmpty() && word.front() > ' ' && word.back() > ' ';
+    for (qsizetype i = 0; plain && i < word.size(); ++i) {
+        const char c = word[i];
+        plain = c > 0;
+        hash = (hash ^ quint8(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * FnvPrime;
+    }
+    if (plain)
+        return hash;
+    hash = FnvOffset;
+    for (const char c : MemoryModel::Key(QString::fromUtf8(word)).toUtf8())
+        hash = (hash ^ quint8(c)) * FnvPrime;
+    return hash;
+}
+
+// The lines of some bytes of the log, and how many of them name each of some words (by the
+// hash of their keys): what a replay of those bytes could give at most is no more skipped
+// lines than lines, and no word more reviews than lines naming it.
+class LogCensus {
+public:
+    explicit LogCensus(const std::vector<quint64>& keys) {
+        size_t size = 16;
+        while (size < keys.size() * 2)
+            size *= 2;
+        slots_.assign(size, {0, -1});
+        for (const quint64 key : keys) {
+            Slot& slot = Place(key);
+            slot = {key, 0};
+        }
+    }
+
+    void Count(QByteArrayView log) {
+        const char* p = log.data();
+        const char* const end = p + log.size();
+        while (p < end) {
+            const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            if (!lineEnd)
+                lineEnd = end;
+            ++lines_;
+            // The word is the fifth field; the first, the time, has a fixed width.
+            const char* field =
+                lineEnd - p > TimeWidth && p[TimeWidth] == '\t' ? p + TimeWidth + 1 : nullptr;
+            for (int tabs = 0; field && tabs < 3; ++tabs) {
+                field = static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)));
+                if (field)
+                    ++field;
+            }
+            const char* fieldEnd =
+                field ? static_cast<const char*>(std::memchr(field, '\t', size_t(lineEnd - field)))
+                      : nullptr;
+            if (fieldEnd) {
+                Slot& slot = Place(KeyHash(QByteArrayView(field, fieldEnd - field)));
+                if (slot.count >= 0)
+                    ++slot.count;
+            }
+            p = lineEnd + 1;
+        }
+    }
+
+    qint64 Lines() const { return lines_; }
+    // The lines naming the word of `key` (one of those given); -1 for another.
+    qint64 Namings(quint64 key) { return Place(key).count; }
+
+private:
+    static constexpr qsizetype TimeWidth = 29;
+    struct Slot {
+        quint64 key;
+        qint64 count; // -1: empty
+    };
+    // The slot of `key`, or the empty one where it would go.
+    Slot& Place(quint64 key) {
+        size_t at = size_t(key) & (slots_.size() - 1);
+        while (slots_[at].count >= 0 && slots_[at].key != key)
+            at = (at + 1) & (slots_.size() - 1);
+        return slots_[at];
+    }
+
+    std::vector<Slot> slots_;
+    qint64 lines_ = 0;
+};
+
+// True when `words`, `carry` and `skippedLines` could be what a replay of `log` left.
+bool CouldComeFrom(const std::vector<WordMemory>& words, const MemoryModel::ReplayCarry& carry,
+                   int skippedLines, QByteArrayView log) {
+    std::vector<quint64> keys;
+    keys.reserve(words.size());
+    for (const WordMemory& memory : words)
+        keys.push_back(KeyHash(memory.word.toUtf8()));
+    LogCensus census(keys);
+    census.Count(log);
+    const qint64 lines = census.Lines();
+    if (skippedLines < 0 || skippedLines > lines || carry.bookCounter < 0 ||
+        carry.bookCounter > lines || qint64(words.size()) > lines)
+        return false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const WordMemory& memory = words[i];
+        if (memory.reviews < 0 || memory.reviews > census.Namings(keys[i]) ||
+            (memory.reviews == 0 && census.Namings(keys[i]) == 0) ||
+            memory.reviewed != (memory.reviews > 0) || memory.lapses < 0 ||
+            memory.lapses > std::max(0, memory.reviews - 1) || memory.bookOrder < 0 ||
+            memory.bookOrder > carry.bookCounter ||
+            (memory.reviewed && memory.firstReviewDay > memory.lastReviewDay))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString MemorySnapshotPath(const QString& logPath) {
+    return QFileInfo(logPath).dir().filePath(QString::fromUtf16(MemorySnapshotFileName));
+}
+
+QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
+                                qsizetype coveredBytes, int skippedLines) {
+    QByteArray out = Header();
+    Writer writer(out);
+    writer.Text(QString::fromLatin1(qVersion()));
+    writer.Number(quint64(coveredBytes));
+    writer.Number(Xxh64(log.first(coveredBytes)));
+    const MemorySettings& settings = model.Settings();
+    writer.Number(qint32(settings.dayStartHour));
+    for (const double w : settings.parameters.w)
+        writer.Real(w);
+    writer.Number(qint32(skippedLines));
+    const MemoryModel::ReplayCarry carry = model.Carry();
+    writer.Number(qint32(carry.trialIndex));
+    writer.Number(qint64(carry.trialLastUtc));
+    writer.Number(qint64(carry.bookCounter));
+    writer.Number(quint32(model.Size()));
+    for (int i = 0; i < model.Size(); ++i) {
+        const WordMemory& memory = model.At(i);
+        writer.Text(memory.word);
+        writer.Text(memory.list);
+        writer.Number(quint8((memory.reviewed ? Reviewed : 0) | (memory.inBook ? InBook : 0) |
+                             (memory.learntFromBook ? LearntFromBook : 0) |
+                             (memory.removed ? Removed : 0)));
+        writer.Real(memory.state.stability);
+        writer.Real(memory.state.difficulty);
+        writer.Number(qint64(memory.lastReviewUtc));
+        writer.Number(qint32(memory.lastReviewDay));
+        writer.Number(qint32(memory.firstReviewDay));
+        writer.Number(qint32(memory.reviews));
+        writer.Number(qint32(memory.lapses));
+        writer.Number(qint64(memory.bookOrder));
+        writer.Number(quint8(memory.phase));
+        writer.Number(qint32(memory.step));
+        writer.Number(qint64(memory.dueUtc));
+        for (const double below : memory.belowStability)
+            writer.Real(below);
+    }
+    writer.Number(Xxh64(out));
+    return out;
+}
+
+std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArrayView log,
+                                                  const MemorySettings& settings) {
+    const QByteArray header = Header();
+    if (!bytes.startsWith(header) || bytes.size() < header.size() + 8)
+        return std::nullopt;
+    const QByteArrayView body = bytes.chopped(8);
+    if (qFromLittleEndian<quint64>(bytes.data() + body.size()) != Xxh64(body))
+        return std::nullopt;
+
+    Reader reader(body.sliced(header.size()));
+    if (reader.Bytes() != QByteArrayView(qVersion()))
+        return std::nullopt;
+    const quint64 covered = reader.Number<quint64>();
+    const quint64 coveredHash = reader.Number<quint64>();
+    // The log still begins with the bytes replayed: not shortened, replaced or set aside.
+    if (!reader.Ok() || covered > quint64(log.size()) ||
+        (covered > 0 && log[qsizetype(covered) - 1] != '\n') ||
+        Xxh64(log.first(qsizetype(covered))) != coveredHash)
+        return std::nullopt;
+    if (reader.Number<qint32>() != settings.dayStartHour)
+        return std::nullopt;
+    for (const double w : settings.parameters.w) {
+        if (std::bit_cast<quint64>(reader.Real()) != std::bit_cast<quint64>(w))
+            return std::nullopt;
+    }
+
+    const int skippedLines = reader.Number<qint32>();
+    MemoryModel::ReplayCarry carry;
+    carry.trialIndex = reader.Number<qint32>();
+    carry.trialLastUtc = reader.Number<qint64>();
+    carry.bookCounter = reader.Number<qint64>();
+    const quint32 count = reader.Number<quint32>();
+    // No more room is made than the file can fill.
+    std::vector<WordMemory> words;
+    words.reserve(std::min<size_t>(count, size_t(reader.Left() / SmallestWord)));
+    RepeatedTextDecoder lists;
+    for (quint32 i = 0; i < count && reader.Ok(); ++i) {
+        WordMemory memory;
+        memory.word = QString::fromUtf8(reader.Bytes());
+        memory.list = lists.Decode(reader.Bytes());
+        const quint8 flags = reader.Number<quint8>();
+        memory.reviewed = flags & Reviewed;
+        memory.inBook = flags & InBook;
+        memory.learntFromBook = flags & LearntFromBook;
+        memory.removed = flags & Removed;
+        memory.state.stability = reader.Real();
+        memory.state.difficulty = reader.Real();
+        memory.lastReviewUtc = reader.Number<qint64>();
+        memory.lastReviewDay = reader.Number<qint32>();
+        memory.firstReviewDay = reader.Number<qint32>();
+        memory.reviews = reader.Number<qint32>();
+        memory.lapses = reader.Number<qint32>();
+        memory.bookOrder = reader.Number<qint64>();
+        memory.phase = MemoryPhase(reader.Number<quint8>());
+        memory.step = reader.Number<qint32>();
+        memory.dueUtc = reader.Number<qint64>();
+        for (double& below : memory.belowStability)
+            below = reader.Real();
+        words.push_back(std::move(memory));
+    }
+    if (!reader.Ok() || !reader.AtEnd())
+        return std::nullopt;
+    // A snapshot made or changed by hand is whole and unchanged to its check all the same: what
+    // it claims must be what those bytes of the log could give.
+    if (!CouldComeFrom(words, carry, skippedLines, log.first(qsizetype(covered))))
+        return std::nullopt;
+    std::optional<MemoryModel> model = MemoryModel::Restore(settings, std::move(words), carry);
+    if (!model)
+        return std::nullopt;
+    return MemorySnapshot{std::move(*model), qsizetype(covered), skippedLines};
+}
+
+std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
+                                                 const MemorySettings& settings) {
+    const QString path = MemorySnapshotPath(logPath);
+    // Like the log, the snapshot is not read through a link out of the user's folder; the link
+    // goes (what it leads to stays as it is), so that the next snapshot is a file of the folder.
+    if (!StaysInFolder(path, QFileInfo(logPath).absolutePath())) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    const LimitedRead read = ReadFileBytes(path, LargestSnapshot);
+    std::optional<MemorySnapshot> snapshot;
+    if (read.bytes)
+        snapshot = ParseMemorySnapshot(*read.bytes, log, settings);
+    if (!snapshot && (read.bytes || read.tooLarge))
+        QFile::remove(path);
+    return snapshot;
+}
+
+bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
+                        qsizetype coveredBytes, int skippedLines) {
+    return ReplaceFile(MemorySnapshotPath(logPath),
+                       FormatMemorySnapshot(model, log, coveredBytes, skippedLines),
+                       QFileInfo(logPath).absolutePath()) == SaveFault::None;
+}
+
+} // namespace lexarion

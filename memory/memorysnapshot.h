@@ -1,0 +1,69 @@
+#pragma once
+
+// A snapshot of the memory model as the replay of the study log left it, kept beside the log as
+// "studylog.snapshot", so that a log-in replays only the lines written after it instead of
+// years of history. It is a cache: losing it costs one whole replay, and a snapshot that does
+// not match the log and the settings is never trusted.
+//
+// The file begins with the line "# Lexarion memory snapshot <format>"; the rest is binary,
+// little-endian:
+//   the Qt version the words were case-folded and decoded by (text);
+//   the log's bytes replayed into it (whole lines from the start) and their XXH64;
+//   the day-start hour and the 21 model weights the replay used;
+//   the lines of those bytes that were skipped; the replay's carry (the typing trial under way,
+//   the book's order count);
+//   the words in the model's order: spelling and list (text), whether reviewed, in the book,
+//   learnt from the book, removed, the memory state, the last review (UTC ms and study day), the
+//   first review's day, reviews, lapses and the book order, the phase (learning, review,
+//   relearning), the step and when a word on a step is due (UTC ms), the stabilities of the
+//   lower grades at the last review;
+//   last, the XXH64 of every byte before it.
+// Texts are a 32-bit length and UTF-8 bytes. Due days are not kept: they follow from the
+// stability and the desired retention, which may change without a new replay.
+
+#include "memory/memorymodel.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace lexarion {
+
+// Raised whenever the layout above or what the replay makes of the log changes.
+inline constexpr int MemorySnapshotFormat = 2;
+
+inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
+
+// The snapshot's place for the log at `logPath`: in the same folder.
+QString MemorySnapshotPath(const QString& logPath);
+
+struct MemorySnapshot {
+    MemoryModel model;
+    // How much of the log it stands for: whole lines from the start.
+    qsizetype coveredBytes = 0;
+    int skippedLines = 0;
+};
+
+// The file for `model`, the replay of the first `coveredBytes` of the log `log` (whole lines) in
+// which `skippedLines` lines were skipped.
+QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
+                                qsizetype coveredBytes, int skippedLines);
+
+// The snapshot in `bytes` when it may stand for the start of the log `log` under `settings`:
+// whole and unchanged, of this format and Qt version, replayed with the same day-start hour and
+// weights, over bytes the log still begins with. Nothing otherwise.
+std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArrayView log,
+                                                  const MemorySettings& settings);
+
+// The snapshot beside the log at `logPath` when it may stand for the start of `log` (the log's
+// bytes) under `settings`. One that may not is removed, so that it is not read again.
+std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
+                                                 const MemorySettings& settings);
+
+// Writes the snapshot of `model` beside the log at `logPath`, replacing the file atomically: a
+// kill leaves the old snapshot or the new one, never a part. False when it could not be written.
+bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
+                        qsizetype coveredBytes, int skippedLines);
+
+} // namespace lexarion

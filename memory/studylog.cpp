@@ -1,0 +1,600 @@
+#include "memory/studylog.h"
+
+#include "platform/textfile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTimeZone>
+#include <algorithm>
+#include <array>
+
+namespace lexarion {
+
+namespace {
+
+constexpr qint64 MillisecondsPerDay = 86'400'000;
+constexpr qint64 UnixEpochJulianDay = 2'440'588;
+
+constexpr std::array<std::string_view, 10> KindNames = {
+    "Shown",  "Heard",    "TypedRight",  "TypedWrong",      "GaveUp",
+    "Graded", "LookedUp", "AddedToBook", "DeletedFromBook", "Undone",
+};
+
+quint32 Fnv1a(QByteArrayView bytes) {
+    quint32 hash = 2166136261u;
+    for (const char c : bytes) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+QByteArray Field(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    for (char& c : bytes) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return bytes;
+}
+
+qint64 FloorDiv(qint64 a, qint64 b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+void AppendDigits(QByteArray& out, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, width);
+}
+
+// Reads `width` digits at `pos`; -1 when any is not a digit.
+int Digits(QByteArrayView text, qsizetype pos, int width) {
+    int value = 0;
+    for (int i = 0; i < width; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+QByteArray FormatTime(qint64 utcMilliseconds, int offsetSeconds) {
+    const qint64 local = utcMilliseconds + qint64(offsetSeconds) * 1000;
+    const qint64 days = FloorDiv(local, MillisecondsPerDay);
+    const qint64 ms = local - days * MillisecondsPerDay;
+    const QDate date = QDate::fromJulianDay(UnixEpochJulianDay + days);
+    QByteArray out;
+    out.reserve(29);
+    AppendDigits(out, date.year(), 4);
+    out += '-';
+    AppendDigits(out, date.month(), 2);
+    out += '-';
+    AppendDigits(out, date.day(), 2);
+    out += 'T';
+    AppendDigits(out, int(ms / 3'600'000), 2);
+    out += ':';
+    AppendDigits(out, int(ms / 60'000 % 60), 2);
+    out += ':';
+    AppendDigits(out, int(ms / 1000 % 60), 2);
+    out += '.';
+    AppendDigits(out, int(ms % 1000), 3);
+    const int offsetMinutes = std::abs(offsetSeconds) / 60;
+    out += offsetSeconds < 0 ? '-' : '+';
+    AppendDigits(out, offsetMinutes / 60, 2);
+    out += ':';
+    AppendDigits(out, offsetMinutes % 60, 2);
+    return out;
+}
+
+// "yyyy-MM-ddTHH:mm:ss.zzz+hh:mm", exactly as written.
+bool ParseTime(QByteArrayView text, qint64& utcMilliseconds, int& offsetSeconds) {
+    if (text.size() != 29 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != '.' ||
+        (text[23] != '+' && text[23] != '-') || text[26] != ':')
+        return false;
+    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+    const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2);
+    const int second = Digits(text, 17, 2), ms = Digits(text, 20, 3);
+    const int offsetHours = Digits(text, 24, 2), offsetMinutes = Digits(text, 27, 2);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0 ||
+        offsetHours < 0 || offsetHours > 18 || offsetMinutes < 0 || offsetMinutes > 59)
+        return false;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return false;
+    offsetSeconds = (offsetHours * 3600 + offsetMinutes * 60) * (text[23] == '-' ? -1 : 1);
+    const qint64 local = (date.toJulianDay() - UnixEpochJulianDay) * MillisecondsPerDay +
+                         ((hour * 60 + minute) * 60 + second) * 1000LL + ms;
+    utcMilliseconds = local - qint64(offsetSeconds) * 1000;
+    return true;
+}
+
+// A decimal number with an optional minus sign, as FormatStudyLogLine writes it.
+bool ParseNumber(QByteArrayView text, qint64& value) {
+    const bool negative = text.startsWith('-');
+    if (negative)
+        text = text.sliced(1);
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    return true;
+}
+
+// Eight lowercase hexadecimal digits.
+bool ParseCheck(QByteArrayView text, quint32& value) {
+    if (text.size() != 8)
+        return false;
+    value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | quint32(digit);
+    }
+    return true;
+}
+
+} // namespace
+
+int StudyDay(qint64 utcMilliseconds, int offsetSeconds, int dayStartHour) {
+    const qint64 local =
+        utcMilliseconds + qint64(offsetSeconds) * 1000 - qint64(dayStartHour) * 3'600'000;
+    return int(UnixEpochJulianDay + FloorDiv(local, MillisecondsPerDay));
+}
+
+int StudyDay(const QDateTime& time, int dayStartHour) {
+    return StudyDay(time.toMSecsSinceEpoch(), time.offsetFromUtc(), dayStartHour);
+}
+
+QDateTime StudyLogEntry::Time() const {
+    return QDateTime::fromMSecsSinceEpoch(utcMilliseconds, Qt::OffsetFromUTC, offsetSeconds);
+}
+
+StudyLogEntry EntryOf(const StudyEvent& event) {
+    StudyLogEntry entry;
+    entry.kind = event.kind;
+    entry.rating = event.rating;
+    entry.list = event.list;
+    entry.word = event.word;
+    entry.answerMilliseconds = event.answerMilliseconds;
+    entry.utcMilliseconds = event.time.toMSecsSinceEpoch();
+    entry.offsetSeconds = event.time.offsetFromUtc();
+    return entry;
+}
+
+QByteArray FormatStudyLogLine(const StudyLogEntry& entry) {
+    QByteArray line = FormatTime(entry.utcMilliseconds, entry.offsetSeconds);
+    line += '\t';
+    const std::string_view kind = KindNames[size_t(entry.kind)];
+    line.append(kind.data(), qsizetype(kind.size()));
+    line += '\t' + QByteArray::number(entry.rating) + '\t' + Field(entry.list) + '\t' +
+            Field(entry.word) + '\t' + QByteArray::number(entry.answerMilliseconds) + '\t';
+    line += QByteArray::number(Fnv1a(line), 16).rightJustified(8, '0');
+    line += '\n';
+    return line;
+}
+
+namespace {
+
+std::optional<StudyLogEntry> ParseLine(QByteArrayView line, RepeatedTextDecoder& lists) {
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.size() < 9 || line[line.size() - 9] != '\t')
+        return std::nullopt;
+    const QByteArrayView body = line.first(line.size() - 8);
+    quint32 check = 0;
+    if (!ParseCheck(line.last(8), check) || check != Fnv1a(body))
+        return std::nullopt;
+
+    std::array<QByteArrayView, 6> fields;
+    qsizetype start = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const qsizetype tab = body.indexOf('\t', start);
+        if (tab < 0)
+            return std::nullopt;
+        fields[i] = body.sliced(start, tab - start);
+        start = tab + 1;
+    }
+    if (start != body.size())
+        return std::nullopt;
+
+    StudyLogEntry entry;
+    if (!ParseTime(fields[0], entry.utcMilliseconds, entry.offsetSeconds))
+        return std::nullopt;
+    const auto kind = std::find(KindNames.begin(), KindNames.end(),
+                                std::string_view(fields[1].data(), size_t(fields[1].size())));
+    if (kind == KindNames.end())
+        return std::nullopt;
+    entry.kind = StudyEventKind(kind - KindNames.begin());
+    qint64 rating = 0;
+    if (!ParseNumber(fields[2], rating) || rating < 0 || rating > 4 ||
+        !ParseNumber(fields[5], entry.answerMilliseconds))
+        return std::nullopt;
+    entry.rating = int(rating);
+    entry.list = lists.Decode(fields[3]);
+    entry.word = QString::fromUtf8(fields[4]);
+    return entry;
+}
+
+} // namespace
+
+const QString& RepeatedTextDecoder::Decode(QByteArrayView utf8) {
+    if (!decoded_ || utf8 != bytes_) {
+        bytes_ = utf8.toByteArray();
+        text_ = QString::fromUtf8(utf8);
+        decoded_ = true;
+    }
+    return text_;
+}
+
+std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
+    RepeatedTextDecoder lists;
+    return ParseLine(line, lists);
+}
+
+namespace {
+
+constexpr QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView UndoneField("\tUndone\t");
+
+// The first line of a file without the byte-order mark an editor may have put before it.
+QByteArrayView WithoutBom(QByteArrayView line) {
+    return line.startsWith(Utf8Bom) ? line.sliced(Utf8Bom.size()) : line;
+}
+
+// Finds the grades that Undone lines take back, fed the log's lines in order with where each
+// begins.
+class TakenBackFinder {
+public:
+    void Line(QByteArrayView line, qint64 offset) {
+        if (!line.contains("\tGraded\t") && !line.contains(UndoneField))
+            return;
+        const std::optional<StudyLogEntry> entry = ParseLine(line, lists_);
+        if (!entry)
+            return;
+        if (entry->kind == StudyEventKind::Graded) {
+            open_[entry->word].push_back(offset);
+        } else if (entry->kind == StudyEventKind::Undone) {
+            const auto found = open_.find(entry->word);
+            if (found != open_.end() && !found->empty()) {
+                grades_.push_back(found->back());
+                found->pop_back();
+            }
+        }
+    }
+    std::vector<qsizetype> Take() {
+        std::sort(grades_.begin(), grades_.end());
+        return std::move(grades_);
+    }
+
+private:
+    RepeatedTextDecoder lists_;
+    // The grades of each word not yet taken back, the latest last.
+    QHash<QString, std::vector<qsizetype>> open_;
+    std::vector<qsizetype> grades_;
+};
+
+// The grades taken back, in ascending order, passed over as the lines go by.
+class TakenBack {
+public:
+    explicit TakenBack(std::vector<qsizetype> offsets) : offsets_(std::move(offsets)) {}
+    // True when the line at `offset` is a grade taken back.
+    bool Skips(qint64 offset) {
+        while (next_ < offsets_.size() && offsets_[next_] < offset)
+            ++next_;
+        return next_ < offsets_.size() && offsets_[next_] == offset;
+    }
+
+private:
+    std::vector<qsizetype> offsets_;
+    size_t next_ = 0;
+};
+
+// The events of the whole lines `bytes`, which begin `base` bytes into the log; with `atStart`,
+// the first of them may be the header. Undone lines and the grades they take back are left out.
+int ForEachEntry(QByteArrayView bytes, qint64 base, bool atStart, TakenBack& takenBack,
+                 RepeatedTextDecoder& lists,
+                 const std::function<void(const StudyLogEntry&)>& onEntry) {
+    int skipped = 0;
+    bool first = atStart;
+    ForEachLine(bytes, [&](QByteArrayView line) {
+        if (first && WithoutBom(line) == QByteArrayView(StudyLogHeader)) {
+            first = false;
+            return;
+        }
+        first = false;
+        if (takenBack.Skips(base + (line.data() - bytes.data())))
+            return;
+        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists)) {
+            if (entry->kind != StudyEventKind::Undone)
+                onEntry(*entry);
+        } else {
+            ++skipped;
+        }
+    });
+    return skipped;
+}
+
+// The log is read in blocks of this size; a line longer than the longest kept is no event.
+constexpr qint64 StreamBlockBytes = qint64(4) << 20;
+constexpr qsizetype LongestLine = qsizetype(1) << 20;
+
+// Reads the file from its start in blocks and hands on its whole lines, a block's worth at a
+// time, with where they begin in the file; a line too long to be an event is counted in
+// `tooLong` and passed over. False when the file cannot be read.
+bool ForEachBlockOfLines(QFile& file, const std::function<void(QByteArrayView, qint64)>& onLines,
+                         int& tooLong) {
+    if (!file.seek(0))
+        return false;
+    QByteArray pending;
+    qint64 pendingAt = 0;
+    // Within a line too long to be an event, until its end.
+    bool dropping = false;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (file.error() != QFileDevice::NoError)
+            return false;
+        const bool atEnd = block.isEmpty();
+        if (dropping) {
+            const qsizetype lineEnd = block.indexOf('\n');
+            if (lineEnd < 0 && !atEnd)
+                continue;
+            pendingAt = file.pos() - block.size() + lineEnd + 1;
+            pending = lineEnd < 0 ? QByteArray() : block.sliced(lineEnd + 1);
+            dropping = false;
+        } else {
+            pending += block;
+        }
+        // Whole lines go; the start of a line the block cut waits for the rest of it.
+        const qsizetype whole = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
+        if (whole == 0 && pending.size() > LongestLine) {
+            ++tooLong;
+            pending.clear();
+            dropping = true;
+            continue;
+        }
+        onLines(QByteArrayView(pending).first(whole), pendingAt);
+        pending.remove(0, whole);
+        pendingAt += whole;
+        if (atEnd)
+            return true;
+    }
+}
+
+// True when the file holds an Undone line, looked for without reading its lines.
+bool HoldsUndone(QFile& file) {
+    if (!file.seek(0))
+        return false;
+    QByteArray tail;
+    while (true) {
+        const QByteArray block = file.read(StreamBlockBytes);
+        if (block.isEmpty())
+            return false;
+        if ((tail + block.first(std::min(block.size(), UndoneField.size())))
+                .contains(UndoneField) ||
+            block.contains(UndoneField))
+            return true;
+        tail = block.last(std::min(block.size(), UndoneField.size() - 1));
+    }
+}
+
+} // namespace
+
+bool BeginsWithStudyLogHeader(QByteArrayView start) {
+    start = WithoutBom(start);
+    const QByteArrayView header(StudyLogHeader);
+    if (!start.startsWith(header))
+        return false;
+    const QByteArrayView rest = start.sliced(header.size());
+    return rest.isEmpty() || rest.startsWith('\n') || rest.startsWith('\r');
+}
+
+std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes) {
+    // Most logs hold no undo: one search instead of a second reading.
+    if (!bytes.contains(UndoneField))
+        return {};
+    TakenBackFinder finder;
+    ForEachLine(bytes, [&](QByteArrayView line) { finder.Line(line, line.data() - bytes.data()); });
+    return finder.Take();
+}
+
+int ForEachStudyLogEntry(QByteArrayView bytes,
+                         const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
+    const QByteArrayView lines = bytes.sliced(from);
+    TakenBack takenBack(TakenBackGrades(lines));
+    RepeatedTextDecoder lists;
+    return ForEachEntry(lines, 0, from == 0, takenBack, lists, onEntry);
+}
+
+std::optional<int>
+ForEachStudyLogEntryInFile(const QString& path,
+                           const std::function<void(const StudyLogEntry&)>& onEntry,
+                           const std::function<void(qint64 read, qint64 size)>& progress) {
+    QFile file(path);
+    if (StudyLogLeadsOut(path) || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
+        file.size() > MaxFileBytes(FileKind::StudyLog))
+        return std::nullopt;
+    int tooLong = 0;
+    // The grades taken back are found first, in a reading of their own, when there are any.
+    std::vector<qsizetype> undone;
+    if (HoldsUndone(file)) {
+        TakenBackFinder finder;
+        const bool read = ForEachBlockOfLines(
+            file,
+            [&](QByteArrayView lines, qint64 at) {
+                ForEachLine(lines, [&](QByteArrayView line) {
+                    finder.Line(line, at + (line.data() - lines.data()));
+                });
+            },
+            tooLong);
+        if (!read)
+            return std::nullopt;
+        undone = finder.Take();
+        tooLong = 0;
+    }
+    TakenBack takenBack(std::move(undone));
+    RepeatedTextDecoder lists;
+    int skipped = 0;
+    const qint64 size = file.size();
+    const bool read = ForEachBlockOfLines(
+        file,
+        [&](QByteArrayView lines, qint64 at) {
+            skipped += ForEachEntry(lines, at, at == 0, takenBack, lists, onEntry);
+            if (progress)
+                progress(at + lines.size(), size);
+        },
+        tooLong);
+    if (!read)
+        return std::nullopt;
+    return skipped + tooLong;
+}
+
+StudyLogContents ParseStudyLog(QByteArrayView bytes) {
+    StudyLogContents contents;
+    contents.entries.reserve(size_t(bytes.count('\n')));
+    contents.skippedLines = ForEachStudyLogEntry(
+        bytes, [&](const StudyLogEntry& entry) { contents.entries.push_back(entry); });
+    return contents;
+}
+
+bool StudyLogLeadsOut(const QString& path) {
+    return !StaysInFolder(path, QFileInfo(path).absolutePath());
+}
+
+StudyLogContents ReadStudyLog(const QString& path) {
+    if (StudyLogLeadsOut(path))
+        return {};
+    const std::optional<FileContents> file = FileContents::Open(path, FileKind::StudyLog);
+    if (!file)
+        return {};
+    return ParseStudyLog(file->Bytes());
+}
+
+bool IsStudyLogFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    if (!info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = file.read(Utf8Bom.size() + qstrlen(StudyLogHeader) + 1);
+    return start.isEmpty() || BeginsWithStudyLogHeader(start);
+}
+
+QString SetAsideUnreadableStudyLog(const QString& path, const QDateTime& now) {
+    if (IsStudyLogFile(path) || !QFileInfo(path).isFile() || StudyLogLeadsOut(path))
+        return {};
+    const QString base =
+        path + QStringLiteral(".unreadable-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    return QFile::rename(path, aside) ? aside : QString();
+}
+
+namespace {
+
+// Why nothing may be appended to the log at `path` now; None when it may.
+SaveFault AppendFault(const QString& path) {
+    if (StudyLogLeadsOut(path))
+        return SaveFault::LinkOutside;
+    const QFileInfo info(path);
+    if (!IsStudyLogFile(path))
+        return info.isFile() ? SaveFault::Failed : SaveFault::NotAFile;
+    if (info.isFile()) {
+        // The owner's write bit, not whether this process may write: root may write anything,
+        // yet a log its owner made read-only is kept as it is, as the user's other files are.
+        if (!info.permission(QFileDevice::WriteOwner))
+            return SaveFault::ReadOnly;
+        if (info.size() > MaxFileBytes(FileKind::StudyLog))
+            return SaveFault::TooLarge;
+    }
+    return SaveFault::None;
+}
+
+// Appends the event lines `lines` to the log at `path` (the header first into a new or empty
+// file) in one write; returns how many of them are in the log. A write that fails part way
+// may leave some lines whole on the disk: they count as written, and the rest of the write is
+// cut off again, so that the log still ends with a whole line (or a header that is whole).
+size_t AppendLines(const QString& path, const std::deque<QByteArray>& lines, SaveFault& fault) {
+    fault = AppendFault(path);
+    if (fault != SaveFault::None)
+        return 0;
+    const qint64 before = QFileInfo(path).size();
+    QByteArray bytes;
+    if (before == 0)
+        bytes = QByteArray(StudyLogHeader) + '\n';
+    for (const QByteArray& line : lines)
+        bytes += line;
+    fault = AppendRecordDurably(path, bytes);
+    if (fault == SaveFault::None)
+        return lines.size();
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(before))
+        return 0;
+    const QByteArray added = file.read(bytes.size() + 2);
+    // A line feed that ended a torn last line first, then what was written of `bytes`.
+    qsizetype start = before > 0 && added.startsWith('\n') ? 1 : 0;
+    const QByteArrayView got = QByteArrayView(added).sliced(start);
+    if (!bytes.startsWith(got))
+        return 0; // someone else wrote there: left alone
+    const qsizetype header = before == 0 ? qsizetype(qstrlen(StudyLogHeader)) + 1 : 0;
+    qsizetype keep = 0;
+    size_t written = 0;
+    if (got.size() < header) {
+        start = 0; // a header cut short would make the file no study log
+    } else {
+        keep = header;
+        for (const QByteArray& line : lines) {
+            if (keep + line.size() > got.size())
+                break;
+            keep += line.size();
+            ++written;
+        }
+    }
+    file.resize(before + start + keep);
+    if (written == lines.size())
+        fault = SaveFault::None;
+    return written;
+}
+
+} // namespace
+
+SaveFault AppendToStudyLog(const QString& path, const StudyLogEntry& entry) {
+    SaveFault fault = SaveFault::None;
+    AppendLines(path, {FormatStudyLogLine(entry)}, fault);
+    return fault;
+}
+
+SaveFault StudyLogWriter::Append(const StudyLogEntry& entry) {
+    waiting_.push_back(FormatStudyLogLine(entry));
+    return Flush();
+}
+
+SaveFault StudyLogWriter::Flush() {
+    if (waiting_.empty())
+        return SaveFault::None;
+    SaveFault fault = SaveFault::None;
+    const size_t written = AppendLines(path_, waiting_, fault);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + qsizetype(written));
+    return waiting_.empty() ? SaveFault::None : fault;
+}
+
+} // namespace lexarion

@@ -1,0 +1,181 @@
+#include "memory/studymemory.h"
+
+#include "core/appstate.h"
+#include "core/settings.h"
+#include "memory/memorysnapshot.h"
+#include "platform/textfile.h"
+#include "wordlist/wordentry.h"
+#include "wordlist/wordlist.h"
+
+#include <QFileInfo>
+#include <QTimeZone>
+#include <algorithm>
+
+namespace lexarion {
+
+StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
+                         const QDateTime& now)
+    : logPath_(std::move(logPath)), bookPath_(bookPath), model_(settings),
+      logLeadsOut_(StudyLogLeadsOut(logPath_)) {
+    setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
+    Replay(settings);
+}
+
+void StudyMemory::Replay(const MemorySettings& settings) {
+    model_ = MemoryModel(settings);
+    skippedLines_ = 0;
+    replayedEntries_ = 0;
+    const std::optional<FileContents> file =
+        logLeadsOut_ ? std::nullopt : FileContents::Open(logPath_, FileKind::StudyLog);
+    const QByteArrayView log = file ? QByteArrayView(file->Bytes()) : QByteArrayView();
+    qsizetype from = 0;
+    if (std::optional<MemorySnapshot> snapshot = LoadMemorySnapshot(logPath_, log, settings)) {
+        // An undo after it that takes back no grade after it may take back one it stands for:
+        // then the whole log is replayed.
+        const QByteArrayView after = log.sliced(snapshot->coveredBytes);
+        if (after.count("\tUndone\t") == qsizetype(TakenBackGrades(after).size())) {
+            model_ = std::move(snapshot->model);
+            skippedLines_ = snapshot->skippedLines;
+            from = snapshot->coveredBytes;
+        }
+    }
+    const auto apply = [this](const StudyLogEntry& entry) {
+        model_.Apply(entry);
+        ++replayedEntries_;
+    };
+    // The whole lines first, so that a new snapshot stands for exactly them; a torn last line
+    // is replayed after it, and again next time, until the next append ends it with a line break.
+    const qsizetype whole = log.lastIndexOf('\n') + 1;
+    if (whole > from) {
+        const int skipped = ForEachStudyLogEntry(log.first(whole), apply, from);
+        skippedLines_ += skipped;
+        if (replayedEntries_ + skipped >= SnapshotAfterLines)
+            SaveMemorySnapshot(logPath_, model_, log, whole, skippedLines_);
+    }
+    skippedLines_ += ForEachStudyLogEntry(log, apply, std::max(from, whole));
+    model_.AddBookWords(WordListHeadwords(bookPath_));
+    // What an undo starts again from; the events since, the ones still waiting for room in the
+    // log among them, follow it.
+    base_ = model_;
+    session_.clear();
+    for (const QByteArray& line : writer_.WaitingLines())
+        session_ += line;
+    ForEachStudyLogEntry(session_, [this](const StudyLogEntry& entry) { model_.Apply(entry); });
+}
+
+void StudyMemory::Report(const StudyEvent& event) {
+    const StudyLogEntry entry = EntryOf(event);
+    lastAppendFault_ = writer_.Append(entry);
+    if (onAppended_)
+        onAppended_(lastAppendFault_);
+    // An undo takes a grade out of the history: the model is the log replayed without it, as
+    // the next log-in will see it: the replay at log-in and the events since.
+    session_ += FormatStudyLogLine(entry);
+    if (entry.kind == StudyEventKind::Undone) {
+        model_ = base_;
+        ForEachStudyLogEntry(session_, [this](const StudyLogEntry& e) { model_.Apply(e); });
+    } else {
+        model_.Apply(entry);
+    }
+    Tell();
+}
+
+void StudyMemory::Flush() {
+    if (writer_.Waiting() == 0)
+        return;
+    lastAppendFault_ = writer_.Flush();
+    if (onAppended_)
+        onAppended_(lastAppendFault_);
+}
+
+void StudyMemory::SetSettings(const MemorySettings& settings) {
+    const MemorySettings& before = model_.Settings();
+    // What the replay made of the log depends on these; the rest only on the due days.
+    if (before.dayStartHour != settings.dayStartHour ||
+        before.parameters.w != settings.parameters.w ||
+        before.learningStepMinutes != settings.learningStepMinutes ||
+        before.relearningStepMinutes != settings.relearningStepMinutes)
+        Replay(settings);
+    else {
+        model_.SetSettings(settings);
+        base_.SetSettings(settings);
+    }
+    Tell();
+}
+
+void StudyMemory::Tell() {
+    for (const auto& listener : listeners_)
+        listener();
+}
+
+MemorySettings ReadMemorySettings(const AppState& app) {
+    MemorySettings settings;
+    bool ok = false;
+    const double retention = ReadSetting(app, setting::DesiredRetention).toDouble(&ok);
+    if (ok)
+        settings.parameters.desiredRetention = std::clamp(retention, 0.70, 0.97);
+    const int perDay = ReadSetting(app, setting::NewWordsPerDay).toInt(&ok);
+    if (ok)
+        settings.newWordsPerDay = std::clamp(perDay, 0, 9999);
+    const int hour = ReadSetting(app, setting::DayStartHour).toInt(&ok);
+    if (ok)
+        settings.dayStartHour = std::clamp(hour, 0, 23);
+    return settings;
+}
+
+StudyMemory* StudyMemoryOf(const AppState& app) {
+    return dynamic_cast<StudyMemory*>(app.studyEvents);
+}
+
+void GradeWordOnWindow(const AppState& app, fsrs::Rating rating) {
+    if (!app.wordList.IsValidPosition(app.currentWordIndex))
+        return;
+    StudyEvent event;
+    event.kind = StudyEventKind::Graded;
+    event.word = EntryWord(app.wordList.Item(app.currentWordIndex), QString());
+    event.list = QFileInfo(app.loadedWordListPath).fileName();
+    event.rating = int(rating);
+    ReportStudyEvent(app, event);
+}
+
+QString DueText(const MemoryModel& model, const QDateTime& now) {
+    const QString due = QStringLiteral("今日待复习 %1 个单词")
+                            .arg(model.DueCount(now) + model.NewWordsLeftToday(now));
+    const QString next = NextDueText(model, now);
+    return next.isEmpty() ? due : due + u'，' + next;
+}
+
+QString NextDueText(const MemoryModel& model, const QDateTime& now) {
+    if (const std::optional<MemoryModel::Coming> coming = model.NextOnStep(now)) {
+        return QStringLiteral("%1后还有 %2 个")
+            .arg(WaitText(coming->utc - now.toMSecsSinceEpoch()))
+            .arg(coming->count);
+    }
+    // Tomorrow is told once today's words are done.
+    if (model.DueCount(now) + model.NewWordsLeftToday(now) > 0)
+        return QString();
+    const QDateTime tomorrow = model.NextDayStart(now);
+    const int count = model.DueCount(tomorrow) + model.NewWordsLeftToday(tomorrow);
+    return count > 0 ? QStringLiteral("明天 %1 个").arg(count) : QString();
+}
+
+QDateTime NextDueChange(const MemoryModel& model, const QDateTime& now) {
+    const QDateTime tomorrow = model.NextDayStart(now);
+    if (const std::optional<MemoryModel::Coming> coming = model.NextOnStep(now))
+        return std::min(tomorrow, QDateTime::fromMSecsSinceEpoch(coming->utc, now.timeZone()));
+    return tomorrow;
+}
+
+QStringList WordListHeadwords(const QString& path) {
+    QStringList words;
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes;
+    if (!bytes)
+        return words;
+    for (const QString& line : DecodeLines(*bytes).lines) {
+        if (IsEntryLine(line))
+            words.push_back(EntryWord(line, QString()));
+    }
+    return words;
+}
+
+} // namespace lexarion
