@@ -12,6 +12,8 @@
 namespace lexarion {
 
 inline constexpr int ConsoleButtonCount = 10;
+// The large button above the ten.
+inline constexpr QStringView ConsoleDailyLabel = u"今日学习";
 
 enum class ButtonLook { Normal, Hover, Pressed };
 

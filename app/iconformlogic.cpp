@@ -26,6 +26,7 @@ const QList<TrayMenuItem>& MainMenuItems() {
     static const QList<TrayMenuItem> items = {
         Item("ControlMenu", "Lexarion控制台(&C)...", Command::ShowConsole),
         Separator("BlankMenu1"),
+        Item("DailyMenu", "今日学习(&D)...", Command::OpenDailyForm),
         Item("RememberMenu", "单词记忆(&W)...", Command::OpenRememberForm),
         Item("ReviewMenu", "复习(&V)...", Command::OpenReviewForm),
         Item("MustRemeberSettingMenu", "不得不记单词设置(&M)...", Command::MustRememberSettings),

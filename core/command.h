@@ -11,6 +11,8 @@ enum class Command {
 
     // The tray menu and the console.
     ShowConsole,
+    // "今日学习": the day's new words and reviews in one session.
+    OpenDailyForm,
     OpenRememberForm,
     OpenReviewForm,
     MustRememberSettings,

@@ -29,6 +29,7 @@ const std::array<SlotInfo, StoredHotKeyCount> Slots{{
     {Command::KnowWord, "认识"},
     {Command::DontKnowWord, "不认识"},
     {Command::OpenReviewForm, "复习"},
+    {Command::OpenDailyForm, "今日学习"},
 }};
 
 constexpr int ModifierShift = 256;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The hot-key slots of the word window: the combination each stores in section
-// "RememberSetting" ("HotKey0" to "HotKey11", key code + 256 × modifier mask, see
+// "RememberSetting" ("HotKey0" to "HotKey12", key code + 256 × modifier mask, see
 // platform/virtualkey.h), their registration with the system while the word window is open,
 // and the command a pressed hot key runs. The key names shown by the hot-key capture box.
 
@@ -19,8 +19,8 @@ namespace lexarion {
 
 class AppState;
 
-// Every slot the display settings' hot-key page shows and stores ("HotKey0" to "HotKey11").
-inline constexpr int StoredHotKeyCount = 12;
+// Every slot the display settings' hot-key page shows and stores ("HotKey0" to "HotKey12").
+inline constexpr int StoredHotKeyCount = 13;
 // The selection lookup's slot ("HotKey8"): stored like the others, but registered by the
 // program for its whole run (tools/ui/lookuppopup.h), not by the word window.
 inline constexpr int SelectionLookupSlot = 8;

@@ -28,7 +28,7 @@ SaveLastDictionaryFile=cet-4.wsl
 "
 e2e_start
 console=$(e2e_log_in Lexarion)
-e2e_key "$console" space # the first button, "单词记忆"
+e2e_key "$console" Tab space # the first button, "单词记忆", after "今日学习"
 word=$(e2e_wait_window "单词记忆" 5)
 sleep 4 # the first step, after three seconds, shows a word
 mkdir -p packaging/screenshots

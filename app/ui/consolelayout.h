@@ -29,4 +29,23 @@ inline QRect ConsoleDueRect() {
     return QRect(124, 370, 250, 20);
 }
 
+// The console window shows the background with a band let in below its banner, where the large
+// button "今日学习" sits above the ten. The picture's rows from ConsoleBannerBottom down are
+// shown lower by the band's height, with every button and label on them, so a skin's
+// background of the picture's size fits as it is.
+inline constexpr int ConsoleBannerBottom = 108;
+inline constexpr int ConsoleDailyBandHeight = 62;
+inline constexpr int ConsoleHeight = ConsoleBackHeight + ConsoleDailyBandHeight;
+
+// Where a place on the background picture is shown on the console.
+inline QRect ConsoleShown(QRect onPicture) {
+    return onPicture.top() >= ConsoleBannerBottom ? onPicture.translated(0, ConsoleDailyBandHeight)
+                                                  : onPicture;
+}
+
+// The large button, as wide as both panels of buttons below it.
+inline QRect ConsoleDailyRect() {
+    return QRect(34, ConsoleBannerBottom + 14, 482, 46);
+}
+
 } // namespace lexarion

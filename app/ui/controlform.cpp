@@ -153,22 +153,151 @@ private:
     std::function<void()> press_;
 };
 
+// The console's background picture, shown with the band for the large button let in.
 class Picture : public QWidget {
 public:
     explicit Picture(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
-    void SetPicture(const SkinImage& picture) {
-        picture_ = picture;
-        update();
-    }
 
 protected:
+    // The banner as the picture has it, the band below it in the colour of the picture just
+    // under the banner, and the rest of the picture below the band.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        DrawSkinPicture(p, QPoint(0, 0), picture_, devicePixelRatioF());
+        const qreal ratio = devicePixelRatioF();
+        p.save();
+        p.setClipRect(QRect(0, 0, width(), ConsoleBannerBottom));
+        DrawSkinPicture(p, QPoint(0, 0), picture_, ratio);
+        p.restore();
+        p.fillRect(QRect(0, ConsoleBannerBottom, width(), ConsoleDailyBandHeight), bandColour_);
+        p.setClipRect(
+            QRect(0, ConsoleBannerBottom + ConsoleDailyBandHeight, width(), ConsoleBackHeight));
+        DrawSkinPicture(p, QPoint(0, ConsoleDailyBandHeight), picture_, ratio);
+    }
+
+public:
+    void SetPicture(const SkinImage& picture) {
+        picture_ = picture;
+        const QImage image = picture_.normal.toImage();
+        bandColour_ = image.isNull() ? palette().color(QPalette::Window)
+                                     : image.pixelColor(4, ConsoleBannerBottom + 6);
+        update();
     }
 
 private:
     SkinImage picture_;
+    QColor bandColour_;
+};
+
+// The large button "今日学习" above the ten, drawn in the colours of the skin's first button
+// picture, and pressed by a click, by Space or Enter while it has the keys, and by a screen
+// reader. The console opens with the keys on it.
+class LargeButton : public PressableWidget {
+public:
+    LargeButton(QWidget* parent, std::function<void()> press)
+        : PressableWidget(parent), press_(std::move(press)) {
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void Press() override { press_(); }
+    // The colours of the top and bottom of a button picture of the skin.
+    void SetColours(const SkinImage& button) {
+        const QImage image = button.normal.toImage();
+        if (!image.isNull()) {
+            const int x = image.width() - 8;
+            top_ = image.pixelColor(x, 5);
+            bottom_ = image.pixelColor(x, image.height() - 5);
+        }
+        update();
+    }
+    ButtonLook Look() const { return look_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool sunk = look_ == ButtonLook::Pressed;
+        QLinearGradient shade(0, 0, 0, height());
+        shade.setColorAt(0, sunk ? bottom_ : top_);
+        shade.setColorAt(0.5, (sunk ? bottom_ : top_).darker(110));
+        shade.setColorAt(0.51, (sunk ? top_ : bottom_).lighter(110));
+        shade.setColorAt(1, sunk ? top_ : bottom_);
+        p.setPen(
+            QPen(look_ == ButtonLook::Hover ? QColor(0x0b, 0x3a, 0x8c) : bottom_.darker(140), 1));
+        p.setBrush(shade);
+        p.drawRoundedRect(r, ButtonRounding, ButtonRounding);
+        QFont caption = font();
+        caption.setPixelSize(22);
+        caption.setBold(true);
+        p.setFont(caption);
+        p.setPen(Qt::white);
+        p.drawText(rect().translated(sunk ? 1 : 0, sunk ? 1 : 0), Qt::AlignCenter,
+                   ConsoleDailyLabel.toString());
+        if (hasFocus())
+            DrawFocusRectangle(p, rect().adjusted(3, 3, -3, -3));
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (IsPressKey(event)) {
+            if (!event->isAutoRepeat())
+                SetLook(ButtonLook::Pressed);
+            return;
+        }
+        PressableWidget::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!IsPressKey(event)) {
+            PressableWidget::keyReleaseEvent(event);
+            return;
+        }
+        if (event->isAutoRepeat())
+            return;
+        SetLook(ButtonLook::Normal);
+        Press();
+    }
+    void mouseMoveEvent(QMouseEvent*) override {
+        if (look_ == ButtonLook::Normal)
+            SetLook(ButtonLook::Hover);
+    }
+    void leaveEvent(QEvent*) override { SetLook(ButtonLook::Normal); }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton)
+            SetLook(ButtonLook::Pressed);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const bool inside = rect().contains(event->position().toPoint());
+        SetLook(inside ? ButtonLook::Hover : ButtonLook::Normal);
+        if (inside)
+            Press();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        update();
+        PressableWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        SetLook(ButtonLook::Normal);
+        PressableWidget::focusOutEvent(event);
+    }
+
+private:
+    static bool IsPressKey(const QKeyEvent* event) {
+        const int key = event->key();
+        return event->modifiers() == Qt::NoModifier &&
+               (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    }
+    void SetLook(ButtonLook look) {
+        if (look_ == look)
+            return;
+        look_ = look;
+        update();
+    }
+
+    std::function<void()> press_;
+    ButtonLook look_ = ButtonLook::Normal;
+    QColor top_{0x4a, 0x8a, 0xd8};
+    QColor bottom_{0x1c, 0x4e, 0x9c};
 };
 
 // The console picture `name`, with its dense picture where there is one: the skin's own when its
@@ -199,7 +328,7 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
 
     backImage_ = new Picture(this);
     backImage_->setObjectName(QStringLiteral("BackImage"));
-    backImage_->setGeometry(0, 0, ConsoleBackWidth, ConsoleBackHeight);
+    backImage_->setGeometry(0, 0, ConsoleBackWidth, ConsoleHeight);
     backImage_->setFocusPolicy(Qt::StrongFocus);
     backImage_->installEventFilter(this);
     for (int i = 0; i < ConsoleButtonCount; ++i) {
@@ -211,7 +340,7 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
             },
             [this, i] { return backImage_->hasFocus() && buttons_.FocusIndex() == i; });
         button->setObjectName(QStringLiteral("ButtonImage%1").arg(i));
-        button->setGeometry(ConsoleButtonRect(i));
+        button->setGeometry(ConsoleShown(ConsoleButtonRect(i)));
         button->setToolTip(ConsoleButtonTooltip(i));
         // The picture carries the caption; a screen reader reads it from here.
         button->setAccessibleName(ConsoleButtonLabel(i));
@@ -220,7 +349,7 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     }
     versionLabel_ = new QLabel(ProductVersion.toString(), backImage_);
     versionLabel_->setObjectName(QStringLiteral("VersionLabel"));
-    versionLabel_->setGeometry(ConsoleVersionRect());
+    versionLabel_->setGeometry(ConsoleShown(ConsoleVersionRect()));
     versionLabel_->installEventFilter(this);
     // the label keeps its own colour when the skin is applied
     SetControlTag(versionLabel_, QStringLiteral("VersionLabel"));
@@ -233,7 +362,7 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     });
     auto* dueLine = new DueLink(backImage_, [this] { OpenReview(); });
     dueLine->setObjectName(QStringLiteral("DueLine"));
-    dueLine->setGeometry(ConsoleDueRect());
+    dueLine->setGeometry(ConsoleShown(ConsoleDueRect()));
     dueLine->setToolTip(QStringLiteral("点击进入\"复习\""));
     // Nothing to reach while there is nothing due to tell.
     dueLine->hide();
@@ -244,13 +373,25 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     dueLabel_->installEventFilter(this);
     SetControlTag(dueLabel_, QStringLiteral("DueLabel"));
 
+    auto* daily = new LargeButton(backImage_, [this] {
+        if (runCommand_ && !app_.dialogShowing)
+            runCommand_(Command::OpenDailyForm);
+    });
+    daily->setObjectName(QStringLiteral("DailyButton"));
+    daily->setGeometry(ConsoleDailyRect());
+    daily->setToolTip(QStringLiteral("点击进入\"今日学习\"：今天的新词和复习"));
+    daily->setAccessibleName(ConsoleDailyLabel.toString());
+    dailyButton_ = daily;
+    // The keys go round from the large button to the ten, the statistics and the due line.
+    QWidget::setTabOrder(dailyButton_, backImage_);
+
     buttons_.Reset();
     // The background picture lies at the frame's client origin; the window is as large as the
     // picture with the frame round it.
     skin_ = new SkinnedWindow(this, backImage_, {.maxButton = false, .minButton = true}, hooks);
     connect(skin_, &SkinnedWindow::SkinApplied, this, &ControlForm::LoadPictures);
     connect(skin_, &SkinnedWindow::SkinApplied, this, [this] {
-        const QRect panel = ConsoleButtonRect(0).united(ConsoleButtonRect(5));
+        const QRect panel = ConsoleShown(ConsoleButtonRect(0).united(ConsoleButtonRect(5)));
         statsButton_->move(panel.center().x() - statsButton_->width() / 2, panel.bottom() + 9);
     });
     skin_->Load(app_);
@@ -258,7 +399,7 @@ ControlForm::ControlForm(AppState& app, WindowHooks* hooks, std::function<void(C
     palette.setColor(QPalette::WindowText, QColor(0x50, 0x48, 0x30));
     versionLabel_->setPalette(palette);
     dueLabel_->setPalette(palette);
-    backImage_->setFocus();
+    dailyButton_->setFocus();
 }
 
 ControlForm::~ControlForm() {
@@ -268,12 +409,15 @@ ControlForm::~ControlForm() {
 void ControlForm::LoadPictures(const QString& skinFolder) {
     static_cast<Picture*>(backImage_)
         ->SetPicture(ConsolePicture(app_, skinFolder, QStringLiteral("Control_Back.bmp"),
-                                    backImage_->size()));
+                                    QSize(ConsoleBackWidth, ConsoleBackHeight)));
     for (int i = 0; i < ConsoleButtonCount; ++i) {
         QWidget* button = buttonImages_[size_t(i)];
         static_cast<PictureButton*>(button)->SetPicture(ConsolePicture(
             app_, skinFolder, QStringLiteral("Control_Button%1.bmp").arg(i), button->size()));
     }
+    static_cast<LargeButton*>(dailyButton_)
+        ->SetColours(ConsolePicture(app_, skinFolder, QStringLiteral("Control_Button0.bmp"),
+                                    buttonImages_[0]->size()));
 }
 
 void ControlForm::ShowKeyboardFocus() {

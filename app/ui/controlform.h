@@ -1,7 +1,7 @@
 #pragma once
 
-// The console: a background picture with ten picture buttons and the version label. Closing
-// it ends the program through the shutdown sequence.
+// The console: a background picture with the large button "今日学习" above ten picture buttons,
+// and the version label. Closing it ends the program through the shutdown sequence.
 
 #include "app/controlformlogic.h"
 
@@ -33,6 +33,8 @@ public:
 
     const ConsoleButtons& Buttons() const { return buttons_; }
     QWidget* BackImage() const { return backImage_; }
+    // "今日学习", which has the keys when the console opens.
+    QWidget* DailyButton() const { return dailyButton_; }
     QWidget* ButtonImage(int index) const { return buttonImages_[size_t(index)]; }
     QLabel* VersionLabel() const { return versionLabel_; }
     ButtonXP* StatsButton() const { return statsButton_; }
@@ -71,6 +73,7 @@ private:
     std::function<bool()> canHideToTray_;
     ConsoleButtons buttons_;
     QWidget* backImage_;
+    QWidget* dailyButton_;
     std::array<QWidget*, ConsoleButtonCount> buttonImages_{};
     QLabel* versionLabel_;
     ButtonXP* statsButton_;

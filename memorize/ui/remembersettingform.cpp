@@ -300,10 +300,11 @@ void RememberSettingForm::BuildHotKeyPage(TablePageXP* page) {
                        QRect(12, 34, 412, 272));
     hotKeyEnabledCheck_ = PlaceCaptioned(new CheckBoxXP(keys), QStringLiteral("HotKeyEnabledCheck"),
                                          QStringLiteral("开启热键功能"), QRect(16, 28, 200, 22));
-    // Two columns of six, in slot order, above the note on the hot keys' limits.
+    // Two columns, in slot order, above the note on the hot keys' limits.
+    constexpr int rows = (StoredHotKeyCount + 1) / 2;
     for (int j = 0; j < StoredHotKeyCount; ++j) {
-        const int left = j < 6 ? 16 : 212;
-        const int top = 62 + (j % 6) * 29;
+        const int left = j < rows ? 16 : 212;
+        const int top = 58 + (j % rows) * 26;
         Caption(keys, SlotLabel(j), QRect(left, top, 76, 24));
         auto* box = new ScanKeyBox(keys);
         box->setObjectName(QStringLiteral("ScanKeyBox%1").arg(j));
@@ -329,7 +330,7 @@ void RememberSettingForm::ShowHotKeyLimitation(QWidget* frame) {
         if (limitation.isEmpty())
             return;
         // Two lines of small print between the last row of boxes and the frame's edge.
-        note = Caption(frame, limitation, QRect(16, 240, 384, 28));
+        note = Caption(frame, limitation, QRect(16, 242, 384, 28));
         note->setObjectName(QStringLiteral("HotKeyLimitationLabel"));
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -4,6 +4,7 @@
 // anew after each refresh.
 
 #include "app/ui/aboutform.h"
+#include "app/ui/consolelayout.h"
 #include "app/ui/controlform.h"
 #include "app/ui/iconform.h"
 #include "app/ui/loginform.h"
@@ -104,6 +105,7 @@ private slots:
     void activationReachesTheConsoleFrame();
     void aNewSkinChangesTheConsoleFrameAtOnce();
     void aConsolePictureOfTheWrongSizeIsNotUsed();
+    void theDailyButtonRunsTheDailySessionFromAboveTheTen();
     void theButtonFramesFollowTheRoundedCorners();
     void tabReachesTheStatisticsAndTheDueLineAfterTheButtons();
     void theTrayMenusAreFlatMenusDrawnAnewAfterEachRefresh();
@@ -205,10 +207,11 @@ void ShellWindowsTest::theConsoleFrameShowsItsTitleRoundThePicture() {
     QCOMPARE(TitleText(frame), QStringLiteral("Lexarion - [Alice]"));
     QVERIFY(frame->Piece(P::Title)->isVisible());
     QCOMPARE(frame->TitleAlignmentCode(), 0);
-    // The picture at the frame's client origin; the window as wide as the picture with the
-    // same border left and right, and 60 twips below the picture.
+    // The picture at the frame's client origin, with the band of "今日学习" let in below its
+    // banner; the window as wide as the picture with the same border left and right, and 60
+    // twips below the picture.
     QWidget* back = console.BackImage();
-    QCOMPARE(back->size(), QSize(550, 410));
+    QCOMPARE(back->size(), QSize(550, 410 + ConsoleDailyBandHeight));
     QCOMPARE(back->pos(),
              QPoint(TwipsToPixels(frame->ClientLeft()), TwipsToPixels(frame->ClientTop())));
     QCOMPARE(console.size(),
@@ -269,7 +272,7 @@ void ShellWindowsTest::aNewSkinChangesTheConsoleFrameAtOnce() {
     QVERIFY(!jadeBack.isNull());
     const QImage shown = console.BackImage()->grab().toImage();
     QCOMPARE(shown.pixelColor(10, 10), jadeBack.pixelColor(10, 10));
-    QCOMPARE(shown.pixelColor(300, 395), jadeBack.pixelColor(300, 395));
+    QCOMPARE(shown.pixelColor(300, 395 + ConsoleDailyBandHeight), jadeBack.pixelColor(300, 395));
     SaveGrab(&console, QStringLiteral("shell-console-Jade.png"));
 }
 
@@ -287,8 +290,9 @@ void ShellWindowsTest::aConsolePictureOfTheWrongSizeIsNotUsed() {
              jadeButton.pixelColor(80, 20));
 }
 
-// The keyboard goes round the ten buttons, then on to the statistics and the due line, and back
-// to the first button; Space on the due line opens the review as a click on it does.
+// The console opens with the keys on "今日学习"; the keyboard goes on round the ten buttons,
+// then to the statistics and the due line, and back to "今日学习"; Space on the due line opens
+// the review as a click on it does.
 void ShellWindowsTest::tabReachesTheStatisticsAndTheDueLineAfterTheButtons() {
     SkinnedUser user;
     WindowHooks hooks;
@@ -298,8 +302,11 @@ void ShellWindowsTest::tabReachesTheStatisticsAndTheDueLineAfterTheButtons() {
     console.show();
     QVERIFY(QTest::qWaitForWindowExposed(&console));
     console.activateWindow();
-    QTRY_VERIFY(console.BackImage()->hasFocus());
+    QTRY_VERIFY(console.DailyButton()->hasFocus());
     const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    tab();
+    QVERIFY(console.BackImage()->hasFocus());
+    QCOMPARE(console.Buttons().FocusIndex(), 0);
     for (int i = 1; i < ConsoleButtonCount; ++i)
         tab();
     QCOMPARE(console.Buttons().FocusIndex(), ConsoleButtonCount - 1);
@@ -314,6 +321,8 @@ void ShellWindowsTest::tabReachesTheStatisticsAndTheDueLineAfterTheButtons() {
     QTest::keyClick(console.DueLine(), Qt::Key_Space);
     QCOMPARE(run, QList<Command>{Command::OpenReviewForm});
     tab();
+    QVERIFY(console.DailyButton()->hasFocus());
+    tab();
     QVERIFY(console.BackImage()->hasFocus());
     QCOMPARE(console.Buttons().FocusIndex(), 0);
     QCOMPARE(console.Buttons().Look(0), ButtonLook::Hover);
@@ -321,6 +330,39 @@ void ShellWindowsTest::tabReachesTheStatisticsAndTheDueLineAfterTheButtons() {
     // Nothing due to tell: the line is not there to reach.
     console.SetDueText({});
     QVERIFY(!console.DueLine()->isVisible());
+}
+
+// "今日学习" sits in a band of its own above the ten, which keep their places below it and
+// their keys; Space, Enter and a click on it run the daily session, nothing while another
+// program window holds the screen.
+void ShellWindowsTest::theDailyButtonRunsTheDailySessionFromAboveTheTen() {
+    SkinnedUser f;
+    QList<Command> run;
+    ControlForm console{f.app, nullptr, [&](Command c) { run.append(c); }, [] { return false; }};
+    console.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&console));
+    QWidget* daily = console.DailyButton();
+    QCOMPARE(daily->accessibleName(), QStringLiteral("今日学习"));
+    for (int i = 0; i < ConsoleButtonCount; ++i) {
+        QVERIFY(daily->geometry().bottom() < console.ButtonImage(i)->geometry().top());
+        QCOMPARE(console.ButtonImage(i)->accessibleName(), ConsoleButtonLabel(i));
+    }
+    QVERIFY(daily->width() > 2 * console.ButtonImage(0)->width());
+    QVERIFY(console.BackImage()->rect().contains(daily->geometry()));
+    QVERIFY(console.BackImage()->rect().contains(console.DueLine()->geometry()));
+    QTest::keyClick(daily, Qt::Key_Space);
+    QTest::keyClick(daily, Qt::Key_Return);
+    QTest::mouseClick(daily, Qt::LeftButton);
+    QCOMPARE(run, QList<Command>(3, Command::OpenDailyForm));
+    f.app.dialogShowing = true;
+    QTest::mouseClick(daily, Qt::LeftButton);
+    QCOMPARE(run.size(), 3);
+    f.app.dialogShowing = false;
+    // Space on the console's buttons still runs the first of the ten once Tab reaches it.
+    QTest::keyClick(daily, Qt::Key_Tab);
+    QTest::keyPress(console.BackImage(), Qt::Key_Space);
+    QTest::keyRelease(console.BackImage(), Qt::Key_Space);
+    QCOMPARE(run.last(), Command::OpenRememberForm);
 }
 
 void ShellWindowsTest::theButtonFramesFollowTheRoundedCorners() {

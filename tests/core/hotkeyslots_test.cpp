@@ -1,6 +1,6 @@
+#include "core/hotkeyslots.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
-#include "core/hotkeyslots.h"
 #include "platform/hotkeys.h"
 #include "support/recordinghotkeys.h"
 #include "support/userfixture.h"
@@ -80,6 +80,7 @@ TEST(HotKeySlotTable, LabelsAndCommands) {
         {"认识", Command::KnowWord},
         {"不认识", Command::DontKnowWord},
         {"复习", Command::OpenReviewForm},
+        {"今日学习", Command::OpenDailyForm},
     }};
     for (int slot = 0; slot < StoredHotKeyCount; ++slot) {
         EXPECT_EQ(SlotLabel(slot), QString::fromUtf8(rows[slot].first)) << slot;

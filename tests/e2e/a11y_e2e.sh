@@ -69,7 +69,7 @@ case_console_focus_after_login() {
     e2e_wait_window "Lexarion - [Amy]" >/dev/null
     wait "$listener" || true
     cat "$E2E_TMP/told.txt"
-    [ "$(tail -1 "$E2E_TMP/told.txt")" = "push button '单词记忆'" ] ||
+    [ "$(tail -1 "$E2E_TMP/told.txt")" = "push button '今日学习'" ] ||
         e2e_fail "after the log-in a screen reader hears: $(cat "$E2E_TMP/told.txt")"
     kill -TERM "$PROGRAM_PID"
     e2e_expect_saved_end Amy
@@ -95,7 +95,7 @@ case_console_windows() {
     check_window "$CONSOLE_TITLE"
     keys_window "$CONSOLE_TITLE" lexarion
 
-    e2e_key "$console" Tab
+    e2e_key "$console" Tab Tab
     local focused
     for _ in $(seq 40); do
         focused=$($TREE focused lexarion || true)
@@ -223,7 +223,7 @@ case_tray_windows() {
 
     # The due line comes after the ten buttons and the statistics.
     console=$(e2e_wait_window "$CONSOLE_TITLE")
-    e2e_key "$console" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+    e2e_key "$console" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
     window=$(e2e_wait_window "复习" 10)
     e2e_key "$window" space # the explanation, and the grades with it
     sleep 0.3

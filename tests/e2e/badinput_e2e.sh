@@ -88,7 +88,7 @@ case_huge_list() {
     local console
     console=$(e2e_log_in Bob)
     echo "start to console: $(e2e_elapsed_ms) ms, peak memory $(peak_mb) MB"
-    e2e_key "$console" space # the first button, "单词记忆", has the focus
+    e2e_key "$console" Tab space # the first button, "单词记忆", has the focus
     e2e_wait_window "单词记忆" 15 >/dev/null
     expect_running
     echo "peak memory with the word window: $(peak_mb) MB"
@@ -118,7 +118,7 @@ case_nul_overlong() {
     e2e_start
     local console word
     console=$(e2e_log_in Cal)
-    e2e_key "$console" space # 单词记忆
+    e2e_key "$console" Tab space # 单词记忆
     word=$(e2e_wait_window "单词记忆" 15)
     # It plays on by itself through all three entries and comes round again.
     local shot
@@ -195,7 +195,7 @@ case_empty_dicts() {
     box=$(e2e_wait_window "错误" 15)
     e2e_key "$box" Return
     console=$(e2e_wait_window "Lexarion - [Eve]")
-    e2e_key "$console" space # 单词记忆 over the empty list
+    e2e_key "$console" Tab space # 单词记忆 over the empty list
     e2e_wait_window "单词记忆" 15 >/dev/null
     expect_running
     close_console "$console" Eve
@@ -243,7 +243,7 @@ case_truncated_skin() {
     local console
     console=$(e2e_log_in Gil)
     e2e_shot "$E2E_TMP/skin.png"
-    e2e_key "$console" space # 单词记忆
+    e2e_key "$console" Tab space # 单词记忆
     e2e_wait_window "单词记忆" 15 >/dev/null
     expect_running
     close_console "$console" Gil
@@ -261,7 +261,7 @@ case_binary_lookup() {
     e2e_start
     local console lookup
     console=$(e2e_log_in Ida)
-    e2e_key "$console" Tab Tab space # 单词速查
+    e2e_key "$console" Tab Tab Tab space # 单词速查
     lookup=$(e2e_wait_window "单词速查" 10)
     e2e_type "$lookup" "abandon 42 zz"
     sleep 0.5

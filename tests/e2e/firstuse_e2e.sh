@@ -42,7 +42,7 @@ case_new_user_steps_through_the_list() {
     e2e_start
     local console word
     console=$(e2e_log_in Neo)
-    e2e_key "$console" space # the first button, "单词记忆"
+    e2e_key "$console" Tab space # the first button, "单词记忆"
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/first-open.png"
@@ -74,7 +74,7 @@ case_floating_window_rectangle() {
     e2e_start
     local console word geometry
     console=$(e2e_log_in Ola)
-    e2e_key "$console" space
+    e2e_key "$console" Tab space
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1
     e2e_click "$word" 500 700 3
@@ -129,7 +129,7 @@ WinHeight=$((300 * 15))
     e2e_start
     local console word geometry
     console=$(e2e_log_in Tia)
-    e2e_key "$console" space # the first button, "单词记忆"
+    e2e_key "$console" Tab space # the first button, "单词记忆"
     word=$(e2e_wait_window "单词记忆" 5)
     expect_rectangle() {
         local seconds=$1
@@ -180,7 +180,7 @@ Group=2
     e2e_start
     local console settings box word
     console=$(e2e_log_in Pia)
-    e2e_click "$console" 298 312 # 通用设置
+    e2e_click "$console" 298 374 # 通用设置
     settings=$(e2e_wait_window "Lexarion - [通用设置]")
     sleep 0.3
     e2e_click "$settings" 102 48 # the page 词库
@@ -195,7 +195,7 @@ Group=2
     [ "$(setting Pia DictionaryFile)" = toefl.wsl ] || e2e_fail "the list was not chosen"
     [ "$(setting Pia GroupSize)" = 5 ] || e2e_fail "GroupSize=$(setting Pia GroupSize)"
     [ "$(setting Pia Group)" = 1 ] || e2e_fail "Group=$(setting Pia Group)"
-    e2e_key "$console" space # 单词记忆
+    e2e_key "$console" Tab space # 单词记忆
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 0.5
     e2e_key "$word" Right Right Right

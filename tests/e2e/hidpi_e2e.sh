@@ -29,8 +29,9 @@ case_console_dense_pictures() {
     sleep 1
     local size
     size=$(xdotool getwindowgeometry "$console" | sed -n 's/.*Geometry: //p')
-    # The picture (550 x 410) with the frame's borders and title bar round it, all doubled.
-    [ "$size" = "1116x888" ] || e2e_fail "the console is $size at 200 %"
+    # The picture (550 x 410) with the band of "今日学习" (62) let in, the frame's borders and
+    # title bar round it, all doubled.
+    [ "$size" = "1116x1012" ] || e2e_fail "the console is $size at 200 %"
     # The banner's text and mark: 300 x 50 pixels of the picture from (20, 14), inside the frame
     # (4 pixels at the left, 30 at the top), doubled.
     import -window "$console" -crop 600x100+48+88 +repage "$E2E_TMP/shown.png"
@@ -70,7 +71,7 @@ shots_at() {
     e2e_key "$test" Escape
     sleep 0.5
     import -window "$console" "$name-console.png"
-    e2e_key "$console" space
+    e2e_key "$console" Tab space
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1.5
     import -window "$word" "$name-word.png"

@@ -59,7 +59,7 @@ HotKey5=39"
     e2e_start
     local console word other before after
     console=$(e2e_log_in Hal)
-    e2e_key "$console" space
+    e2e_key "$console" Tab space
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1
     xmessage -geometry +300+500 "another program" &
@@ -114,7 +114,7 @@ HotKey0=624"
     e2e_start
     local console word menu dialog colours
     console=$(e2e_log_in Ivy)
-    e2e_key "$console" space
+    e2e_key "$console" Tab space
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 1
     [ "$(count_colour "$word" "#FF0000")" -lt 50 ] || e2e_fail "red before any setting"

@@ -17,7 +17,7 @@ dictionary_lines() { iconv -f GB18030 -t UTF-8 "$PROGRAM/Dicts/All.wsl" | tr -d 
 open_lookup() {
     local console=$1 from
     from=$(e2e_now_ms)
-    e2e_key "$console" Tab Tab space
+    e2e_key "$console" Tab Tab Tab space
     local lookup
     lookup=$(e2e_wait_window "单词速查" 10)
     echo "console button to lookup window: $(($(e2e_now_ms) - from)) ms" >&2
@@ -160,7 +160,7 @@ case_missing_dictionary() {
     e2e_start
     local console box
     console=$(e2e_log_in Jon)
-    e2e_key "$console" Tab Tab space
+    e2e_key "$console" Tab Tab Tab space
     box=$(e2e_wait_window "错误" 10)
     e2e_no_window "单词速查" || e2e_fail "the lookup window opened"
     e2e_key "$box" Return

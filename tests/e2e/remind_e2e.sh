@@ -156,7 +156,7 @@ case_editor() {
     e2e_start
     local console editor
     console=$(e2e_log_in Eve)
-    e2e_click "$console" 118 312 # 提醒功能设置
+    e2e_click "$console" 118 374 # 提醒功能设置
     editor=$(e2e_wait_window "Lexarion - [提醒设置]")
     e2e_click "$editor" 256 334 # 新建
     sleep 0.3
@@ -178,7 +178,7 @@ case_settings_skin() {
     local console settings before after
     console=$(e2e_log_in Fay)
     before=$(pixel "$console" 200 12)
-    e2e_click "$console" 298 312 # 通用设置
+    e2e_click "$console" 298 374 # 通用设置
     settings=$(e2e_wait_window "Lexarion - [通用设置]")
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/settings.png"
     e2e_click "$settings" 60 102 # "Jade", the first skin
@@ -203,7 +203,7 @@ case_help() {
     e2e_start
     local console help
     console=$(e2e_log_in Gus)
-    e2e_click "$console" 470 188 # 帮助
+    e2e_click "$console" 470 250 # 帮助
     help=$(e2e_wait_window "Lexarion - [帮助]")
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/help.png"
     e2e_key "$console" alt+F4

@@ -4,7 +4,7 @@
 # Usage: safety_e2e.sh CASE (see the functions below).
 source "$(dirname "$0")/harness.sh"
 
-REMIND_BUTTON=(118 312) # the console's 提醒功能设置
+REMIND_BUTTON=(118 374) # the console's 提醒功能设置
 NEW_BUTTON=(256 334)    # the reminder editor's 新建
 
 wait_gone() {

@@ -121,7 +121,7 @@ case_terminate_over_about() {
     local console
     console=$(e2e_log_in Flo)
     # The seventh button from the start is "关于本软件".
-    e2e_key "$console" Tab Tab Tab Tab Tab Tab Tab space
+    e2e_key "$console" Tab Tab Tab Tab Tab Tab Tab Tab space
     e2e_wait_window "关于本软件" 5 >/dev/null
     kill -TERM "$PROGRAM_PID"
     e2e_expect_saved_end Flo
@@ -136,13 +136,13 @@ case_exit_during_credits() {
     console=$(e2e_log_in Gil)
     # Apart by more than a double-click interval: each is a click of its own.
     for _ in $(seq 11); do
-        e2e_click "$console" 50 409
+        e2e_click "$console" 50 471
         sleep 0.45
     done
     xdotool mousemove --window "$console" 50 409 keydown ctrl click 3 keyup ctrl
     e2e_wait_window "Cool Text" 5 >/dev/null
     sleep 0.5
-    e2e_click "$console" 470 337 # 退出
+    e2e_click "$console" 470 399 # 退出
     e2e_expect_saved_end Gil
 }
 

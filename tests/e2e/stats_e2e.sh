@@ -52,7 +52,7 @@ count_colour() {
 open_from_console() {
     local console=$1
     e2e_focus "$console"
-    e2e_click "$console" 208 351
+    e2e_click "$console" 208 413
     e2e_wait_window "学习统计" 10
 }
 

@@ -44,7 +44,7 @@ SplitDisplay=1"
     e2e_start
     local console word geometry
     console=$(e2e_log_in Ann)
-    e2e_key "$console" space # the first button, "单词记忆", has the focus
+    e2e_key "$console" Tab space # the first button, "单词记忆", after "今日学习"
     word=$(e2e_wait_window "单词记忆" 5)
     geometry=$(xdotool getwindowgeometry "$word")
     echo "$geometry" | grep -q "Position: 100,100" || e2e_fail "not at the stored place: $geometry"
