@@ -25,6 +25,7 @@ enum class ShellWindow {
     ListManagerForm,
     StatsForm,
     ReviewForm,
+    DailyForm,
 };
 
 } // namespace lexarion

@@ -54,6 +54,10 @@ inline constexpr SettingKey SpeakSpeed{General, u"SpeakSpeed", u"170"};
 inline constexpr SettingKey DesiredRetention{General, u"DesiredRetention", u"0.90"};
 inline constexpr SettingKey NewWordsPerDay{General, u"NewWordsPerDay", u"20"};
 inline constexpr SettingKey DayStartHour{General, u"DayStartHour", u"4"};
+// "学习步长": the learning steps of a new word and the relearning step of a forgotten one, in
+// minutes, separated by spaces.
+inline constexpr SettingKey LearningSteps{General, u"LearningSteps", u"1 10"};
+inline constexpr SettingKey RelearningSteps{General, u"RelearningSteps", u"10"};
 
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr SettingKey Direction{RememberSetting, u"Direction", u"0"};

@@ -1,5 +1,7 @@
 #include "memory/memorymodel.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -436,6 +438,29 @@ std::vector<int> MemoryModel::ReviewQueue(const QDateTime& now) const {
     for (const auto& [order, index] : fresh)
         queue.push_back(index);
     return queue;
+}
+
+std::optional<std::vector<int>> ParseStepMinutes(QStringView text) {
+    static const QRegularExpression separators(QStringLiteral("[\\s,，、]+"));
+    const QStringList pieces = text.toString().split(separators, Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || pieces.size() > MaxSteps)
+        return std::nullopt;
+    std::vector<int> steps;
+    for (const QString& piece : pieces) {
+        bool ok = false;
+        const int minutes = piece.toInt(&ok);
+        if (!ok || minutes < 1 || minutes > MaxStepMinutes)
+            return std::nullopt;
+        steps.push_back(minutes);
+    }
+    return steps;
+}
+
+QString StepMinutesText(const std::vector<int>& steps) {
+    QStringList pieces;
+    for (const int minutes : steps)
+        pieces << QString::number(minutes);
+    return pieces.join(u' ');
 }
 
 QString IntervalText(int days) {

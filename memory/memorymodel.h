@@ -51,6 +51,16 @@ struct MemorySettings {
     std::vector<int> relearningStepMinutes = {10};
 };
 
+// The longest step "学习步长" takes, in minutes (a day), and the most steps.
+inline constexpr int MaxStepMinutes = 1440;
+inline constexpr int MaxSteps = 10;
+// Steps as the 复习 page and the settings file write them: minutes separated by spaces ("1 10"),
+// commas allowed too. None when a piece is no whole number of 1 to MaxStepMinutes, or there are
+// none or more than MaxSteps.
+std::optional<std::vector<int>> ParseStepMinutes(QStringView text);
+// "1 10".
+QString StepMinutesText(const std::vector<int>& steps);
+
 enum class MemoryPhase : quint8 {
     Learning,   // a new word on its learning steps
     Review,     // known: due on a day

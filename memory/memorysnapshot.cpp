@@ -214,6 +214,12 @@ QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
     writer.Number(qint32(settings.dayStartHour));
     for (const double w : settings.parameters.w)
         writer.Real(w);
+    for (const std::vector<int>* steps :
+         {&settings.learningStepMinutes, &settings.relearningStepMinutes}) {
+        writer.Number(quint32(steps->size()));
+        for (const int minutes : *steps)
+            writer.Number(qint32(minutes));
+    }
     writer.Number(qint32(skippedLines));
     const MemoryModel::ReplayCarry carry = model.Carry();
     writer.Number(qint32(carry.trialIndex));
@@ -269,6 +275,15 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
     for (const double w : settings.parameters.w) {
         if (std::bit_cast<quint64>(reader.Real()) != std::bit_cast<quint64>(w))
             return std::nullopt;
+    }
+    // The steps decide when a word on them is due: a replay under other steps is not this one.
+    for (const std::vector<int>* steps :
+         {&settings.learningStepMinutes, &settings.relearningStepMinutes}) {
+        if (reader.Number<quint32>() != steps->size())
+            return std::nullopt;
+        for (const int minutes : *steps)
+            if (reader.Number<qint32>() != minutes)
+                return std::nullopt;
     }
 
     const int skippedLines = reader.Number<qint32>();

@@ -9,7 +9,8 @@
 // little-endian:
 //   the Qt version the words were case-folded and decoded by (text);
 //   the log's bytes replayed into it (whole lines from the start) and their XXH64;
-//   the day-start hour and the 21 model weights the replay used;
+//   the day-start hour, the 21 model weights, and the learning and relearning steps (a count
+//   and the minutes of each) the replay used;
 //   the lines of those bytes that were skipped; the replay's carry (the typing trial under way,
 //   the book's order count);
 //   the words in the model's order: spelling and list (text), whether reviewed, in the book,
@@ -31,7 +32,7 @@
 namespace lexarion {
 
 // Raised whenever the layout above or what the replay makes of the log changes.
-inline constexpr int MemorySnapshotFormat = 2;
+inline constexpr int MemorySnapshotFormat = 3;
 
 inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
 

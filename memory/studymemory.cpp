@@ -120,6 +120,11 @@ MemorySettings ReadMemorySettings(const AppState& app) {
     const int hour = ReadSetting(app, setting::DayStartHour).toInt(&ok);
     if (ok)
         settings.dayStartHour = std::clamp(hour, 0, 23);
+    // Steps the file cannot give are left at their defaults rather than dropped.
+    if (const auto steps = ParseStepMinutes(ReadSetting(app, setting::LearningSteps)))
+        settings.learningStepMinutes = *steps;
+    if (const auto steps = ParseStepMinutes(ReadSetting(app, setting::RelearningSteps)))
+        settings.relearningStepMinutes = *steps;
     return settings;
 }
 

@@ -16,19 +16,20 @@
 #include "core/dialogguard.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "core/speech.h"
 #include "memorize/mustremember.h"
 #include "memorize/progressslots.h"
-#include "core/speech.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "memory/ui/statsform.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
+#include "practice/ui/dailyform.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/skinnedwindow.h"
 #include "tools/reminddue.h"
 #include "tools/selectionlookup.h"
@@ -238,6 +239,25 @@ void Shell::DefineWindows() {
                 });
             // The session's end opens the one statistics window of the shell.
             connect(form, &ReviewForm::StatisticsRequested, this,
+                    [this] { Run(Command::Statistics, CommandOrigin::Menu); });
+            return form;
+        },
+        .owner = [](CommandOrigin) -> QWidget* { return nullptr; },
+        .guarded = false,
+    };
+    entries_[ShellWindow::DailyForm] = {
+        .command = Command::OpenDailyForm,
+        // A window of its own over the user's study memory, like the review's.
+        .make = [this](QWidget* owner) -> QWidget* {
+            StudyMemory* memory = StudyMemoryOf(app_);
+            if (!memory)
+                return nullptr;
+            // The questions' words are indexed once a run, at the first question that needs them.
+            if (!quizWords_)
+                if (auto files = lookupFiles_.Load(app_.ProgramFolder()))
+                    quizWords_ = std::make_shared<QuizWords>(std::move(files));
+            auto* form = new DailyForm(app_, memory->Model(), quizWords_, &hooks_, owner);
+            connect(form, &DailyForm::StatisticsRequested, this,
                     [this] { Run(Command::Statistics, CommandOrigin::Menu); });
             return form;
         },

@@ -29,6 +29,7 @@ class FontRegistrar;
 class IconForm;
 class LoginForm;
 class LookupPopup;
+class QuizWords;
 class RememberForm;
 class SelectionLookupKey;
 class SpeechEngine;
@@ -167,6 +168,8 @@ private:
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
     // The lookup files, kept loaded from the first lookup to the end of the program.
     LookupFilesCache lookupFiles_;
+    // The words the daily session's questions take their wrong options from.
+    std::shared_ptr<const QuizWords> quizWords_;
     // Registered with hotKeys_, so released before it.
     std::unique_ptr<SelectionLookupKey> selectionKey_;
     QPointer<LookupPopup> lookupPopup_;

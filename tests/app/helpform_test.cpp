@@ -99,6 +99,9 @@ void HelpFormTest::theShippedHelpExplainsTheStudyWindowsAndTheGrades() {
         const char* link;
         QStringList says;
     } topics[] = {
+        {"daily",
+         "今日学习",
+         {"新词 8/20 · 复习 35/80 · 约 12 分钟", "不知道", "我认识", "Esc", "学习步长", "输入法"}},
         {"review",
          "复习和评分",
          {"今日待复习", "空格", "1 忘记", "2 困难", "3 良好", "4 简单", "Ctrl"}},

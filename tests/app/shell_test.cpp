@@ -11,13 +11,14 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "platform/trayicon.h"
+#include "practice/ui/dailyform.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordingpresenter.h"
@@ -103,6 +104,7 @@ private slots:
     void theMustRememberTestFromStartUpToShutdown();
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
+    void theDailySessionFromTheConsoleButtonAndTheTray();
     void aStudyLogThatCannotBeKeptIsToldOnce();
     void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
     void everyMenuLevelGivesEachAccessKeyToOneItem();
@@ -345,6 +347,40 @@ void ShellTest::theMustRememberTestFromStartUpToShutdown() {
     QVERIFY(!TestOf(f.shell));
     QCOMPARE(f.app.currentWordIndex, position);
     QVERIFY(messages.shown.empty());
+}
+
+// The console's large button, which has the keys when the console opens, and the tray menu's
+// item open 今日学习 over the user's list; an answer reaches the study log at once.
+void ShellTest::theDailySessionFromTheConsoleButtonAndTheTray() {
+    ShellFixture f;
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    QCOMPARE(f.shell.Icon()->Item(Command::OpenDailyForm)->text(),
+             QStringLiteral("今日学习(&D)..."));
+    QWidget* button = f.shell.Console()->DailyButton();
+    QTRY_VERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QPointer<DailyForm> daily = qobject_cast<DailyForm*>(f.shell.Window(ShellWindow::DailyForm));
+    QVERIFY(daily && daily->isVisible());
+    QCOMPARE(daily->windowTitle(), QStringLiteral("今日学习"));
+    QCOMPARE(daily->KindLabel()->text(), QStringLiteral("新词"));
+    const QString word = daily->PromptLabel()->text();
+    QVERIFY(!word.isEmpty());
+    daily->GoOn();
+    // Two words and no dictionary: too few wrong options to choose from, the word is typed.
+    const DailyQuestion& question = daily->Session().Current()->question;
+    QVERIFY(question.Typed());
+    daily->AnswerBox()->SetText(word);
+    daily->SubmitTyped();
+    QCOMPARE(daily->ResultLabel()->text(), QStringLiteral("答对了！"));
+    const StudyLogContents log = ReadStudyLog(f.folder.File("users/Bob/studylog.txt"));
+    QVERIFY(!log.entries.empty());
+    QCOMPARE(log.entries.back().word, word);
+    QCOMPARE(log.entries.back().kind, StudyEventKind::Graded);
+    daily->close();
+    QTRY_VERIFY(!daily);
+    f.shell.Icon()->Item(Command::OpenDailyForm)->trigger();
+    QVERIFY(qobject_cast<DailyForm*>(f.shell.Window(ShellWindow::DailyForm)));
 }
 
 // Bob's study log makes two words due: the console and the tray tip say so, the console's line

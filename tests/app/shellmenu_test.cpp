@@ -73,11 +73,12 @@ TEST(Menus, CarryEveryItemInOrderWithTheSubmenus) {
     QStringList main;
     for (const TrayMenuItem& item : MainMenuItems())
         main << item.caption;
-    EXPECT_EQ(main, (QStringList{"Lexarion控制台(&C)...", "-", "单词记忆(&W)...", "复习(&V)...",
-                                 "不得不记单词设置(&M)...", "单词速查(&F)...", "每日英语(&T)...",
-                                 "提醒功能设置(&R)...", "通用设置(&S)...", "导入词库(&I)...",
-                                 "词库管理(&L)...", "学习统计(&J)...", "-", "帮助(&H)...",
-                                 "关于本软件(&A)...", "访问软件主页(&O)...", "-", "退出(&E)"}));
+    EXPECT_EQ(main, (QStringList{"Lexarion控制台(&C)...", "-", "今日学习(&D)...", "单词记忆(&W)...",
+                                 "复习(&V)...", "不得不记单词设置(&M)...", "单词速查(&F)...",
+                                 "每日英语(&T)...", "提醒功能设置(&R)...", "通用设置(&S)...",
+                                 "导入词库(&I)...", "词库管理(&L)...", "学习统计(&J)...", "-",
+                                 "帮助(&H)...", "关于本软件(&A)...", "访问软件主页(&O)...", "-",
+                                 "退出(&E)"}));
     const QList<TrayMenuItem>& remember = RememberFormMainMenuItems();
     ASSERT_EQ(remember.size(), 26);
     EXPECT_EQ(remember[9].caption, QString::fromUtf8("读入进度(&L)"));

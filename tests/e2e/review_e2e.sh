@@ -32,11 +32,12 @@ log_in_rae() {
 }
 
 # Clicks the console's due line, which sits below the buttons, right of the version, in its
-# client area; prints the review window.
+# client area (the picture of 410 rows with the band of 今日学习, 62, let in); prints the review
+# window.
 open_review() {
     local frame_top
-    frame_top=$(($(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
-    e2e_click "$1" 200 $((frame_top + 380))
+    frame_top=$(($(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 62 - 4))
+    e2e_click "$1" 200 $((frame_top + 62 + 380))
     e2e_wait_window "复习" 10
 }
 
@@ -155,8 +156,8 @@ set_program_clock() { # the moment (seconds since 1970) the program is to see no
 # The console's due line, as pixels.
 due_line() {
     local frame_top
-    frame_top=$(($(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 4))
-    import -window "$1" -crop 250x20+124+$((frame_top + 370)) -depth 8 rgb:- 2>/dev/null | md5sum
+    frame_top=$(($(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 410 - 62 - 4))
+    import -window "$1" -crop 250x20+124+$((frame_top + 62 + 370)) -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
 # Two known words are due. The first is forgotten ("忘记", back in ten minutes), the second

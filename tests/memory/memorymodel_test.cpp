@@ -404,5 +404,46 @@ TEST_F(StudyMemoryFixture, SettingsAreKeptToTheirRanges) {
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 4);
 }
 
+// "学习步长" from the settings file: what a new word's grades bring it back after, and the
+// relearning step of a forgotten one; text the file cannot mean leaves the steps as they were.
+TEST_F(StudyMemoryFixture, StepsComeFromTheSettings) {
+    EXPECT_EQ(ReadMemorySettings(app).learningStepMinutes, (std::vector<int>{1, 10}));
+    EXPECT_EQ(ReadMemorySettings(app).relearningStepMinutes, std::vector<int>{10});
+    const struct {
+        const char* learning;
+        const char* relearning;
+        std::vector<int> learnt;
+        std::vector<int> relearnt;
+    } rows[] = {
+        {"5 30", "15", {5, 30}, {15}},
+        {" 2, 20，60 ", "", {2, 20, 60}, {10}},
+        {"0 10", "x", {1, 10}, {10}},
+        {"1 1441", "-5", {1, 10}, {10}},
+        {"1 2 3 4 5 6 7 8 9 10 11", "10.5", {1, 10}, {10}},
+    };
+    for (const auto& row : rows) {
+        WriteSetting(app, setting::LearningSteps, QString::fromUtf8(row.learning));
+        WriteSetting(app, setting::RelearningSteps, QString::fromUtf8(row.relearning));
+        const MemorySettings settings = ReadMemorySettings(app);
+        EXPECT_EQ(settings.learningStepMinutes, row.learnt) << row.learning;
+        EXPECT_EQ(settings.relearningStepMinutes, row.relearnt) << row.relearning;
+    }
+
+    WriteSetting(app, setting::LearningSteps, "5 30");
+    WriteSetting(app, setting::RelearningSteps, "15");
+    const MemoryModel model(ReadMemorySettings(app));
+    const QDateTime now(QDate(2024, 3, 1), QTime(9, 0));
+    const auto outcomes = model.Outcomes(WordMemory{}, now);
+    QStringList shown;
+    for (const auto& outcome : outcomes)
+        shown << OutcomeText(outcome);
+    EXPECT_EQ(shown.join(u' '), QStringLiteral("5分钟 18分钟 30分钟 ") + OutcomeText(outcomes[3]));
+    WordMemory known;
+    known.reviewed = true;
+    known.phase = MemoryPhase::Review;
+    known.state = {20.0, 5.0};
+    EXPECT_EQ(OutcomeText(model.Outcomes(known, now)[0]), QStringLiteral("15分钟"));
+}
+
 } // namespace
 } // namespace lexarion

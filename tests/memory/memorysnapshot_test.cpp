@@ -287,6 +287,20 @@ TEST(MemorySnapshot, ALogInEqualsTheWholeLogReplayed) {
              f.AppendToLog(tail);
          },
          Replays::All},
+        {"other learning steps",
+         [&](Folder& f) {
+             logIn(f, base);
+             f.settings.learningStepMinutes = {1, 10, 30};
+             f.AppendToLog(tail);
+         },
+         Replays::All},
+        {"another relearning step",
+         [&](Folder& f) {
+             logIn(f, base);
+             f.settings.relearningStepMinutes = {5};
+             f.AppendToLog(tail);
+         },
+         Replays::All},
         {"a grade after it taken back",
          [&](Folder& f) {
              logIn(f, base);

@@ -6,8 +6,8 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memory/studymemory.h"
-#include "practice/ui/reviewform.h"
 #include "memory/ui/statsform.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/formxp.h"
 #include "skin/ui/textboxxp.h"
@@ -68,6 +68,7 @@ private slots:
     void nothingDueSaysSoAndAStepComesWhileOpen();
     void cardsShowTheEntryWhereverItIs();
     void twoGradesWithOneResultSayWhy();
+    void theGradeButtonsFollowTheStepsSet();
     void bothSkins_data();
     void bothSkins();
 
@@ -388,6 +389,30 @@ void ReviewFormTest::twoGradesWithOneResultSayWhy() {
     QCOMPARE(Intervals(), (QStringList{u"1天"_qs, u"1天"_qs, u"2天"_qs, u"8天"_qs}));
     QCOMPARE(form->NoteLabel()->text(), u"忘记和困难都是1天后：新词先从短间隔开始。"_qs);
     SaveGrab(form, u"review-same-result.png"_qs);
+}
+
+// "学习步长" set on the 复习 page reaches the grade buttons of a new word and of a known word
+// (its 忘记) through the settings file and a new log-in.
+void ReviewFormTest::theGradeButtonsFollowTheStepsSet() {
+    WriteSetting(f_->app, setting::LearningSteps, u"2 15"_qs);
+    WriteSetting(f_->app, setting::RelearningSteps, u"30"_qs);
+    ReopenMemory();
+    ReviewForm* form = Open();
+    QVERIFY(form);
+    QCOMPARE(form->WordLabel()->text(), u"ability"_qs);
+    QCOMPARE(Intervals().mid(0, 3), (QStringList{u"2分钟"_qs, u"9分钟"_qs, u"15分钟"_qs}));
+    // Each word made known: 40 days on, the first due is a known word.
+    Press(Qt::Key_4);
+    QCOMPARE(form->WordLabel()->text(), u"abandon"_qs);
+    Press(Qt::Key_4);
+    QCOMPARE(form->WordLabel()->text(), u"absorb"_qs);
+    Press(Qt::Key_4);
+    now_ = now_.addDays(40);
+    form->close();
+    QTRY_VERIFY(!form_);
+    form = Open();
+    QVERIFY(form);
+    QCOMPARE(Intervals().first(), u"30分钟"_qs);
 }
 
 void ReviewFormTest::bothSkins_data() {

@@ -3,6 +3,7 @@
 // load, OK and Cancel, and a new skin reaching every open skinned window.
 
 #include "core/appstate.h"
+#include "memory/studymemory.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
 #include "skin/ui/formcontrols.h"
@@ -101,6 +102,7 @@ private slots:
     void settingsOkAsksBeforeLoadingAnotherList_data();
     void settingsOkAsksBeforeLoadingAnotherList();
     void settingsCancelWritesNothing();
+    void settingsStepsAreABlockOfTheirOwnAndReachTheModel();
     void settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing();
     void groupSizeIsSetByKeysByTypingAndByTheUpDown();
     void newSkinReachesEveryOpenSkinnedWindow();
@@ -456,6 +458,37 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     QVERIFY(settings.contains("SpeakSpeed=600"));
     QCOMPARE(f.speech.speed, 510);
     QCOMPARE(f.speech.mode, 2);
+}
+
+// "学习步长" on the 复习 page: the steps in force shown, typed steps written on OK and taken by
+// the study memory at once, steps the box cannot mean not written; the block overlaps nothing.
+void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
+    SettingsFixture f;
+    StudyMemory memory(f.folder.File("users/Alice/studylog.txt"), QString(),
+                       ReadMemorySettings(f.app), f.app.Now());
+    f.app.studyEvents = &memory;
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    QCOMPARE(form->LearningStepsText()->Text(), QStringLiteral("1 10"));
+    QCOMPARE(form->RelearningStepsText()->Text(), QStringLiteral("10"));
+    QWidget* page = form->Page(5);
+    const QList<QWidget*> blocks =
+        page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* block : blocks) {
+        QVERIFY2(page->rect().contains(block->geometry()), qPrintable(block->objectName()));
+        for (QWidget* other : blocks)
+            QVERIFY2(other == block || !other->geometry().intersects(block->geometry()),
+                     qPrintable(block->objectName() + u' ' + other->objectName()));
+    }
+    form->LearningStepsText()->SetText(QStringLiteral("2，20"));
+    form->RelearningStepsText()->SetText(QStringLiteral("ten"));
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    const QString settings = f.File("users/Alice/config.ini");
+    QVERIFY(settings.contains("LearningSteps=2 20\r\n"));
+    QVERIFY(!settings.contains("RelearningSteps"));
+    QCOMPARE(memory.Model().Settings().learningStepMinutes, (std::vector<int>{2, 20}));
+    QCOMPARE(memory.Model().Settings().relearningStepMinutes, std::vector<int>{10});
+    f.app.studyEvents = nullptr;
 }
 
 void ToolWindowsTest::settingsCancelWritesNothing() {

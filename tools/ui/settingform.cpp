@@ -220,21 +220,22 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     auto* memoryFrame = new FrameXP(page);
     memoryFrame->setObjectName(QStringLiteral("MemoryFrame"));
     memoryFrame->SetCaption(QStringLiteral("记忆曲线"));
-    memoryFrame->setGeometry(16, 32, 388, 236);
+    memoryFrame->setGeometry(16, 28, 388, 166);
     MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率（复习时还记得的把握）："),
-              {16, 26, 300, 20});
+              {16, 22, 300, 20});
     retentionSlider_ =
-        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 48, 240, 26});
+        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 40, 240, 26});
     retentionLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 50, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数："), {16, 94, 300, 20});
-    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 116, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 42, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("每天新词："), {16, 70, 300, 20});
+    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 88, 240, 26});
     newWordsLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 118, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 162, 300, 20});
-    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 184, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 90, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 118, 300, 20});
+    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 136, 240, 26});
     dayStartLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 186, 112, 20});
+        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 138, 112, 20});
+    BuildStepsBlock(page);
 
     okButton_ = new ButtonXP(client);
     okButton_->setObjectName(QStringLiteral("OKButton"));
@@ -286,6 +287,8 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     dayStartSlider_->SetMin(0);
     dayStartSlider_->SetMax(23);
     dayStartSlider_->SetValue(memory.dayStartHour);
+    learningStepsText_->SetText(StepMinutesText(memory.learningStepMinutes));
+    relearningStepsText_->SetText(StepMinutesText(memory.relearningStepMinutes));
     const GeneralSettings stored = ReadGeneralSettings(app_);
     skinList_->ClearListBox();
     for (const QString& name : SkinNames(app_))
@@ -417,6 +420,7 @@ void SettingForm::Ok() {
         WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
     if (dayStartSlider_->Value() != memory.dayStartHour)
         WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
+    SaveSteps(memory);
     if (StudyMemory* memory = StudyMemoryOf(app_))
         memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
@@ -426,6 +430,35 @@ void SettingForm::Ok() {
         app_.speech);
     if (self)
         close();
+}
+
+void SettingForm::BuildStepsBlock(QWidget* page) {
+    auto* steps = new FrameXP(page);
+    steps->setObjectName(QStringLiteral("StepsFrame"));
+    steps->SetCaption(QStringLiteral("学习步长"));
+    steps->setGeometry(16, 200, 388, 72);
+    const auto box = [steps](const char* name, const QString& caption, int top) {
+        MakeLabel(steps, {}, caption, {16, top, 168, 22});
+        auto* text = new TextBoxXP(steps);
+        text->setObjectName(QString::fromLatin1(name));
+        text->setGeometry(186, top, 110, 22);
+        text->SetToolTipText(QStringLiteral("以分钟计，用空格隔开，例如“1 10”。"));
+        MakeLabel(steps, {}, QStringLiteral("分钟"), {304, top, 60, 22});
+        return text;
+    };
+    learningStepsText_ = box("LearningStepsText", QStringLiteral("新词（分钟）："), 20);
+    relearningStepsText_ = box("RelearningStepsText", QStringLiteral("忘记的词（分钟）："), 46);
+}
+
+void SettingForm::SaveSteps(const MemorySettings& stored) {
+    // Steps the box cannot mean are not written: the ones in force stay.
+    const auto save = [this](TextBoxXP* box, const SettingKey& key, const std::vector<int>& now) {
+        const std::optional<std::vector<int>> steps = ParseStepMinutes(box->Text());
+        if (steps && *steps != now)
+            WriteSetting(app_, key, StepMinutesText(*steps));
+    };
+    save(learningStepsText_, setting::LearningSteps, stored.learningStepMinutes);
+    save(relearningStepsText_, setting::RelearningSteps, stored.relearningStepMinutes);
 }
 
 GeneralSettings SettingForm::Shown() const {

@@ -23,6 +23,7 @@ class TablePageXP;
 class TextBoxXP;
 class UpDownXP;
 class WindowHooks;
+struct MemorySettings;
 
 class SettingForm : public QDialog {
     Q_OBJECT
@@ -66,6 +67,9 @@ public:
     QLabel* NewWordsLabel() const { return newWordsLabel_; }
     SliderXP* DayStartSlider() const { return dayStartSlider_; }
     QLabel* DayStartLabel() const { return dayStartLabel_; }
+    // 学习步长: the learning steps of a new word and the relearning steps, in minutes.
+    TextBoxXP* LearningStepsText() const { return learningStepsText_; }
+    TextBoxXP* RelearningStepsText() const { return relearningStepsText_; }
     ButtonXP* ResetButton() const { return resetButton_; }
     ButtonXP* OKButton() const { return okButton_; }
     ButtonXP* CancelButton() const { return cancelButton_; }
@@ -91,6 +95,9 @@ private:
     // Opens a list window modal over the dialog and shows the lists as they are after it.
     void OpenListWindow(QDialog* window);
     void GroupSizeChanged();
+    void BuildStepsBlock(QWidget* page);
+    // Writes the steps the boxes show where they differ from `stored`.
+    void SaveSteps(const MemorySettings& stored);
     void ShowPlanProgress();
     void PlanPageClicked();
     bool Ask(const QString& text, const QString& title, bool noDefault);
@@ -116,6 +123,8 @@ private:
     QLabel* newWordsLabel_;
     SliderXP* dayStartSlider_;
     QLabel* dayStartLabel_;
+    TextBoxXP* learningStepsText_ = nullptr;
+    TextBoxXP* relearningStepsText_ = nullptr;
     SliderXP* speakModeSlider_;
     QLabel* speakModeLabel_;
     SliderXP* speedSlider_;
