@@ -471,11 +471,12 @@ void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
     QCOMPARE(form->LearningStepsText()->Text(), QStringLiteral("1 10"));
     QCOMPARE(form->RelearningStepsText()->Text(), QStringLiteral("10"));
     QWidget* page = form->Page(5);
-    const QList<QWidget*> blocks =
-        page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* block : blocks) {
+    const QList<FrameXP*> blocks =
+        page->findChildren<FrameXP*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(blocks.size() >= 2);
+    for (FrameXP* block : blocks) {
         QVERIFY2(page->rect().contains(block->geometry()), qPrintable(block->objectName()));
-        for (QWidget* other : blocks)
+        for (FrameXP* other : blocks)
             QVERIFY2(other == block || !other->geometry().intersects(block->geometry()),
                      qPrintable(block->objectName() + u' ' + other->objectName()));
     }
