@@ -233,7 +233,7 @@ void DailyForm::SetPromptSize(int pixels, bool bold) {
 }
 
 void DailyForm::FocusForKeys() {
-    if (state_ == State::Asking && answerBox_->isVisible())
+    if (state_ == State::Asking && !answerBox_->isHidden())
         answerBox_->ControlXP()->setFocus();
     else
         setFocus();
@@ -376,7 +376,7 @@ void DailyForm::ShowEnd() {
         promptLabel_->setText(answered ? DailyDone.toString() : DailyNothing.toString());
     }
     entryLabel_->setText(answered ? summary.Text() : QString());
-    statsButton_->setVisible(answered || !next);
+    statsButton_->setVisible(!next);
     ShowProgress();
     FocusForKeys();
 }

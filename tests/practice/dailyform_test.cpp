@@ -128,12 +128,17 @@ void DailyFormTest::Answer(bool right) {
 
 QStringList DailyFormTest::LogLines(int skip) const {
     QStringList lines;
-    const StudyLogContents log = ReadStudyLog(UserFilePath(f_->app, "studylog.txt"));
-    for (size_t i = size_t(skip); i < log.entries.size(); ++i) {
-        const StudyLogEntry& e = log.entries[i];
-        lines << (e.kind == StudyEventKind::Undone
-                      ? QStringLiteral("Undone %1").arg(e.word)
-                      : QStringLiteral("Graded %1 %2").arg(e.word).arg(e.rating));
+    const QList<QByteArray> raw = f_->folder.Read("users/Alice/studylog.txt").split('\n');
+    for (qsizetype i = 1 + skip; i < raw.size(); ++i) {
+        if (raw[i].isEmpty())
+            continue;
+        const std::optional<StudyLogEntry> e = ParseStudyLogLine(raw[i]);
+        if (!e)
+            lines << u"damaged"_qs;
+        else if (e->kind == StudyEventKind::Undone)
+            lines << u"Undone "_qs + e->word;
+        else if (e->kind == StudyEventKind::Graded)
+            lines << QStringLiteral("Graded %1 %2").arg(e->word).arg(e->rating);
     }
     return lines;
 }
@@ -164,7 +169,7 @@ void DailyFormTest::aSessionPlayedToItsEndWritesEachAnswer() {
             QCOMPARE(form_->KindLabel()->text(), QStringLiteral("新词"));
             QCOMPARE(form_->PromptLabel()->text(), card.entry.word);
             QCOMPARE(form_->EntryLabel()->text(), card.entry.explanation);
-            QCOMPARE(speech_.calls.last(), card.entry.word);
+            QCOMPARE(speech_.calls.last(), u"Speak "_qs + card.entry.word);
             shown << card.entry.word;
             Key(Qt::Key_Return);
             continue;
@@ -182,11 +187,12 @@ void DailyFormTest::aSessionPlayedToItsEndWritesEachAnswer() {
     QCOMPARE(form_->PromptLabel()->text(), QStringLiteral("今天的学习完成了！"));
     QCOMPARE(form_->EntryLabel()->text(), form_->Session().Summary(now_).Text());
     QVERIFY(form_->EntryLabel()->text().contains(QStringLiteral("答对 %1 个").arg(answers)));
-    // Each new word three times (asked, then at its two steps), each review once.
-    QCOMPARE(answers, 8);
+    // Each new word twice (asked, and again at its ten-minute step: 良好 on the first step moves
+    // it to the second), each review once.
+    QCOMPARE(answers, 6);
     const QStringList lines = LogLines(2);
-    QCOMPARE(lines.count(u"Graded apple 3"_qs), 3);
-    QCOMPARE(lines.count(u"Graded bread 3"_qs), 3);
+    QCOMPARE(lines.count(u"Graded apple 3"_qs), 2);
+    QCOMPARE(lines.count(u"Graded bread 3"_qs), 2);
     QVERIFY(lines.contains(u"Graded table 3"_qs) || lines.contains(u"Graded table 4"_qs));
     QVERIFY(lines.contains(u"Graded river 3"_qs) || lines.contains(u"Graded river 4"_qs));
     QVERIFY(form_->ProgressLabel()->text().startsWith(QStringLiteral("新词 2/2 · 复习 2/2")));
@@ -208,7 +214,7 @@ void DailyFormTest::aWrongPickShowsAndSpeaksTheEntryAndASlipIsTakenBack() {
     QVERIFY(form_->ResultLabel()->text().startsWith(QStringLiteral("答错了。")));
     QVERIFY(form_->ResultLabel()->text().contains(u"table"_qs));
     QCOMPARE(form_->EntryLabel()->text(), QStringLiteral("n. 桌子, 表格"));
-    QCOMPARE(speech_.calls, QStringList{u"table"_qs});
+    QCOMPARE(speech_.calls.filter(u"Speak"_qs), QStringList{u"Speak table"_qs});
     if (!q.Typed())
         QVERIFY(form_->Option(q.answer)->grab().toImage() !=
                 form_->Option((q.answer + 1) % 4)->grab().toImage());
@@ -235,7 +241,7 @@ void DailyFormTest::dontKnowAndTheMouse() {
     speech_.calls.clear();
     form_->DontKnowButton()->Click();
     QVERIFY(form_->ResultLabel()->text().startsWith(QStringLiteral("答错了。")));
-    QCOMPARE(speech_.calls, QStringList{first});
+    QCOMPARE(speech_.calls.filter(u"Speak"_qs), QStringList{u"Speak "_qs + first});
     QVERIFY(!form_->SlipButton()->isVisible());
     form_->NextButton()->Click();
     QVERIFY(Asking());
@@ -268,7 +274,7 @@ void DailyFormTest::aTypedAnswerTakesNoInputMethod() {
     Key(Qt::Key_Return);
     QCOMPARE(form_->ResultLabel()->text(), QStringLiteral("答对了！"));
     QVERIFY(form_->NextButton()->isVisible());
-    QCOMPARE(LogLines(3),
+    QCOMPARE(LogLines(2),
              (QStringList{u"Graded house 1"_qs, u"Undone house"_qs, u"Graded house 2"_qs}));
     Key(Qt::Key_Return);
     QVERIFY(form_->StatsButton()->isVisible());
