@@ -564,4 +564,28 @@ std::optional<DailyQuestion> QuestionMaker::Make(QuestionKind kind, const QuizWo
     return question;
 }
 
+std::vector<DailyQuestion> DrawQuestions(const QuestionMaker& maker,
+                                         const std::vector<QuizWord>& words, QuestionKind kind,
+                                         int count, quint32 seed) {
+    std::mt19937 random(seed);
+    std::vector<int> order(words.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<DailyQuestion> questions;
+    QSet<QString> asked;
+    for (const int i : order) {
+        if (int(questions.size()) >= count)
+            break;
+        const QString key = MemoryModel::Key(words[size_t(i)].word);
+        if (key.isEmpty() || asked.contains(key))
+            continue;
+        if (std::optional<DailyQuestion> question = maker.Make(kind, words[size_t(i)], random)) {
+            asked.insert(key);
+            questions.push_back(std::move(*question));
+        }
+    }
+    return questions;
+}
+
 } // namespace lexarion

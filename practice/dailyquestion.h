@@ -172,4 +172,11 @@ private:
     SentenceFinder sentences_;
 };
 
+// Up to `count` questions of `kind` on words of `words`, each word asked once, the words drawn
+// (and the questions made) by a generator seeded with `seed`, so that the same seed asks the
+// same; a word the kind cannot be asked of is passed over.
+std::vector<DailyQuestion> DrawQuestions(const QuestionMaker& maker,
+                                         const std::vector<QuizWord>& words, QuestionKind kind,
+                                         int count, quint32 seed);
+
 } // namespace lexarion
