@@ -1,8 +1,8 @@
 // The daily session over the dictionary the build converted (build/Lexarion/Dicts, 427,000
 // entries) and a learner of years: the index of the words wrong options come from (made once,
 // at the first question); the wrong options of one question of each kind; the next card with
-// its question, in a session over a study log of 100,000 reviews of the CET-4 list's words; and
-// the opening of that session (the log-in's replay of the log, the session and its first card).
+// its question, in a session over a study log of 100,000 reviews of the CET-4 list's words; the
+// opening of that session; and the log-in before it.
 
 #include "core/appstate.h"
 #include "core/settings.h"
@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -27,12 +28,19 @@ using namespace lexarion;
 namespace {
 
 constexpr int Reviews = 100'000;
-const QString ShippedFolder = QStringLiteral(LEXARION_PROGRAM_FOLDER);
+// The build's program folder, or another that holds a converted dictionary
+// (LEXARION_BENCH_PROGRAM_FOLDER), for a build that has not converted it.
+const QString ShippedFolder = qEnvironmentVariableIsEmpty("LEXARION_BENCH_PROGRAM_FOLDER")
+                                  ? QStringLiteral(LEXARION_PROGRAM_FOLDER)
+                                  : qEnvironmentVariable("LEXARION_BENCH_PROGRAM_FOLDER");
 const QTimeZone Shanghai("Asia/Shanghai");
 const QDateTime Now(QDate(2026, 12, 13), QTime(21, 0), Shanghai);
 
 std::shared_ptr<const LookupFiles> Dictionary() {
-    static const std::shared_ptr<const LookupFiles> files = LoadLookupFiles(ShippedFolder);
+    static const std::shared_ptr<const LookupFiles> files =
+        QFileInfo(ShippedFolder + QStringLiteral("/Dicts/All.wsl")).isFile()
+            ? LoadLookupFiles(ShippedFolder)
+            : nullptr;
     return files;
 }
 
@@ -46,6 +54,14 @@ const std::vector<QuizWord>& Cet4() {
         return out;
     }();
     return words;
+}
+
+// False, with the benchmark skipped, when the dictionary has not been converted.
+bool HaveData(benchmark::State& state) {
+    if (Dictionary() && !Cet4().empty())
+        return true;
+    state.SkipWithError("no converted dictionary: build it, or set LEXARION_BENCH_PROGRAM_FOLDER");
+    return false;
 }
 
 // Reviews in the evenings of two years of the list's words, graded 1 to 4.
@@ -92,6 +108,8 @@ struct LearnerFolder {
 
 // The index of the dictionary's ranked one-word headwords, made at the first question.
 void QuizIndex(benchmark::State& state) {
+    if (!HaveData(state))
+        return;
     for (auto _ : state) {
         const QuizWords words(Dictionary());
         benchmark::DoNotOptimize(words.Size());
@@ -103,9 +121,11 @@ BENCHMARK(QuizIndex)->Unit(benchmark::kMillisecond);
 // One question of a kind, its wrong options chosen among the whole dictionary, for the CET-4
 // words in turn (their explanation as the dictionary gives it).
 void Question(benchmark::State& state) {
+    if (!HaveData(state))
+        return;
     const auto kind = QuestionKind(state.range(0));
     const auto words = std::make_shared<QuizWords>(Dictionary());
-    words->Size();
+    words->Prepare();
     const QuestionMaker maker(words);
     std::mt19937 random(1);
     std::vector<QuizWord> answers;
@@ -128,12 +148,14 @@ BENCHMARK(Question)
 // The next card with its question in a session over the log of 100,000 reviews, each card
 // answered (the answer, its log line and the model's step are not timed).
 void NextCard(benchmark::State& state) {
+    if (!HaveData(state))
+        return;
     LearnerFolder folder;
     StudyMemory memory(folder.log, UserFilePath(folder.app, QStringLiteral("MyDict.wsl")),
                        ReadMemorySettings(folder.app), Now);
     folder.app.studyEvents = &memory;
     const auto words = std::make_shared<QuizWords>(Dictionary());
-    words->Size();
+    words->Prepare();
     DailySession session(folder.app, memory.Model(), words, 5);
     int cards = 0;
     for (auto _ : state) {
@@ -156,14 +178,32 @@ void NextCard(benchmark::State& state) {
 }
 BENCHMARK(NextCard)->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// Opening the session: the log-in (trusting the snapshot of an earlier replay, or replaying
-// the whole log, as after another device wrote it), then the session, its first card and the
-// progress line; the dictionary's index is made already (once a program run).
-void OpenSessionOverLog(benchmark::State& state) {
+// Opening the session as the window does, the user logged in (the model replayed from the log
+// at log-in) and the dictionary's index made (once a program run, see QuizWords::Prepare): the
+// session, its first card and the progress line.
+void OpenSession(benchmark::State& state) {
+    if (!HaveData(state))
+        return;
+    LearnerFolder folder;
+    StudyMemory memory(folder.log, QString(), ReadMemorySettings(folder.app), Now);
+    const auto words = std::make_shared<QuizWords>(Dictionary());
+    words->Prepare();
+    for (auto _ : state) {
+        DailySession session(folder.app, memory.Model(), words, 5);
+        benchmark::DoNotOptimize(session.Next(Now));
+        benchmark::DoNotOptimize(session.Progress(Now).Text());
+    }
+    state.counters["reviews"] = Reviews;
+}
+BENCHMARK(OpenSession)->Unit(benchmark::kMillisecond);
+
+// The log-in before it, over the log of 100,000 reviews: trusting the snapshot of an earlier
+// replay, or replaying the whole log (as after another device wrote it).
+void LogIn(benchmark::State& state) {
+    if (!HaveData(state))
+        return;
     const bool withSnapshot = state.range(0) != 0;
     LearnerFolder folder;
-    const auto words = std::make_shared<QuizWords>(Dictionary());
-    words->Size();
     // The first log-in writes the snapshot the later ones trust.
     { StudyMemory(folder.log, QString(), ReadMemorySettings(folder.app), Now); }
     for (auto _ : state) {
@@ -173,14 +213,12 @@ void OpenSessionOverLog(benchmark::State& state) {
             state.ResumeTiming();
         }
         StudyMemory memory(folder.log, QString(), ReadMemorySettings(folder.app), Now);
-        DailySession session(folder.app, memory.Model(), words, 5);
-        benchmark::DoNotOptimize(session.Next(Now));
-        benchmark::DoNotOptimize(session.Progress(Now));
+        benchmark::DoNotOptimize(memory.Model().Size());
     }
-    state.SetLabel(withSnapshot ? "log-in with snapshot" : "log-in replaying the whole log");
+    state.SetLabel(withSnapshot ? "with snapshot" : "replaying the whole log");
     state.counters["reviews"] = Reviews;
 }
-BENCHMARK(OpenSessionOverLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogIn)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -51,20 +51,7 @@ protected:
     // The log's event lines after the first `skip`, as written (undo lines and the grades they
     // take back too): "Graded WORD RATING" or "Undone WORD".
     QStringList LogLines(int skip = 0) const {
-        QStringList lines;
-        const QList<QByteArray> raw = f.folder.Read("users/Alice/studylog.txt").split('\n');
-        for (qsizetype i = 1 + skip; i < raw.size(); ++i) {
-            if (raw[i].isEmpty())
-                continue;
-            const std::optional<StudyLogEntry> e = ParseStudyLogLine(raw[i]);
-            if (!e)
-                lines << u"damaged"_qs;
-            else if (e->kind == StudyEventKind::Undone)
-                lines << QStringLiteral("Undone %1").arg(e->word);
-            else
-                lines << QStringLiteral("Graded %1 %2").arg(e->word).arg(e->rating);
-        }
-        return lines;
+        return GradeLines(f.folder.Read("users/Alice/studylog.txt"), skip);
     }
 
     // Answers the card on show right (or wrong) after `milliseconds`.
