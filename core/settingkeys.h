@@ -58,6 +58,9 @@ inline constexpr SettingKey DayStartHour{General, u"DayStartHour", u"4"};
 // minutes, separated by spaces.
 inline constexpr SettingKey LearningSteps{General, u"LearningSteps", u"1 10"};
 inline constexpr SettingKey RelearningSteps{General, u"RelearningSteps", u"10"};
+// The memory model's 21 weights fitted to the user's own study log, separated by blanks; none
+// (the published defaults) until the user has the fit done.
+inline constexpr SettingKey MemoryWeights{General, u"MemoryWeights", u""};
 
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr SettingKey Direction{RememberSetting, u"Direction", u"0"};

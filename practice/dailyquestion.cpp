@@ -1,6 +1,7 @@
 #include "practice/dailyquestion.h"
 
 #include "memory/memorymodel.h"
+#include "platform/textcodec.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
@@ -97,6 +98,19 @@ int PosSlot(PartOfSpeech pos) {
     default:
         return 0;
     }
+}
+
+// The pieces of `bytes` between the `separator`s, at most `most` (the last one cut there).
+std::vector<QByteArrayView> Pieces(QByteArrayView bytes, char separator, size_t most = 64) {
+    std::vector<QByteArrayView> pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size() && pieces.size() < most; ++i) {
+        if (i == bytes.size() || bytes[i] == separator) {
+            pieces.push_back(bytes.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return pieces;
 }
 
 QByteArray Latin(const QString& word) {
@@ -275,35 +289,47 @@ void QuizWords::IndexDictionary() const {
     const LookupFile& info = files_->info.File();
     const LookupFile& dictionary = files_->dictionary;
     info.ReadAheadAll();
+    dictionary.ReadAheadAll();
+    // Both files are sorted by the word, so the dictionary is walked alongside the information
+    // instead of searched for each word.
+    LookupFile::Position line = dictionary.First();
     for (LookupFile::Position at = info.First(); at != LookupFile::NoLine; at = info.Next(at)) {
         // Only one-word, lower-case headwords that are no form of another and have a rank:
         // read from the bytes before anything is decoded.
         const QByteArrayView raw = info.RawLineAt(at);
-        const qsizetype first = raw.indexOf('#');
-        if (first < 2)
+        const std::vector<QByteArrayView> fields = Pieces(raw, '#', 4);
+        if (fields.size() < 4 || fields[0].size() < 2 || !fields[2].isEmpty())
             continue;
-        const QByteArrayView word = raw.first(first);
+        const QByteArrayView word = fields[0];
         if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
             continue;
-        const qsizetype second = raw.indexOf('#', first + 1);
-        if (second < 0 || second + 1 >= raw.size() || raw[second + 1] != '#')
+        const std::vector<QByteArrayView> marks = Pieces(fields[3], ',', 4);
+        if (marks.size() < 4 || marks[3].toInt() <= 0)
             continue;
-        WordInfo parsed;
-        if (!ParseWordInfoLine(info.LineAt(at), parsed) || parsed.rank <= 0)
-            continue;
-        const LookupFile::Position line = HeadwordLine(dictionary, parsed.word);
+        const QString key = QString::fromLatin1(word);
+        const QByteArray encoded = word.toByteArray();
+        int order = 1;
+        while (line != LookupFile::NoLine &&
+               (order = dictionary.CompareKeyWithWord(key, encoded, line)) > 0)
+            line = dictionary.Next(line);
         if (line == LookupFile::NoLine)
+            break;
+        if (order != 0)
             continue;
         Entry entry;
         entry.explanation = EntryExplanation(dictionary.LineAt(line), QString());
-        if (SensesOf(entry.explanation).isEmpty())
+        if (entry.explanation.isEmpty())
             continue;
-        entry.word = parsed.word;
-        entry.rank = parsed.rank;
+        entry.word = key;
+        entry.rank = marks[3].toInt();
         entry.pos = MainPartOfSpeech(entry.explanation);
         entry.letters = LetterSet(word);
-        for (const WordForm& form : parsed.forms)
-            entry.forms.append(MemoryModel::Key(form.form));
+        entry.common = marks[0].toInt() != 0 || marks[1].toInt() > 0 || marks[2].toInt() != 0;
+        for (const QByteArrayView form : Pieces(fields[1], '/')) {
+            if (form.size() >= 3 && form[1] == ':')
+                entry.forms.append(
+                    MemoryModel::Key(DecodeText(form.sliced(2), TextEncoding::Gb18030)));
+        }
         entries_.push_back(std::move(entry));
     }
 }
@@ -409,20 +435,32 @@ std::vector<QuizWord> QuizWords::Distractors(const QuizWord& answer, int count, 
     std::vector<const Entry*> pool;
     QSet<int> taken;
     const int wanted = count * DrawFactor;
-    // The words of the answer's part of speech; where they are too few, any word.
-    for (const PartOfSpeech from : {pos, NoPartOfSpeech}) {
+    // Words a learner meets (an exam's, Collins', Oxford's) for a word a learner meets; then
+    // any word of the answer's part of speech; where they are too few, any word.
+    const auto indexed = byKey_.constFind(answerKey);
+    const bool common = indexed != byKey_.cend() && entries_[size_t(*indexed)].common;
+    const struct {
+        PartOfSpeech from;
+        bool commonOnly;
+    } sweeps[] = {{pos, common}, {pos, false}, {NoPartOfSpeech, false}};
+    std::vector<int> order;
+    std::optional<PartOfSpeech> ordered;
+    for (const auto& sweep : sweeps) {
         if (int(pool.size()) >= count)
             break;
-        const std::vector<int>& list = ByRank(from);
-        const std::vector<int> order = CandidateOrder(list, rank, answer.word, closeSpelling);
+        if (ordered != sweep.from) {
+            order = CandidateOrder(ByRank(sweep.from), rank, answer.word, closeSpelling);
+            ordered = sweep.from;
+        }
         int examined = 0;
         for (const int index : order) {
-            if (int(pool.size()) >= wanted || ++examined > MaxExamined)
+            if (int(pool.size()) >= wanted || examined > MaxExamined)
                 break;
-            if (taken.contains(index))
-                continue;
-            taken.insert(index);
             const Entry& e = entries_[size_t(index)];
+            if ((sweep.commonOnly && !e.common) || taken.contains(index))
+                continue;
+            ++examined;
+            taken.insert(index);
             const QString key = MemoryModel::Key(e.word);
             if (key == answerKey || forms.contains(key) || e.forms.contains(answerKey))
                 continue;
@@ -442,8 +480,6 @@ std::vector<QuizWord> QuizWords::Distractors(const QuizWord& answer, int count, 
             shownTexts.insert(text);
             pool.push_back(&e);
         }
-        if (pos == NoPartOfSpeech)
-            break;
     }
     // The draw keeps the nearer ones likelier: a random pick among the best, one at a time.
     while (int(chosen.size()) < count && !pool.empty()) {
@@ -562,6 +598,30 @@ std::optional<DailyQuestion> QuestionMaker::Make(QuestionKind kind, const QuizWo
     question.answer = std::uniform_int_distribution<int>(0, 3)(random);
     question.options.insert(question.answer, right);
     return question;
+}
+
+std::vector<DailyQuestion> DrawQuestions(const QuestionMaker& maker,
+                                         const std::vector<QuizWord>& words, QuestionKind kind,
+                                         int count, quint32 seed) {
+    std::mt19937 random(seed);
+    std::vector<int> order(words.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<DailyQuestion> questions;
+    QSet<QString> asked;
+    for (const int i : order) {
+        if (int(questions.size()) >= count)
+            break;
+        const QString key = MemoryModel::Key(words[size_t(i)].word);
+        if (key.isEmpty() || asked.contains(key))
+            continue;
+        if (std::optional<DailyQuestion> question = maker.Make(kind, words[size_t(i)], random)) {
+            asked.insert(key);
+            questions.push_back(std::move(*question));
+        }
+    }
+    return questions;
 }
 
 } // namespace lexarion

@@ -8,6 +8,8 @@
 //   too few of those are left, of any),
 // - of a similar frequency (the dictionary information's rank), and for the kinds that show
 //   English words, close in spelling, so that the learner must know the word, not guess it;
+// - for a word a learner meets (an exam's, or marked by Collins or Oxford), words a learner
+//   meets, so that no option is given away by being obscure;
 // - never sharing a sense with the answer (no Chinese meaning of one is a meaning of the other,
 //   or holds it), so that no question has two right answers;
 // - never a form of the answer, nor the answer a form of them ("went" is no wrong option for
@@ -123,6 +125,9 @@ public:
     std::vector<QuizWord> Distractors(const QuizWord& answer, int count, bool closeSpelling,
                                       bool byMeaning, std::mt19937& random) const;
 
+    // Makes the index now (about a fifth of a second over the shipped dictionary), so that the
+    // first question does not wait for it: for the program to call once it is idle.
+    void Prepare() const { Index(); }
     // The number of words indexed (the index is made by this call if not yet).
     int Size() const;
 
@@ -133,6 +138,8 @@ private:
         qint32 rank = 0;
         PartOfSpeech pos = NoPartOfSpeech;
         quint32 letters = 0;
+        // An exam's word, or marked by Collins or Oxford: one a learner meets.
+        bool common = false;
         QStringList forms;
     };
     void Index() const;
@@ -171,5 +178,12 @@ private:
     std::shared_ptr<const QuizWords> words_;
     SentenceFinder sentences_;
 };
+
+// Up to `count` questions of `kind` on words of `words`, each word asked once, the words drawn
+// (and the questions made) by a generator seeded with `seed`, so that the same seed asks the
+// same; a word the kind cannot be asked of is passed over.
+std::vector<DailyQuestion> DrawQuestions(const QuestionMaker& maker,
+                                         const std::vector<QuizWord>& words, QuestionKind kind,
+                                         int count, quint32 seed);
 
 } // namespace lexarion

@@ -188,7 +188,7 @@ Group=2
     e2e_click "$settings" 60 101 # toefl.wsl, the second list
     sleep 0.3
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/settings-list.png"
-    e2e_click "$settings" 312 346 # 确定
+    e2e_click "$settings" 312 406 # 确定
     box=$(e2e_wait_window "是否加载新的词库" 5)
     e2e_key "$box" Return # 是
     wait_closed "Lexarion - [通用设置]" "the settings did not close"

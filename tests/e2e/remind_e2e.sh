@@ -184,7 +184,7 @@ case_settings_skin() {
     e2e_click "$settings" 60 102 # "Jade", the first skin
     sleep 0.3
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/settings-jade.png"
-    e2e_click "$settings" 312 346 # 确定
+    e2e_click "$settings" 312 406 # 确定
     for _ in $(seq 100); do e2e_no_window "Lexarion - [通用设置]" && break; sleep 0.05; done
     e2e_no_window "Lexarion - [通用设置]" || e2e_fail "the settings did not close"
     grep -q "SkinFolder=Jade" "$PROGRAM/users/Fay/config.ini" ||

@@ -22,12 +22,16 @@ struct FixtureWord {
     int rank;
     // "p:went/d:gone" for a base word; "go:p" after "=" for a form ("=go:p").
     const char* info;
+    // No exam's word and unmarked by Collins or Oxford: one a learner hardly meets.
+    bool rare = false;
 };
 
 // Sorted as the dictionary is (lower-case words: plain order). Senses that must never meet in
-// one question: bank/shore/banker (岸, 银行), go/walk (走), happy/glad (快乐).
+// one question: bank/shore/banker (岸, 银行), go/walk (走), happy/glad (快乐). Two rare nouns
+// stand nearest in rank to apple and bread.
 inline const std::vector<FixtureWord>& FixtureWords() {
     static const std::vector<FixtureWord> words = {
+        {"abbe", "n. 修道院院长", 905, "s:abbes", true},
         {"apple", "n. 苹果", 900, "s:apples"},
         {"bank", "n. 银行, 岸；vt. 存入银行", 600, "s:banks"},
         {"banker", "n. 银行家", 3000, "s:bankers"},
@@ -44,6 +48,7 @@ inline const std::vector<FixtureWord>& FixtureWords() {
         {"house", "n. 房子, 住宅", 400, "s:houses"},
         {"leave", "vt. 离开, 留下", 350, "p:left/d:left"},
         {"make", "vt. 做, 制造", 120, "p:made/d:made"},
+        {"marabou", "n. 秃鹳", 1150, "", true},
         {"money", "n. 钱, 货币", 650, ""},
         {"river", "n. 河, 江", 800, "s:rivers"},
         {"run", "vi. 跑, 奔跑；n. 跑步", 200, "p:ran/d:run"},
@@ -69,8 +74,8 @@ inline void WriteFixtureDictionary(const TempProgramFolder& folder) {
         const QByteArray detail(w.info);
         const bool form = detail.startsWith('=');
         info += QByteArray(w.word) + '#' + (form ? QByteArray() : detail) + '#' +
-                (form ? detail.mid(1) : QByteArray()) + "#0,0,0," + QByteArray::number(w.rank) +
-                "#\r\n";
+                (form ? detail.mid(1) : QByteArray()) + (w.rare ? "#0,0,0," : "#4,0,0,") +
+                QByteArray::number(w.rank) + "#\r\n";
     }
     folder.Write("Dicts/All.wsl", dictionary);
     folder.Write("Dicts/All_cn.idx", "; index\r\n");

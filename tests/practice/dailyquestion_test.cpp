@@ -116,6 +116,26 @@ TEST(DailyQuestionTest, NoSecondRightAnswerAndNoFormOfTheAnswer) {
     }
 }
 
+// A word a learner meets is asked beside words a learner meets: the rare nouns nearest in rank
+// to apple and bread never stand beside them while common ones are there.
+TEST(DailyQuestionTest, CommonWordsBesideCommonWords) {
+    Loaded loaded;
+    const QuestionMaker maker(loaded.words);
+    for (const char* word : {"apple", "bread"}) {
+        const FixtureWord* w = FixtureOf(QString::fromUtf8(word));
+        const QuizWord answer{QString::fromUtf8(w->word), QString::fromUtf8(w->explanation), 0};
+        for (quint32 seed = 1; seed <= 20; ++seed) {
+            std::mt19937 random(seed);
+            for (const QuestionKind kind : {QuestionKind::Word, QuestionKind::Listening}) {
+                const std::optional<DailyQuestion> q = maker.Make(kind, answer, random);
+                ASSERT_TRUE(q);
+                EXPECT_FALSE(q->options.contains(u"abbe"_qs)) << word << " " << seed;
+                EXPECT_FALSE(q->options.contains(u"marabou"_qs)) << word << " " << seed;
+            }
+        }
+    }
+}
+
 // The senses of an explanation and its short form as options show it.
 TEST(DailyQuestionTest, ExplanationsReadIntoSenses) {
     const struct {

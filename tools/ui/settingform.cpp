@@ -17,6 +17,7 @@
 #include "skin/ui/updownxp.h"
 #include "skin/ui/windowhooks.h"
 #include "tools/generalsettings.h"
+#include "tools/memoryweights.h"
 #include "tools/ui/importform.h"
 #include "tools/ui/listmanagerform.h"
 
@@ -24,17 +25,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <cmath>
 
 namespace lexarion {
 
 namespace {
 
-constexpr QRect PageRect(10, 10, 420, 282);
+constexpr QRect PageRect(10, 10, 420, 342);
 // The range of the desired retention, in hundredths, and of the daily new words the slider offers.
 constexpr int MinRetentionPercent = 70;
 constexpr int MaxRetentionPercent = 97;
 constexpr int MaxNewWordsPerDay = 200;
+constexpr QStringView FitCaption = u"按我的记录优化";
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect place) {
     auto* label = new QLabel(text, parent);
@@ -119,7 +122,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     setObjectName(QStringLiteral("SettingForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* client = new QWidget(this);
-    client->resize(440, 340);
+    client->resize(440, 400);
     skin_ = new SkinnedWindow(this, client, {}, hooks);
 
     const char* captions[] = {"界面", "词库", "声音", "分组", "计划", "复习"};
@@ -220,31 +223,58 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     auto* memoryFrame = new FrameXP(page);
     memoryFrame->setObjectName(QStringLiteral("MemoryFrame"));
     memoryFrame->SetCaption(QStringLiteral("记忆曲线"));
-    memoryFrame->setGeometry(16, 28, 388, 166);
+    memoryFrame->setGeometry(16, 28, 388, 176);
     MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率（复习时还记得的把握）："),
-              {16, 22, 300, 20});
+              {16, 18, 300, 18});
     retentionSlider_ =
-        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 40, 240, 26});
+        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 36, 240, 26});
     retentionLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 42, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("每天新词："), {16, 70, 300, 20});
-    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 88, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 38, 112, 20});
+    retentionCostLabel_ =
+        MakeLabel(memoryFrame, QStringLiteral("RetentionCostLabel"), {}, {16, 62, 364, 18});
+    QFont hintFont = retentionCostLabel_->font();
+    hintFont.setPixelSize(11);
+    retentionCostLabel_->setFont(hintFont);
+    retentionCostLabel_->setToolTip(QStringLiteral(
+        "按你的记忆权重和你的单词模拟：保持率越高，复习越多；"
+        "最省时的保持率让每记住一个单词所花的复习时间最少。只作参考，不会自动设置。"));
+    MakeLabel(memoryFrame, {}, QStringLiteral("每天新词："), {16, 82, 300, 18});
+    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 100, 240, 26});
     newWordsLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 90, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 118, 300, 20});
-    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 136, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 102, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 128, 300, 18});
+    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 146, 240, 26});
     dayStartLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 138, 112, 20});
+        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 148, 112, 20});
+    auto* weightsFrame = new FrameXP(page);
+    weightsFrame->setObjectName(QStringLiteral("WeightsFrame"));
+    weightsFrame->SetCaption(QStringLiteral("我的记忆"));
+    weightsFrame->setGeometry(16, 206, 388, 72);
+    // A link: the caption is longer than a skinned button, which keeps its picture's size.
+    fitLink_ = MakeLabel(weightsFrame, QStringLiteral("FitLink"), {}, {12, 24, 104, 20});
+    fitLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    fitLink_->setFocusPolicy(Qt::StrongFocus);
+    fitLink_->setAccessibleName(FitCaption.toString());
+    OfferFit(false);
+    defaultWeightsButton_ = new ButtonXP(weightsFrame);
+    defaultWeightsButton_->setObjectName(QStringLiteral("DefaultWeightsButton"));
+    defaultWeightsButton_->SetCaption(QStringLiteral("恢复默认"));
+    defaultWeightsButton_->move(fitLink_->geometry().right() + 6, 21);
+    fitStateLabel_ = MakeLabel(weightsFrame, QStringLiteral("FitStateLabel"), {},
+                               {defaultWeightsButton_->geometry().right() + 10, 24,
+                                376 - defaultWeightsButton_->geometry().right() - 10, 20});
+    fitResultLabel_ =
+        MakeLabel(weightsFrame, QStringLiteral("FitResultLabel"), {}, {12, 48, 364, 20});
     BuildStepsBlock(page);
 
     okButton_ = new ButtonXP(client);
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->SetCaption(QStringLiteral("确定"));
-    okButton_->move(276, 304);
+    okButton_->move(276, 364);
     cancelButton_ = new ButtonXP(client);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     cancelButton_->SetCaption(QStringLiteral("取消"));
-    cancelButton_->move(360, 304);
+    cancelButton_->move(360, 364);
 
     connect(skinList_, &ListBoxXP::ItemSelected, this, &SettingForm::SkinSelected);
     connect(dictList_, &ListBoxXP::ItemSelected, this, &SettingForm::WordListSelected);
@@ -266,6 +296,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
 
     connect(retentionSlider_, &SliderXP::Change, this, [this] {
         retentionLabel_->setText(QString::number(retentionSlider_->Value() / 100.0, 'f', 2));
+        retentionCostTimer_.start();
     });
     connect(newWordsSlider_, &SliderXP::Change, this, [this] {
         newWordsLabel_->setText(QStringLiteral("%1 个").arg(newWordsSlider_->Value()));
@@ -273,6 +304,8 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     connect(dayStartSlider_, &SliderXP::Change, this, [this] {
         dayStartLabel_->setText(QStringLiteral("%1:00").arg(dayStartSlider_->Value()));
     });
+    connect(fitLink_, &QLabel::linkActivated, this, &SettingForm::FitWeights);
+    connect(defaultWeightsButton_, &ButtonXP::Click, this, &SettingForm::UseDefaultWeights);
 
     // The load.
     setWindowTitle(QStringLiteral("Lexarion - [通用设置]"));
@@ -280,6 +313,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     retentionSlider_->SetMin(MinRetentionPercent);
     retentionSlider_->SetMax(MaxRetentionPercent);
     retentionSlider_->SetValue(int(std::lround(memory.parameters.desiredRetention * 100)));
+    LoadRetentionCost();
     newWordsSlider_->SetMin(0);
     newWordsSlider_->SetMax(MaxNewWordsPerDay);
     newWordsSlider_->SetLargeChange(10);
@@ -287,6 +321,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     dayStartSlider_->SetMin(0);
     dayStartSlider_->SetMax(23);
     dayStartSlider_->SetValue(memory.dayStartHour);
+    LoadWeights(memory);
     learningStepsText_->SetText(StepMinutesText(memory.learningStepMinutes));
     relearningStepsText_->SetText(StepMinutesText(memory.relearningStepMinutes));
     const GeneralSettings stored = ReadGeneralSettings(app_);
@@ -420,6 +455,8 @@ void SettingForm::Ok() {
         WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
     if (dayStartSlider_->Value() != memory.dayStartHour)
         WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
+    if (chosenWeights_ && *chosenWeights_ != memory.parameters.w)
+        StoreWeights(app_, *chosenWeights_);
     SaveSteps(memory);
     if (StudyMemory* memory = StudyMemoryOf(app_))
         memory->SetSettings(ReadMemorySettings(app_));
@@ -436,18 +473,19 @@ void SettingForm::BuildStepsBlock(QWidget* page) {
     auto* steps = new FrameXP(page);
     steps->setObjectName(QStringLiteral("StepsFrame"));
     steps->SetCaption(QStringLiteral("学习步长"));
-    steps->setGeometry(16, 200, 388, 72);
-    const auto box = [steps](const char* name, const QString& caption, int top) {
-        MakeLabel(steps, {}, caption, {16, top, 168, 22});
+    steps->setGeometry(16, 282, 388, 54);
+    const auto box = [steps](const char* name, const QString& caption, int left, int width) {
+        const int captionWidth = caption.size() * 13;
+        MakeLabel(steps, {}, caption, {left, 22, captionWidth, 22});
         auto* text = new TextBoxXP(steps);
         text->setObjectName(QString::fromLatin1(name));
-        text->setGeometry(186, top, 110, 22);
+        text->setGeometry(left + captionWidth, 22, width, 22);
         text->SetToolTipText(QStringLiteral("以分钟计，用空格隔开，例如“1 10”。"));
-        MakeLabel(steps, {}, QStringLiteral("分钟"), {304, top, 60, 22});
+        MakeLabel(steps, {}, QStringLiteral("分钟"), {left + captionWidth + width + 4, 22, 30, 22});
         return text;
     };
-    learningStepsText_ = box("LearningStepsText", QStringLiteral("新词（分钟）："), 20);
-    relearningStepsText_ = box("RelearningStepsText", QStringLiteral("忘记的词（分钟）："), 46);
+    learningStepsText_ = box("LearningStepsText", QStringLiteral("新词："), 16, 96);
+    relearningStepsText_ = box("RelearningStepsText", QStringLiteral("忘记的词："), 200, 64);
 }
 
 void SettingForm::SaveSteps(const MemorySettings& stored) {
@@ -459,6 +497,88 @@ void SettingForm::SaveSteps(const MemorySettings& stored) {
     };
     save(learningStepsText_, setting::LearningSteps, stored.learningStepMinutes);
     save(relearningStepsText_, setting::RelearningSteps, stored.relearningStepMinutes);
+}
+
+void SettingForm::LoadWeights(const MemorySettings& memory) {
+    const bool own = memory.parameters.w != fsrs::Parameters::Default().w;
+    defaultWeightsButton_->SetEnabled(own);
+    OfferFit(false);
+    fitStateLabel_->setText(QStringLiteral("正在读取学习记录……"));
+    fitResultLabel_->setText(own ? QStringLiteral("现在使用按你的记录优化的记忆权重。")
+                                 : QStringLiteral("现在使用默认的记忆权重。"));
+    const QString log = StudyMemoryOf(app_)
+                            ? StudyMemoryOf(app_)->LogPath()
+                            : UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    weightsFit_ = new MemoryWeightsFit(log, memory, this);
+    connect(weightsFit_, &MemoryWeightsFit::Counted, this, [this](int reviews) {
+        const bool enough = reviews >= MinimumFitReviews;
+        OfferFit(enough);
+        fitStateLabel_->setText(enough ? QStringLiteral("%1 次隔天的复习").arg(reviews)
+                                       : QString());
+        if (!enough)
+            fitResultLabel_->setText(ReviewsNeededText(reviews));
+    });
+    connect(weightsFit_, &MemoryWeightsFit::Progress, this, [this](int percent) {
+        fitStateLabel_->setText(QStringLiteral("正在优化…… %1%").arg(percent));
+    });
+    connect(weightsFit_, &MemoryWeightsFit::Finished, this, [this](const WeightFitReport& report) {
+        OfferFit(true);
+        if (report.outcome != FitOutcome::Fitted) {
+            fitStateLabel_->setText(QString());
+            fitResultLabel_->setText(
+                QStringLiteral("初次学习后隔天复习的单词还太少，暂时无法优化。"));
+            return;
+        }
+        chosenWeights_ = report.weights;
+        if (costHint_)
+            costHint_->SetWeights(report.weights);
+        defaultWeightsButton_->SetEnabled(true);
+        fitStateLabel_->setText(QStringLiteral("按“确定”后使用"));
+        fitResultLabel_->setText(FitSummaryText(report.before, report.after) + u'。');
+    });
+    weightsFit_->Read();
+}
+
+void SettingForm::LoadRetentionCost() {
+    // A slider dragged along is costed once it rests.
+    retentionCostTimer_.setSingleShot(true);
+    retentionCostTimer_.setInterval(150);
+    connect(&retentionCostTimer_, &QTimer::timeout, this, [this] {
+        if (costHint_)
+            costHint_->SetRetention(retentionSlider_->Value() / 100.0);
+    });
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    if (!memory)
+        return;
+    costHint_ = new RetentionCostHint(RetentionCosts::Of(memory->Model(), app_.Now()), this);
+    connect(costHint_, &RetentionCostHint::Changed, this,
+            [this] { retentionCostLabel_->setText(costHint_->Text()); });
+    costHint_->SetRetention(retentionSlider_->Value() / 100.0);
+}
+
+void SettingForm::OfferFit(bool offered) {
+    fitOffered_ = offered;
+    fitLink_->setText(offered
+                          ? QStringLiteral("<a href=\"fit\">%1</a>").arg(FitCaption)
+                          : QStringLiteral("<span style=\"color:gray\">%1</span>").arg(FitCaption));
+}
+
+void SettingForm::FitWeights() {
+    if (!fitOffered_)
+        return;
+    OfferFit(false);
+    defaultWeightsButton_->SetEnabled(false);
+    fitStateLabel_->setText(QStringLiteral("正在优化…… 0%"));
+    weightsFit_->Fit();
+}
+
+void SettingForm::UseDefaultWeights() {
+    chosenWeights_ = fsrs::Parameters::Default().w;
+    if (costHint_)
+        costHint_->SetWeights(*chosenWeights_);
+    defaultWeightsButton_->SetEnabled(false);
+    fitStateLabel_->setText(QStringLiteral("按“确定”后使用"));
+    fitResultLabel_->setText(QStringLiteral("恢复默认的记忆权重。"));
 }
 
 GeneralSettings SettingForm::Shown() const {
