@@ -117,16 +117,26 @@ QByteArray Latin(const QString& word) {
     return word.toLower().toLatin1();
 }
 
-// `sentence` with the word (or a form of it) left out as "____"; empty when it does not hold it.
+// `sentence` with the word (or a form of it) left out as "____": the stretch marked "{…}"
+// where the sentence marks it, else the first whole-word match of a spelling; empty when it
+// holds none.
 QString Gapped(const QString& sentence, const QStringList& spellings) {
+    const qsizetype open = sentence.indexOf(u'{');
+    const qsizetype close = open < 0 ? -1 : sentence.indexOf(u'}', open);
+    if (close > open + 1) {
+        QString gapped = sentence;
+        gapped.replace(open, close - open + 1, QStringLiteral("____"));
+        return gapped.remove(u'{').remove(u'}');
+    }
+    const QString plain = QString(sentence).remove(u'{').remove(u'}');
     for (const QString& spelling : spellings) {
         const QRegularExpression whole(
             QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(spelling)),
             QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = whole.match(sentence);
+        const QRegularExpressionMatch match = whole.match(plain);
         if (match.hasMatch())
-            return QString(sentence).replace(match.capturedStart(), match.capturedLength(),
-                                             QStringLiteral("____"));
+            return QString(plain).replace(match.capturedStart(), match.capturedLength(),
+                                          QStringLiteral("____"));
     }
     return QString();
 }

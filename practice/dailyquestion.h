@@ -96,7 +96,9 @@ bool ShareSense(const QStringList& a, const QStringList& b);
 // without subject marks ("n. 银行, 堤, 岸").
 QString ShortMeaning(QStringView explanation);
 
-// English example sentences holding a word, for 例句填空; none while the dictionary has none.
+// English example sentences holding a word, for 例句填空, best first; none while the dictionary
+// has none. A sentence may mark the word (or the form of it it uses) between "{" and "}", as
+// the dictionary's sentences do; an unmarked one is searched for the word and its forms.
 using SentenceFinder = std::function<QStringList(const QString& word)>;
 
 // The words wrong options are taken from, indexed at the first question: the dictionary's
