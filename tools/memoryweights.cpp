@@ -87,6 +87,63 @@ void MemoryWeightsFit::Fit() {
     });
 }
 
+RetentionCostHint::RetentionCostHint(RetentionCosts costs, QObject* parent)
+    : QObject(parent), costs_(std::move(costs)) {
+    FindCheapest();
+}
+
+RetentionCostHint::~RetentionCostHint() {
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void RetentionCostHint::SetRetention(double retention) {
+    retention_ = retention;
+    reviewsPerDay_ = costs_.ReviewsPerDay(retention_);
+    emit Changed();
+}
+
+void RetentionCostHint::SetWeights(const std::array<double, 21>& w) {
+    if (w == costs_.weights)
+        return;
+    costs_.weights = w;
+    cheapest_.reset();
+    SetRetention(retention_);
+    FindCheapest();
+}
+
+QString RetentionCostHint::Text() const {
+    if (costs_.words.empty())
+        return QString();
+    if (!cheapest_)
+        return QStringLiteral("今后 30 天每天约复习 %1 次").arg(std::lround(reviewsPerDay_));
+    return RetentionCostText(reviewsPerDay_, *cheapest_);
+}
+
+void RetentionCostHint::FindCheapest() {
+    // One search at a time; weights changed meanwhile search again after it.
+    if (thread_) {
+        again_ = true;
+        return;
+    }
+    auto found = std::make_shared<std::optional<double>>();
+    thread_ = QThread::create([costs = costs_, found] { *found = costs.CheapestRetention(); });
+    connect(thread_, &QThread::finished, this, [this, found] {
+        thread_->deleteLater();
+        thread_ = nullptr;
+        if (again_) {
+            again_ = false;
+            FindCheapest();
+            return;
+        }
+        cheapest_ = *found;
+        emit Changed();
+    });
+    thread_->start(QThread::LowPriority);
+}
+
 QString FitSummaryText(const FitMetrics& before, const FitMetrics& after) {
     const auto percent = [](const FitMetrics& m) {
         return QString::number(100.0 * std::exp(-m.logLoss), 'f', 1) + u'%';

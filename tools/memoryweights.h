@@ -6,12 +6,14 @@
 // ("MemoryWeights"), from which the memory model schedules.
 
 #include "memory/fsrsoptimizer.h"
+#include "memory/retentioncost.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -58,6 +60,35 @@ private:
     std::shared_ptr<Shared> shared_;
     QThread* thread_ = nullptr;
     int predictable_ = -1;
+};
+
+// The hint beside the desired retention: the reviews a day the chosen retention will take over
+// the next 30 days (computed at once), and the retention that costs least time per word
+// remembered (computed once, in the background). Both with the weights in use, or the ones
+// the learner has just had fitted.
+class RetentionCostHint : public QObject {
+    Q_OBJECT
+public:
+    RetentionCostHint(RetentionCosts costs, QObject* parent = nullptr);
+    ~RetentionCostHint() override;
+
+    void SetRetention(double retention);
+    void SetWeights(const std::array<double, 21>& w);
+    // The hint, empty while there is nothing to say (no words yet).
+    QString Text() const;
+
+signals:
+    void Changed();
+
+private:
+    void FindCheapest();
+
+    RetentionCosts costs_;
+    double retention_ = 0.9;
+    double reviewsPerDay_ = 0.0;
+    std::optional<double> cheapest_;
+    QThread* thread_ = nullptr;
+    bool again_ = false;
 };
 
 // "预测你是否记得的准确度：从 66.2% 到 67.9%": the mean chance the weights gave to what the

@@ -7,6 +7,7 @@
 #include "memory/memorysnapshot.h"
 #include "memory/studymemory.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/sliderxp.h"
 #include "skin/ui/tablepagexp.h"
 #include "support/savegrab.h"
 #include "support/simulatedlearner.h"
@@ -58,6 +59,12 @@ std::pair<double, double> Percentages(const QString& text) {
     return {m.captured(1).toDouble(), m.captured(2).toDouble()};
 }
 
+// "今后 30 天每天约复习 35 次；…" -> 35
+int ReviewsADay(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("每天约复习 ([0-9]+) 次"));
+    return pattern.match(text).captured(1).toInt();
+}
+
 } // namespace
 
 class MemoryWeightsTest : public QObject {
@@ -81,6 +88,16 @@ void MemoryWeightsTest::fitsInTheBackgroundAndOkUsesTheNewWeights() {
     QTRY_VERIFY(form->FitOffered());
     QVERIFY(form->FitStateLabel()->text().endsWith(QStringLiteral(" 次隔天的复习")));
     QCOMPARE(form->FitResultLabel()->text(), QStringLiteral("现在使用默认的记忆权重。"));
+
+    // Beside the retention: what it costs a day, and the cheapest retention once it is found.
+    QTRY_VERIFY_WITH_TIMEOUT(form->RetentionCostLabel()->text().contains(u"最省时的保持率约为"),
+                             20000);
+    const int usual = ReviewsADay(form->RetentionCostLabel()->text());
+    QVERIFY(usual > 0);
+    form->RetentionSlider()->SetValue(97);
+    QTRY_VERIFY(ReviewsADay(form->RetentionCostLabel()->text()) > usual);
+    form->RetentionSlider()->SetValue(90);
+    QTRY_COMPARE(ReviewsADay(form->RetentionCostLabel()->text()), usual);
 
     // The fit runs on its own thread: the dialog goes on handling events, and hears the
     // progress as it goes.

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <cmath>
 
 namespace lexarion {
@@ -231,6 +232,12 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
         MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 38, 112, 20});
     retentionCostLabel_ =
         MakeLabel(memoryFrame, QStringLiteral("RetentionCostLabel"), {}, {16, 62, 364, 18});
+    QFont hintFont = retentionCostLabel_->font();
+    hintFont.setPixelSize(11);
+    retentionCostLabel_->setFont(hintFont);
+    retentionCostLabel_->setToolTip(QStringLiteral(
+        "按你的记忆权重和你的单词模拟：保持率越高，复习越多；"
+        "最省时的保持率让每记住一个单词所花的复习时间最少。只作参考，不会自动设置。"));
     MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数："), {16, 82, 300, 18});
     newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 100, 240, 26});
     newWordsLabel_ =
@@ -288,6 +295,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
 
     connect(retentionSlider_, &SliderXP::Change, this, [this] {
         retentionLabel_->setText(QString::number(retentionSlider_->Value() / 100.0, 'f', 2));
+        retentionCostTimer_.start();
     });
     connect(newWordsSlider_, &SliderXP::Change, this, [this] {
         newWordsLabel_->setText(QStringLiteral("%1 个").arg(newWordsSlider_->Value()));
@@ -304,6 +312,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     retentionSlider_->SetMin(MinRetentionPercent);
     retentionSlider_->SetMax(MaxRetentionPercent);
     retentionSlider_->SetValue(int(std::lround(memory.parameters.desiredRetention * 100)));
+    LoadRetentionCost();
     newWordsSlider_->SetMin(0);
     newWordsSlider_->SetMax(MaxNewWordsPerDay);
     newWordsSlider_->SetLargeChange(10);
@@ -487,11 +496,30 @@ void SettingForm::LoadWeights(const MemorySettings& memory) {
             return;
         }
         chosenWeights_ = report.weights;
+        if (costHint_)
+            costHint_->SetWeights(report.weights);
         defaultWeightsButton_->SetEnabled(true);
         fitStateLabel_->setText(QStringLiteral("按“确定”后使用"));
         fitResultLabel_->setText(FitSummaryText(report.before, report.after) + u'。');
     });
     weightsFit_->Read();
+}
+
+void SettingForm::LoadRetentionCost() {
+    // A slider dragged along is costed once it rests.
+    retentionCostTimer_.setSingleShot(true);
+    retentionCostTimer_.setInterval(150);
+    connect(&retentionCostTimer_, &QTimer::timeout, this, [this] {
+        if (costHint_)
+            costHint_->SetRetention(retentionSlider_->Value() / 100.0);
+    });
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    if (!memory)
+        return;
+    costHint_ = new RetentionCostHint(RetentionCosts::Of(memory->Model(), app_.Now()), this);
+    connect(costHint_, &RetentionCostHint::Changed, this,
+            [this] { retentionCostLabel_->setText(costHint_->Text()); });
+    costHint_->SetRetention(retentionSlider_->Value() / 100.0);
 }
 
 void SettingForm::OfferFit(bool offered) {
@@ -512,6 +540,8 @@ void SettingForm::FitWeights() {
 
 void SettingForm::UseDefaultWeights() {
     chosenWeights_ = fsrs::Parameters::Default().w;
+    if (costHint_)
+        costHint_->SetWeights(*chosenWeights_);
     defaultWeightsButton_->SetEnabled(false);
     fitStateLabel_->setText(QStringLiteral("按“确定”后使用"));
     fitResultLabel_->setText(QStringLiteral("恢复默认的记忆权重。"));

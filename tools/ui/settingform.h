@@ -6,6 +6,7 @@
 #include "tools/generalsettings.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <optional>
@@ -26,6 +27,7 @@ class TextBoxXP;
 class UpDownXP;
 class WindowHooks;
 class MemoryWeightsFit;
+class RetentionCostHint;
 struct MemorySettings;
 
 class SettingForm : public QDialog {
@@ -72,6 +74,7 @@ public:
     QLabel* DayStartLabel() const { return dayStartLabel_; }
     // What the chosen retention costs: the reviews a day ahead, the retention that costs least.
     QLabel* RetentionCostLabel() const { return retentionCostLabel_; }
+    RetentionCostHint* CostHint() const { return costHint_; }
     // The learner's own weights: "按我的记录优化" (a link, offered once the log has enough
     // reviews) fits them to the study log in the background, "恢复默认" goes back to the
     // defaults; either is kept on OK.
@@ -115,6 +118,7 @@ private:
     void ApplySkinToOpenWindows();
     void Unload();
     void LoadWeights(const MemorySettings& memory);
+    void LoadRetentionCost();
     void OfferFit(bool offered);
     void FitWeights();
     void UseDefaultWeights();
@@ -142,6 +146,8 @@ private:
     QLabel* fitStateLabel_;
     QLabel* fitResultLabel_;
     MemoryWeightsFit* weightsFit_ = nullptr;
+    RetentionCostHint* costHint_ = nullptr;
+    QTimer retentionCostTimer_;
     // The weights chosen on the page (fitted or the defaults), kept on OK.
     std::optional<std::array<double, 21>> chosenWeights_;
     SliderXP* speakModeSlider_;
