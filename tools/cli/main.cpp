@@ -3,12 +3,19 @@
 //
 //   lexarion-lists import [options] IN OUT.wsl
 //   lexarion-lists export [--study-log PATH] IN.wsl OUT.csv|.tsv|.apkg|.kvtml
+//   lexarion-lists fit LOG
 //
 // Exit status: 0 when every row became an entry, 1 when some were rejected, 2 when nothing could
 // be read or written (or the command line is wrong).
+//
+// fit prints the memory model's 21 weights fitted to the reviews of the study log LOG on one
+// line, separated by blanks, and on standard error how well the weights before and after
+// predict the learner's recall; status 2 when the log has too few reviews (the number needed is
+// told) or cannot be read.
 
 #include "core/appstate.h"
 #include "memory/ankimemory.h"
+#include "memory/fsrsoptimizer.h"
 #include "memory/studymemory.h"
 #include "platform/filelock.h"
 #include "wordlist/listexport.h"
@@ -41,6 +48,7 @@ int Usage(const QString& problem) {
                          "[--encoding utf-8|gb18030] [--append] IN OUT.wsl\n"
                          "       lexarion-lists export [--study-log PATH] IN.wsl "
                          "OUT.csv|OUT.tsv|OUT.apkg|OUT.kvtml\n"
+                         "       lexarion-lists fit LOG\n"
                          "ROLES names each column in order: word, explanation, pronunciation or - "
                          "(also 单词, 释义, 音标); see lexarion-lists(1)"));
     return NothingRead;
@@ -232,6 +240,49 @@ int Export(QStringList args) {
     return AllRead;
 }
 
+QString MetricsText(const FitMetrics& m) {
+    return QStringLiteral("对数损失 %1，RMSE（分箱）%2")
+        .arg(m.logLoss, 0, 'f', 4)
+        .arg(m.rmseBins, 0, 'f', 4);
+}
+
+int Fit(const QStringList& args) {
+    if (args.size() != 1 || args[0].startsWith(u"--"))
+        return Usage(QStringLiteral("fit needs LOG"));
+    const QString& log = args[0];
+    const MemorySettings settings = MemorySettingsForLog(log);
+    const std::optional<ReviewHistories> histories = ReviewHistoriesFromLog(log, settings);
+    if (!histories) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法读取学习记录").arg(log));
+        return NothingRead;
+    }
+    FitOptions options;
+    options.relearningSteps = int(settings.relearningStepMinutes.size());
+    const FitResult fit = FitWeights(*histories, options);
+    if (fit.outcome == FitOutcome::TooFewReviews) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 复习太少，无法优化：需要至少 %2 次"
+                                     "隔天的复习，现有 %3 次")
+                          .arg(log)
+                          .arg(MinimumFitReviews)
+                          .arg(fit.predictableReviews));
+        return NothingRead;
+    }
+    if (fit.outcome != FitOutcome::Fitted) {
+        Print(
+            stderr,
+            QStringLiteral("lexarion-lists: %1: 初次学习后隔天复习的单词太少，无法优化").arg(log));
+        return NothingRead;
+    }
+    const FitMetrics before = EvaluateWeights(*histories, settings.parameters.w);
+    const FitMetrics after = EvaluateWeights(*histories, fit.weights);
+    Print(stdout, WeightsText(fit.weights));
+    Print(stderr, QStringLiteral("%1: %2 次复习；优化前 %3；优化后 %4")
+                      .arg(log)
+                      .arg(after.reviews)
+                      .arg(MetricsText(before), MetricsText(after)));
+    return AllRead;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -244,5 +295,7 @@ int main(int argc, char** argv) {
         return Import(args);
     if (command == u"export")
         return Export(args);
+    if (command == u"fit")
+        return Fit(args);
     return Usage(QStringLiteral("unknown command ") + command);
 }

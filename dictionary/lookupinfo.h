@@ -19,7 +19,7 @@
 // person singular, s plural, r comparative, t superlative. The writer (the dictionary converter)
 // and the reader share ComposeWordInfoLine and ParseWordInfoLine.
 
-#include "tools/lookupfile.h"
+#include "dictionary/lookupfile.h"
 
 #include <QString>
 #include <QStringList>
