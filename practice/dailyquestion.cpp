@@ -71,33 +71,19 @@ qsizetype PosMarkLength(QStringView text) {
 
 PartOfSpeech PosOfMark(QStringView mark) {
     static const QHash<QString, PartOfSpeech> names = {
-        {QStringLiteral("n"), Noun},      {QStringLiteral("pl"), Noun},
-        {QStringLiteral("na"), Noun},     {QStringLiteral("v"), Verb},
-        {QStringLiteral("vt"), Verb},     {QStringLiteral("vi"), Verb},
-        {QStringLiteral("vbl"), Verb},    {QStringLiteral("aux"), Verb},
-        {QStringLiteral("a"), Adjective}, {QStringLiteral("adj"), Adjective},
-        {QStringLiteral("adv"), Adverb},  {QStringLiteral("ad"), Adverb},
+        {QStringLiteral("n"), Noun},           {QStringLiteral("pl"), Noun},
+        {QStringLiteral("na"), Noun},          {QStringLiteral("v"), Verb},
+        {QStringLiteral("vt"), Verb},          {QStringLiteral("vi"), Verb},
+        {QStringLiteral("vbl"), Verb},         {QStringLiteral("aux"), Verb},
+        {QStringLiteral("a"), Adjective},      {QStringLiteral("adj"), Adjective},
+        {QStringLiteral("adv"), Adverb},       {QStringLiteral("ad"), Adverb},
+        {QStringLiteral("prep"), Preposition}, {QStringLiteral("conj"), Conjunction},
+        {QStringLiteral("pron"), Pronoun},     {QStringLiteral("num"), Numeral},
+        {QStringLiteral("int"), Interjection}, {QStringLiteral("interj"), Interjection},
     };
     const qsizetype dot = mark.indexOf(u'.');
     const QString name = mark.first(dot < 0 ? mark.size() : dot).trimmed().toString();
     return names.value(name, name.isEmpty() ? NoPartOfSpeech : OtherPartOfSpeech);
-}
-
-int PosSlot(PartOfSpeech pos) {
-    switch (pos) {
-    case Noun:
-        return 1;
-    case Verb:
-        return 2;
-    case Adjective:
-        return 3;
-    case Adverb:
-        return 4;
-    case OtherPartOfSpeech:
-        return 5;
-    default:
-        return 0;
-    }
 }
 
 // The pieces of `bytes` between the `separator`s, at most `most` (the last one cut there).
@@ -117,16 +103,26 @@ QByteArray Latin(const QString& word) {
     return word.toLower().toLatin1();
 }
 
-// `sentence` with the word (or a form of it) left out as "____"; empty when it does not hold it.
+// `sentence` with the word (or a form of it) left out as "____": the stretch marked "{…}"
+// where the sentence marks it, else the first whole-word match of a spelling; empty when it
+// holds none.
 QString Gapped(const QString& sentence, const QStringList& spellings) {
+    const qsizetype open = sentence.indexOf(u'{');
+    const qsizetype close = open < 0 ? -1 : sentence.indexOf(u'}', open);
+    if (close > open + 1) {
+        QString gapped = sentence;
+        gapped.replace(open, close - open + 1, QStringLiteral("____"));
+        return gapped.remove(u'{').remove(u'}');
+    }
+    const QString plain = QString(sentence).remove(u'{').remove(u'}');
     for (const QString& spelling : spellings) {
         const QRegularExpression whole(
             QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(spelling)),
             QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpressionMatch match = whole.match(sentence);
+        const QRegularExpressionMatch match = whole.match(plain);
         if (match.hasMatch())
-            return QString(sentence).replace(match.capturedStart(), match.capturedLength(),
-                                             QStringLiteral("____"));
+            return QString(plain).replace(match.capturedStart(), match.capturedLength(),
+                                          QStringLiteral("____"));
     }
     return QString();
 }
@@ -271,7 +267,7 @@ void QuizWords::Index() const {
         list.clear();
     for (int i = 0; i < int(entries_.size()); ++i) {
         byRank_[0].push_back(i);
-        const int slot = PosSlot(entries_[size_t(i)].pos);
+        const int slot = int(entries_[size_t(i)].pos);
         if (slot > 0)
             byRank_[size_t(slot)].push_back(i);
     }
@@ -358,7 +354,7 @@ int QuizWords::Size() const {
 }
 
 const std::vector<int>& QuizWords::ByRank(PartOfSpeech pos) const {
-    return byRank_[size_t(PosSlot(pos))];
+    return byRank_[size_t(pos)];
 }
 
 std::optional<QuizWord> QuizWords::Find(const QString& word) const {

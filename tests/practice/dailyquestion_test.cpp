@@ -136,6 +136,48 @@ TEST(DailyQuestionTest, CommonWordsBesideCommonWords) {
     }
 }
 
+// 例句填空 takes the word out of a sentence (the marked stretch, else the word or a form of it
+// found whole) and offers four words; without a sentence that holds the word it is not asked.
+TEST(DailyQuestionTest, SentencesLeaveTheWordOut) {
+    Loaded loaded;
+    const QuestionMaker maker(loaded.words, [](const QString& word) {
+        if (word == u"apple")
+            return QStringList{u"No fruit here."_qs, u"She ate two {apples} at noon."_qs};
+        if (word == u"go")
+            return QStringList{u"They went home early."_qs};
+        if (word == u"bread")
+            return QStringList{u"Breadcrumbs are not bread-like."_qs};
+        return QStringList{};
+    });
+    const struct {
+        const char* word;
+        const char* prompt;
+    } cases[] = {
+        {"apple", "She ate two ____ at noon."},
+        {"go", "They ____ home early."},
+        {"bread", "Breadcrumbs are not ____-like."},
+        {"table", nullptr},
+    };
+    for (const auto& c : cases) {
+        const FixtureWord* w = FixtureOf(QString::fromUtf8(c.word));
+        const QuizWord answer{QString::fromUtf8(w->word), QString::fromUtf8(w->explanation), 0};
+        std::mt19937 random(3);
+        const std::optional<DailyQuestion> q = maker.Make(QuestionKind::Sentence, answer, random);
+        if (!c.prompt) {
+            EXPECT_FALSE(q) << c.word;
+            continue;
+        }
+        ASSERT_TRUE(q) << c.word;
+        EXPECT_EQ(q->prompt, QString::fromUtf8(c.prompt));
+        ASSERT_EQ(q->options.size(), 4);
+        EXPECT_EQ(q->options[q->answer], answer.word);
+        EXPECT_FALSE(q->speak);
+    }
+    std::mt19937 random(3);
+    EXPECT_FALSE(QuestionMaker(loaded.words)
+                     .Make(QuestionKind::Sentence, {u"apple"_qs, u"n. 苹果"_qs, 0}, random));
+}
+
 // The senses of an explanation and its short form as options show it.
 TEST(DailyQuestionTest, ExplanationsReadIntoSenses) {
     const struct {
@@ -154,7 +196,11 @@ TEST(DailyQuestionTest, ExplanationsReadIntoSenses) {
          "vt. 放弃, 抛弃, 遗弃"},
         {"(defective 的复数) a. 有缺陷的", Adjective, {u"有缺陷的"_qs}, "a. 有缺陷的"},
         {"能力，才干", NoPartOfSpeech, {u"能力"_qs, u"才干"_qs}, "能力, 才干"},
-        {"prep. 在...之上", OtherPartOfSpeech, {u"在...之上"_qs}, "prep. 在...之上"},
+        {"abbr. 美国, 美利坚合众国",
+         OtherPartOfSpeech,
+         {u"美国"_qs, u"美利坚合众国"_qs},
+         "abbr. 美国, 美利坚合众国"},
+        {"prep. 在...之上", Preposition, {u"在...之上"_qs}, "prep. 在...之上"},
     };
     for (const auto& c : cases) {
         const QString explanation = QString::fromUtf8(c.explanation);

@@ -349,4 +349,26 @@ TEST_F(DailySessionTest, ProgressAndSummary) {
         QStringLiteral("答对 %1 个，答错 1 个，用时 ").arg(summary.right)));
 }
 
+// Without a dictionary the current list gives the wrong options; a list too small for them
+// has its new words typed (拼写), and a word without an entry anywhere is heard and typed (听写).
+TEST_F(DailySessionTest, TooFewWrongOptionsAskTheWordTyped) {
+    f.folder.Write("Dicts/cet-4.wsl", Gb(";四级\r\napple#n. 苹果\r\nbread#n. 面包\r\nxyzzy\r\n"));
+    LogIn({Event(StudyEventKind::Graded, "qwerty", Day(1, 9), 1)}, 5);
+    session = std::make_unique<DailySession>(f.app, memory->Model(), nullptr, 7);
+    std::optional<DailyCard> card = session->Next(now);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->entry.word, u"qwerty"_qs);
+    EXPECT_EQ(card->question.kind, QuestionKind::Dictation);
+    EXPECT_TRUE(card->question.speak);
+    EXPECT_EQ(card->entry.explanation, QString());
+    EXPECT_EQ(session->Answer(u"  QWERTY "_qs, 9000).grade, fsrs::Rating::Good);
+    card = session->Next(now);
+    ASSERT_EQ(card->stage, DailyCard::Stage::Show);
+    card = session->Next(now);
+    EXPECT_EQ(card->entry.word, u"apple"_qs);
+    EXPECT_EQ(card->question.kind, QuestionKind::Spelling);
+    EXPECT_EQ(card->question.prompt, u"n. 苹果"_qs);
+    EXPECT_TRUE(card->question.Typed());
+}
+
 } // namespace
