@@ -195,7 +195,7 @@ Group=2
     [ "$(setting Pia DictionaryFile)" = toefl.wsl ] || e2e_fail "the list was not chosen"
     [ "$(setting Pia GroupSize)" = 5 ] || e2e_fail "GroupSize=$(setting Pia GroupSize)"
     [ "$(setting Pia Group)" = 1 ] || e2e_fail "Group=$(setting Pia Group)"
-    e2e_key "$console" Tab space # 单词记忆
+    e2e_key "$console" space # 单词记忆: the click on 通用设置 gave the buttons the keys
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 0.5
     e2e_key "$word" Right Right Right

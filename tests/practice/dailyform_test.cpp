@@ -75,6 +75,7 @@ void DailyFormTest::init() {
 void DailyFormTest::cleanup() {
     delete form_;
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_.reset();
     f_.reset();
 }
@@ -90,6 +91,7 @@ void DailyFormTest::LogIn(const std::vector<StudyLogEntry>& entries, int newWord
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 DailyForm* DailyFormTest::Open() {
@@ -293,10 +295,12 @@ void DailyFormTest::escapeEndsKeepingWhatWasAnswered() {
     Key(Qt::Key_Escape);
     QTRY_VERIFY(!form_);
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
     const WordMemory* apple = memory_->Model().Find(u"apple");
     QVERIFY(apple && apple->reviewed);
     QCOMPARE(apple->phase, MemoryPhase::Learning);

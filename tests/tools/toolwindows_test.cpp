@@ -467,6 +467,7 @@ void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
     StudyMemory memory(f.folder.File("users/Alice/studylog.txt"), QString(),
                        ReadMemorySettings(f.app), f.app.Now());
     f.app.studyEvents = &memory;
+    f.app.studyMemory = &memory;
     QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
     QCOMPARE(form->LearningStepsText()->Text(), QStringLiteral("1 10"));
     QCOMPARE(form->RelearningStepsText()->Text(), QStringLiteral("10"));
@@ -490,6 +491,7 @@ void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
     QCOMPARE(memory.Model().Settings().learningStepMinutes, (std::vector<int>{2, 20}));
     QCOMPARE(memory.Model().Settings().relearningStepMinutes, std::vector<int>{10});
     f.app.studyEvents = nullptr;
+    f.app.studyMemory = nullptr;
 }
 
 void ToolWindowsTest::settingsCancelWritesNothing() {
