@@ -18,7 +18,7 @@ QString DictsFolder(const QString& programFolder) {
 
 const QStringList& LookupFileNames() {
     static const QStringList names = {QStringLiteral("All_cn.idx"), QStringLiteral("All.wsl"),
-                                      QStringLiteral("All_info.idx")};
+                                      QStringLiteral("All_info.idx"), QStringLiteral("All_ex.idx")};
     return names;
 }
 
@@ -88,6 +88,7 @@ std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder)
     if (!indexOk || !dictOk)
         return nullptr;
     files->info.Load(ResolveCaseInsensitive(dicts, LookupFileNames()[2]));
+    files->context.Load(ResolveCaseInsensitive(dicts, LookupFileNames()[3]));
     return files;
 }
 
