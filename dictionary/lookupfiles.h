@@ -53,6 +53,8 @@ public:
     // The dictionary's entry line of the headword `word`, for the review's cards; empty when it
     // has none, or when the lookup files are not there (they are not created for it).
     QString EntryLine(const QString& programFolder, const QString& word);
+    // The example sentences of `word` (ExampleSentences) the same way, for the cards.
+    std::vector<ExampleSentence> Sentences(const QString& programFolder, const QString& word);
 
 private:
     struct Stamp {
@@ -62,6 +64,8 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     static std::vector<Stamp> StampsOf(const QString& programFolder);
+    // The files when the dictionary and its index are there, loaded; null otherwise.
+    std::shared_ptr<const LookupFiles> LoadPresent(const QString& programFolder);
 
     QString folder_;
     std::vector<Stamp> stamps_;

@@ -16,19 +16,19 @@
 #include "core/dialogguard.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "core/speech.h"
 #include "memorize/mustremember.h"
 #include "memorize/progressslots.h"
-#include "core/speech.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "memory/ui/statsform.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/skinnedwindow.h"
 #include "tools/reminddue.h"
 #include "tools/selectionlookup.h"
@@ -232,9 +232,13 @@ void Shell::DefineWindows() {
             StudyMemory* memory = StudyMemoryOf(app_);
             if (!memory)
                 return nullptr;
-            auto* form =
-                new ReviewForm(app_, memory->Model(), &hooks_, owner, [this](const QString& word) {
+            auto* form = new ReviewForm(
+                app_, memory->Model(), &hooks_, owner,
+                [this](const QString& word) {
                     return lookupFiles_.EntryLine(app_.ProgramFolder(), word);
+                },
+                [this](const QString& word) {
+                    return lookupFiles_.Sentences(app_.ProgramFolder(), word);
                 });
             // The session's end opens the one statistics window of the shell.
             connect(form, &ReviewForm::StatisticsRequested, this,

@@ -456,10 +456,10 @@ private slots:
         Retype("able");
         QVERIFY(info->toPlainText().contains(u"近义词：capable\n反义词：unable\n"_qs));
         QCOMPARE(BoldWords(info), (QStringList{"able", "able"}));
+        SaveGrab(form_, "lookup-sentences.png");
         emit info->anchorClicked(QUrl(LookupLinkHref("unable")));
         QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("unable"));
         QVERIFY(!info->toPlainText().contains(u"例句"_qs));
-        SaveGrab(form_, "lookup-sentences.png");
     }
 
     // Given the program's cache, the window keeps the files loaded after it closes: the next

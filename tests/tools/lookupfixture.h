@@ -51,7 +51,8 @@ inline QByteArray SmallInfo() {
 // words.
 inline QByteArray SmallContext() {
     return Gb(";例句\r\n"
-              "abandon#We {abandoned} the old car.#give up#\r\n"
+              "abandon#We {abandoned} the old car.|{Abandon} ship!|She danced with {abandon}.#give "
+              "up#\r\n"
               "able#She was {able} to swim.|{able} to come#capable#unable\r\n"
               "apple#She ate an {apple} & a pear.|{apples} and pears#fruit#\r\n");
 }
