@@ -81,7 +81,8 @@ private:
 };
 
 // The settings of the memory model as the user's settings file has them, each kept to its
-// range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23).
+// range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23, each weight to
+// the range of the fit; weights that are not 21 numbers are the defaults).
 MemorySettings ReadMemorySettings(const AppState& app);
 
 // The study memory listening on `app`, or none (no user logged in, or a test's own recorder).

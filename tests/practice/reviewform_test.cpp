@@ -14,6 +14,7 @@
 #include "skin/ui/windowhooks.h"
 #include "support/recordingspeech.h"
 #include "support/savegrab.h"
+#include "support/studyentries.h"
 #include "support/userfixture.h"
 #include "tools/lookupfixture.h"
 #include "tools/ui/findwordform.h"
@@ -134,20 +135,7 @@ QStringList ReviewFormTest::Intervals() const {
 }
 
 QStringList ReviewFormTest::LinesAfterSeed() const {
-    QStringList lines;
-    const QList<QByteArray> raw = f_->folder.Read("users/Alice/studylog.txt").split('\n');
-    for (qsizetype i = 4; i < raw.size(); ++i) {
-        if (raw[i].isEmpty())
-            continue;
-        const std::optional<StudyLogEntry> e = ParseStudyLogLine(raw[i]);
-        if (!e)
-            lines << u"damaged"_qs;
-        else if (e->kind == StudyEventKind::Undone)
-            lines << u"Undone "_qs + e->word;
-        else
-            lines << QStringLiteral("Graded %1 %2").arg(e->word).arg(e->rating);
-    }
-    return lines;
+    return lexarion::testing::GradeLines(f_->folder.Read("users/Alice/studylog.txt"), 3);
 }
 
 void ReviewFormTest::ReopenMemory() {
