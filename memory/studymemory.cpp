@@ -128,7 +128,7 @@ MemorySettings ReadMemorySettings(const AppState& app) {
 }
 
 StudyMemory* StudyMemoryOf(const AppState& app) {
-    return dynamic_cast<StudyMemory*>(app.studyEvents);
+    return app.studyMemory;
 }
 
 void GradeWordOnWindow(const AppState& app, fsrs::Rating rating) {

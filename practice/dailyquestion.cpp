@@ -71,33 +71,19 @@ qsizetype PosMarkLength(QStringView text) {
 
 PartOfSpeech PosOfMark(QStringView mark) {
     static const QHash<QString, PartOfSpeech> names = {
-        {QStringLiteral("n"), Noun},      {QStringLiteral("pl"), Noun},
-        {QStringLiteral("na"), Noun},     {QStringLiteral("v"), Verb},
-        {QStringLiteral("vt"), Verb},     {QStringLiteral("vi"), Verb},
-        {QStringLiteral("vbl"), Verb},    {QStringLiteral("aux"), Verb},
-        {QStringLiteral("a"), Adjective}, {QStringLiteral("adj"), Adjective},
-        {QStringLiteral("adv"), Adverb},  {QStringLiteral("ad"), Adverb},
+        {QStringLiteral("n"), Noun},           {QStringLiteral("pl"), Noun},
+        {QStringLiteral("na"), Noun},          {QStringLiteral("v"), Verb},
+        {QStringLiteral("vt"), Verb},          {QStringLiteral("vi"), Verb},
+        {QStringLiteral("vbl"), Verb},         {QStringLiteral("aux"), Verb},
+        {QStringLiteral("a"), Adjective},      {QStringLiteral("adj"), Adjective},
+        {QStringLiteral("adv"), Adverb},       {QStringLiteral("ad"), Adverb},
+        {QStringLiteral("prep"), Preposition}, {QStringLiteral("conj"), Conjunction},
+        {QStringLiteral("pron"), Pronoun},     {QStringLiteral("num"), Numeral},
+        {QStringLiteral("int"), Interjection}, {QStringLiteral("interj"), Interjection},
     };
     const qsizetype dot = mark.indexOf(u'.');
     const QString name = mark.first(dot < 0 ? mark.size() : dot).trimmed().toString();
     return names.value(name, name.isEmpty() ? NoPartOfSpeech : OtherPartOfSpeech);
-}
-
-int PosSlot(PartOfSpeech pos) {
-    switch (pos) {
-    case Noun:
-        return 1;
-    case Verb:
-        return 2;
-    case Adjective:
-        return 3;
-    case Adverb:
-        return 4;
-    case OtherPartOfSpeech:
-        return 5;
-    default:
-        return 0;
-    }
 }
 
 // The pieces of `bytes` between the `separator`s, at most `most` (the last one cut there).
@@ -281,7 +267,7 @@ void QuizWords::Index() const {
         list.clear();
     for (int i = 0; i < int(entries_.size()); ++i) {
         byRank_[0].push_back(i);
-        const int slot = PosSlot(entries_[size_t(i)].pos);
+        const int slot = int(entries_[size_t(i)].pos);
         if (slot > 0)
             byRank_[size_t(slot)].push_back(i);
     }
@@ -368,7 +354,7 @@ int QuizWords::Size() const {
 }
 
 const std::vector<int>& QuizWords::ByRank(PartOfSpeech pos) const {
-    return byRank_[size_t(PosSlot(pos))];
+    return byRank_[size_t(pos)];
 }
 
 std::optional<QuizWord> QuizWords::Find(const QString& word) const {

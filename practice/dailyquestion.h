@@ -75,16 +75,22 @@ struct QuizWord {
     qint32 rank = 0;
 };
 
-// The parts of speech an explanation names, one bit each (nouns, verbs, adjectives, adverbs,
-// the rest): "vt. 放弃；n. 放任" names verbs and nouns. The first is the word's main one.
+// The parts of speech an explanation names by their marks ("n.", "vt.", "a.", "prep."…):
+// "vt. 放弃；n. 放任" names verbs and nouns. The first is the word's main one.
 enum PartOfSpeech : quint8 {
     NoPartOfSpeech = 0,
-    Noun = 1,
-    Verb = 2,
-    Adjective = 4,
-    Adverb = 8,
-    OtherPartOfSpeech = 16,
+    Noun,
+    Verb,
+    Adjective,
+    Adverb,
+    Preposition,
+    Conjunction,
+    Pronoun,
+    Numeral,
+    Interjection,
+    OtherPartOfSpeech, // abbreviations, articles, prefixes and the like
 };
+inline constexpr int PartOfSpeechCount = OtherPartOfSpeech + 1;
 // The part of speech the explanation names first; NoPartOfSpeech when it names none.
 PartOfSpeech MainPartOfSpeech(QStringView explanation);
 // The Chinese senses of an explanation: its pieces between commas and semicolons, without the
@@ -159,8 +165,8 @@ private:
     mutable bool indexed_ = false;
     mutable std::vector<Entry> entries_;
     mutable QHash<QString, int> byKey_;
-    // Index 0: every entry; then one per part of speech bit, by rank (unranked last).
-    mutable std::array<std::vector<int>, 6> byRank_;
+    // Index 0: every entry; then one per part of speech, by rank (unranked last).
+    mutable std::array<std::vector<int>, PartOfSpeechCount> byRank_;
 };
 
 // Makes a question of a kind for a word; none when the kind cannot be asked of it (a choice

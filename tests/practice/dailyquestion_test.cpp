@@ -196,7 +196,11 @@ TEST(DailyQuestionTest, ExplanationsReadIntoSenses) {
          "vt. 放弃, 抛弃, 遗弃"},
         {"(defective 的复数) a. 有缺陷的", Adjective, {u"有缺陷的"_qs}, "a. 有缺陷的"},
         {"能力，才干", NoPartOfSpeech, {u"能力"_qs, u"才干"_qs}, "能力, 才干"},
-        {"prep. 在...之上", OtherPartOfSpeech, {u"在...之上"_qs}, "prep. 在...之上"},
+        {"abbr. 美国, 美利坚合众国",
+         OtherPartOfSpeech,
+         {u"美国"_qs, u"美利坚合众国"_qs},
+         "abbr. 美国, 美利坚合众国"},
+        {"prep. 在...之上", Preposition, {u"在...之上"_qs}, "prep. 在...之上"},
     };
     for (const auto& c : cases) {
         const QString explanation = QString::fromUtf8(c.explanation);

@@ -106,11 +106,13 @@ void ReviewFormTest::init() {
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 void ReviewFormTest::cleanup() {
     delete form_;
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_.reset();
     f_.reset();
 }
@@ -140,10 +142,12 @@ QStringList ReviewFormTest::LinesAfterSeed() const {
 
 void ReviewFormTest::ReopenMemory() {
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 void ReviewFormTest::showsTheMostAtRiskWordFirstAndSpeaksIt() {
@@ -390,9 +394,11 @@ void ReviewFormTest::twoGradesWithOneResultSayWhy() {
     settings.learningStepMinutes.clear();
     settings.relearningStepMinutes.clear();
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"), settings, now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
     ReviewForm* form = Open();
     QVERIFY(form);
     QCOMPARE(form->WordLabel()->text(), u"ability"_qs);
