@@ -174,27 +174,31 @@ void Shell::DefineWindows() {
             .owner = iconOwner,
             .guarded = false,
         });
-    windows_.Define(ShellWindow::ReviewForm,
-                    {
-                        .command = Command::OpenReviewForm,
-                        // A window of its own over the session's study memory; none before the
-                        // memory is loaded.
-                        .make = [this](QWidget* owner) -> QWidget* {
-                            StudyMemory* memory = study_ ? study_->Memory() : nullptr;
-                            if (!memory)
-                                return nullptr;
-                            auto* form = new ReviewForm(app_, memory->Model(), &hooks_, owner,
-                                                        [this](const QString& word) {
-                                                            return selection_->Files().EntryLine(
-                                                                app_.ProgramFolder(), word);
-                                                        });
-                            // The session's end opens the one statistics window of the shell.
-                            connect(form, &ReviewForm::StatisticsRequested, this,
-                                    [this] { Run(Command::Statistics, CommandOrigin::Menu); });
-                            return form;
-                        },
-                        .guarded = false,
+    windows_.Define(
+        ShellWindow::ReviewForm,
+        {
+            .command = Command::OpenReviewForm,
+            // A window of its own over the session's study memory; none before the
+            // memory is loaded.
+            .make = [this](QWidget* owner) -> QWidget* {
+                StudyMemory* memory = study_ ? study_->Memory() : nullptr;
+                if (!memory)
+                    return nullptr;
+                auto* form = new ReviewForm(
+                    app_, memory->Model(), &hooks_, owner,
+                    [this](const QString& word) {
+                        return selection_->Files().EntryLine(app_.ProgramFolder(), word);
+                    },
+                    [this](const QString& word) {
+                        return selection_->Files().Sentences(app_.ProgramFolder(), word);
                     });
+                // The session's end opens the one statistics window of the shell.
+                connect(form, &ReviewForm::StatisticsRequested, this,
+                        [this] { Run(Command::Statistics, CommandOrigin::Menu); });
+                return form;
+            },
+            .guarded = false,
+        });
     windows_.Define(ShellWindow::DailyForm,
                     {
                         .command = Command::OpenDailyForm,
@@ -209,7 +213,11 @@ void Shell::DefineWindows() {
                                 if (auto files = selection_->Files().Load(app_.ProgramFolder()))
                                     quizWords_ = std::make_shared<QuizWords>(std::move(files));
                             auto* form =
-                                new DailyForm(app_, memory->Model(), quizWords_, &hooks_, owner);
+                                new DailyForm(app_, memory->Model(), quizWords_, &hooks_, owner,
+                                              std::random_device{}(), [this](const QString& word) {
+                                                  return selection_->Files().Sentences(
+                                                      app_.ProgramFolder(), word);
+                                              });
                             connect(form, &DailyForm::StatisticsRequested, this,
                                     [this] { Run(Command::Statistics, CommandOrigin::Menu); });
                             return form;
