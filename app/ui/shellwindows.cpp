@@ -212,12 +212,15 @@ void Shell::DefineWindows() {
                             if (!quizWords_)
                                 if (auto files = selection_->Files().Load(app_.ProgramFolder()))
                                     quizWords_ = std::make_shared<QuizWords>(std::move(files));
-                            auto* form =
-                                new DailyForm(app_, memory->Model(), quizWords_, &hooks_, owner,
-                                              std::random_device{}(), [this](const QString& word) {
-                                                  return selection_->Files().Sentences(
-                                                      app_.ProgramFolder(), word);
-                                              });
+                            auto* form = new DailyForm(
+                                app_, memory->Model(), quizWords_, &hooks_, owner,
+                                std::random_device{}(), [this](const QString& word) {
+                                    QStringList texts;
+                                    for (const ExampleSentence& sentence :
+                                         selection_->Files().Sentences(app_.ProgramFolder(), word))
+                                        texts << sentence.text;
+                                    return texts;
+                                });
                             connect(form, &DailyForm::StatisticsRequested, this,
                                     [this] { Run(Command::Statistics, CommandOrigin::Menu); });
                             return form;

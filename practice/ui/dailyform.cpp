@@ -118,8 +118,9 @@ constexpr int ButtonTop = 318;
 
 DailyForm::DailyForm(AppState& app, const MemoryModel& model,
                      std::shared_ptr<const QuizWords> words, WindowHooks* hooks, QWidget* owner,
-                     quint32 seed)
-    : QWidget(owner, Qt::Window), app_(app), session_(app, model, std::move(words), seed) {
+                     quint32 seed, SentenceFinder sentences)
+    : QWidget(owner, Qt::Window), app_(app),
+      session_(app, model, std::move(words), seed, std::move(sentences)) {
     setObjectName(QStringLiteral("DailyForm"));
     setWindowTitle(DailyTitle.toString());
     setAttribute(Qt::WA_DeleteOnClose);

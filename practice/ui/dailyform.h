@@ -45,9 +45,11 @@ inline constexpr QStringView DailySlip = u"我认识";
 class DailyForm : public QWidget {
     Q_OBJECT
 public:
-    // `words` gives the questions their wrong options; `seed` draws them.
+    // `words` gives the questions their wrong options; `seed` draws them; `sentences` gives
+    // 例句填空 its sentences.
     DailyForm(AppState& app, const MemoryModel& model, std::shared_ptr<const QuizWords> words,
-              WindowHooks* hooks, QWidget* owner = nullptr, quint32 seed = std::random_device{}());
+              WindowHooks* hooks, QWidget* owner = nullptr, quint32 seed = std::random_device{}(),
+              SentenceFinder sentences = {});
     ~DailyForm() override;
 
     const DailySession& Session() const { return session_; }
