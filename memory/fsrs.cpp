@@ -30,13 +30,16 @@ MemoryState InitialState(Rating rating, const Parameters& p) {
 
 MemoryState NextState(const MemoryState& state, double elapsedDays, Rating rating,
                       const Parameters& p) {
-    const formula::State<double> s = formula::NextState(
-        formula::State<double>{state.stability, state.difficulty}, elapsedDays, Grade(rating), p.w);
+    const formula::State<double> s =
+        formula::NextState(formula::State<double>{state.stability, state.difficulty}, elapsedDays,
+                           Grade(rating), p.w, formula::ConstantsOf(p.w));
     return {s.stability, s.difficulty};
 }
 
 double Retrievability(double elapsedDays, double stability, const Parameters& p) {
-    return formula::Retrievability(elapsedDays, stability, p.w);
+    // The forgetting curve needs only the decay and its factor.
+    const formula::Constants<double> c{formula::Decay(p.w), formula::Factor(p.w), 0.0, 0.0, 0.0};
+    return formula::Retrievability(elapsedDays, stability, c);
 }
 
 int NextIntervalDays(double stability, const Parameters& p) {
