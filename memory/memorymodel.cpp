@@ -47,6 +47,11 @@ const WordMemory* MemoryModel::Find(QStringView word) const {
     return found == index_.cend() ? nullptr : &words_[size_t(*found)];
 }
 
+const WordMemory* MemoryModel::FindSpelled(const QString& word) const {
+    const std::optional<int> found = Lookup(word);
+    return found ? &words_[size_t(*found)] : nullptr;
+}
+
 std::optional<int> MemoryModel::Lookup(const QString& word) const {
     // Most events spell a word as before: no case folding for those.
     if (const auto spelled = spellings_.constFind(word); spelled != spellings_.cend())

@@ -121,6 +121,9 @@ public:
 
     static QString Key(QStringView word);
     const WordMemory* Find(QStringView word) const;
+    // The same for a word spelled as an event spelled it, found without case folding when it
+    // was spelled so before.
+    const WordMemory* FindSpelled(const QString& word) const;
     int Size() const { return int(words_.size()); }
     const WordMemory& At(int index) const { return words_[size_t(index)]; }
 
