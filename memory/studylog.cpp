@@ -251,13 +251,40 @@ const QString& RepeatedTextDecoder::Decode(QByteArrayView utf8) {
 }
 
 const QString& StudyLogDecoder::Word(QByteArrayView utf8) {
-    const std::string_view bytes(utf8.data(), size_t(utf8.size()));
-    if (const auto found = words_.find(bytes); found != words_.end())
-        return found->second;
-    // A log of ever new words (made up, or damaged) keeps no more than this many.
-    if (words_.size() >= MostWordsKept)
-        words_.clear();
-    return words_.emplace(std::string(bytes), QString::fromUtf8(utf8)).first->second;
+    quint64 hash = 14695981039346656037ull;
+    for (const char c : utf8)
+        hash = (hash ^ quint8(c)) * 1099511628211ull;
+    const auto first = [this](quint64 h) { return size_t(h ^ (h >> 29)) & (words_.size() - 1); };
+    const auto next = [this](size_t at) { return (at + 1) & (words_.size() - 1); };
+    if (words_.empty())
+        words_.resize(1024);
+    size_t at = first(hash);
+    for (; words_[at].used; at = next(at)) {
+        if (words_[at].hash == hash && words_[at].utf8 == utf8)
+            return words_[at].text;
+    }
+    if (2 * (wordCount_ + 1) > words_.size()) {
+        // A log of ever new words (made up, or damaged) starts the table again once it is full.
+        const bool full = wordCount_ >= MostWordsKept;
+        std::vector<Slot> old(full ? 1024 : 2 * words_.size());
+        old.swap(words_);
+        wordCount_ = 0;
+        for (Slot& slot : old) {
+            if (!slot.used || full)
+                continue;
+            size_t to = first(slot.hash);
+            while (words_[to].used)
+                to = next(to);
+            words_[to] = std::move(slot);
+            ++wordCount_;
+        }
+        at = first(hash);
+        while (words_[at].used)
+            at = next(at);
+    }
+    ++wordCount_;
+    words_[at] = {hash, utf8.toByteArray(), QString::fromUtf8(utf8), true};
+    return words_[at].text;
 }
 
 qint64 StudyLogDecoder::JulianDay(QByteArrayView date) {
@@ -533,6 +560,10 @@ StudyLogStream::ForEachEntry(qint64 from, std::vector<qsizetype> takenBack,
     return replayed;
 }
 
+QString StudyLogReadingText(qint64 read, qint64 size) {
+    return QStringLiteral("正在读取学习记录……%1%").arg(size > 0 ? read * 100 / size : 100);
+}
+
 std::optional<int>
 ForEachStudyLogEntryInFile(const QString& path,
                            const std::function<void(const StudyLogEntry&)>& onEntry,
@@ -563,12 +594,11 @@ bool StudyLogLeadsOut(const QString& path) {
 }
 
 StudyLogContents ReadStudyLog(const QString& path) {
-    if (StudyLogLeadsOut(path))
-        return {};
-    const std::optional<FileContents> file = FileContents::Open(path, FileKind::StudyLog);
-    if (!file)
-        return {};
-    return ParseStudyLog(file->Bytes());
+    StudyLogContents contents;
+    contents.skippedLines = ForEachStudyLogEntryInFile(path, [&](const StudyLogEntry& entry) {
+                                contents.entries.push_back(entry);
+                            }).value_or(0);
+    return contents;
 }
 
 bool IsStudyLogFile(const QString& path) {

@@ -42,9 +42,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class QFile;
@@ -102,17 +99,57 @@ public:
     qint64 JulianDay(QByteArrayView date);
 
 private:
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
+    // Words are kept in a table of open addressing, of at most this many.
+    static constexpr size_t MostWordsKept = 1 << 16;
+    struct Slot {
+        quint64 hash = 0;
+        QByteArray utf8;
+        QString text;
+        bool used = false;
     };
-    static constexpr size_t MostWordsKept = 1 << 20;
     RepeatedTextDecoder lists_;
-    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> words_;
+    std::vector<Slot> words_;
+    size_t wordCount_ = 0;
     char lastDate_[10] = {};
     qint64 lastJulianDay_ = 0;
+};
+
+// Values looked up by a text that is the very string looked up before (the decoder above hands
+// out one string for each word, however often the word comes back): found by where the string's
+// characters are, without hashing or comparing them. A place holds one text; a text whose place
+// another took is looked up the long way again.
+template <typename T> class SameTextCache {
+public:
+    const T* Find(const QString& text) const {
+        if (slots_.empty())
+            return nullptr;
+        const Slot& slot = slots_[Place(text)];
+        return slot.text.constData() == text.constData() && slot.text.size() == text.size()
+                   ? &slot.value
+                   : nullptr;
+    }
+    void Keep(const QString& text, T value) {
+        // Only a string that owns its characters (a string over characters it does not own has
+        // no capacity), which stay as they are while it is kept here.
+        if (text.capacity() == 0)
+            return;
+        if (slots_.empty())
+            slots_.resize(size_t(1) << PlaceBits);
+        slots_[Place(text)] = {text, std::move(value)};
+    }
+    void Clear() { slots_.clear(); }
+
+private:
+    static constexpr int PlaceBits = 14;
+    static size_t Place(const QString& text) {
+        const auto at = reinterpret_cast<quintptr>(text.constData());
+        return size_t((at >> 4) ^ (at >> (4 + PlaceBits))) & ((size_t(1) << PlaceBits) - 1);
+    }
+    struct Slot {
+        QString text;
+        T value{};
+    };
+    std::vector<Slot> slots_;
 };
 
 // The line for `entry`, its LF included.
@@ -142,6 +179,10 @@ std::optional<int>
 ForEachStudyLogEntryInFile(const QString& path,
                            const std::function<void(const StudyLogEntry&)>& onEntry,
                            const std::function<void(qint64 read, qint64 size)>& progress = {});
+
+// "正在读取学习记录……42%": how far a reading of `read` bytes of a log of `size` is, as the
+// windows tell it.
+QString StudyLogReadingText(qint64 read, qint64 size);
 
 // The log file read as a stream, block by block, so that whatever its size only a few megabytes
 // of it are in memory at a time, and no line is copied on its own.

@@ -55,8 +55,6 @@ void StudySums::Add(const StudyLogEntry& entry, const MemoryModel& model, qint64
     ++sums.figures.events;
     if (entry.answerMilliseconds > 0)
         sums.figures.milliseconds += std::min(entry.answerMilliseconds, MaxAnswerMilliseconds);
-    if (!key.isEmpty())
-        met.insert(key);
     const int rating = key.isEmpty() ? 0 : model.ReviewRating(entry);
     if (IsTyping(entry.kind))
         AddTyping(entry, key, rating);
@@ -65,13 +63,19 @@ void StudySums::Add(const StudyLogEntry& entry, const MemoryModel& model, qint64
 }
 
 const QString& StudySums::KeyOf(const QString& word) {
+    if (const QString* key = lastKeys_.Find(word))
+        return *key;
     auto found = keys_.constFind(word);
     if (found == keys_.cend()) {
         // A log of ever new spellings keeps no more than this many.
         if (keys_.size() >= 1 << 20)
             keys_.clear();
         found = keys_.insert(word, MemoryModel::Key(word));
+        // Met from this event on (a spelling met before was met by its first event).
+        if (!found->isEmpty())
+            met.insert(*found);
     }
+    lastKeys_.Keep(word, *found);
     return *found;
 }
 

@@ -212,8 +212,9 @@ private:
                    int rating);
     void AddTyping(const StudyLogEntry& entry, const QString& key, int rating);
 
-    // Each spelling met, to its key.
+    // Each spelling met, to its key; the last ones by the strings themselves.
     QHash<QString, QString> keys_;
+    SameTextCache<QString> lastKeys_;
 };
 
 // The statistics at `input.now` drawn from `sums` and `model`, the memory model of the same

@@ -16,19 +16,19 @@
 #include "core/dialogguard.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "core/speech.h"
 #include "memorize/mustremember.h"
 #include "memorize/progressslots.h"
-#include "core/speech.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "memory/ui/statsform.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/skinnedwindow.h"
 #include "tools/reminddue.h"
 #include "tools/selectionlookup.h"
@@ -46,6 +46,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QThread>
 #include <QTimer>
@@ -59,6 +60,8 @@ namespace {
 constexpr int ModalCloseRetryMs = 20;
 // How often a test held back by another program's full-screen window asks again.
 constexpr int TestRetryMs = 15000;
+// A study log read at log-in for longer than this is told on the splash as it goes on.
+constexpr qint64 StudyLogProgressAfterMs = 300;
 
 } // namespace
 
@@ -490,8 +493,19 @@ void Shell::LoadStudyMemory() {
     if (app_.studyEvents)
         return;
     const QString logPath = UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    // A log read for longer than a moment is told on the splash, how far the reading is.
+    QElapsedTimer reading;
+    reading.start();
+    const auto progress = [this, &reading](qint64 read, qint64 size) {
+        if (!welcome_ || reading.elapsed() < StudyLogProgressAfterMs)
+            return;
+        welcome_->ShowProgress(StudyLogReadingText(read, size));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     studyMemory_ = std::make_unique<StudyMemory>(logPath, MyDictPath(app_),
-                                                 ReadMemorySettings(app_), app_.Now());
+                                                 ReadMemorySettings(app_), app_.Now(), progress);
+    if (welcome_ && !welcome_->ProgressText().isEmpty())
+        welcome_->hide();
     app_.studyEvents = studyMemory_.get();
     // What is studied is told once when it cannot be kept, as for the user's other files.
     if (studyMemory_->LogLeadsOut())

@@ -92,10 +92,6 @@ namespace {
 // A log larger than this takes a noticeable while to read: the window shows the reading.
 constexpr qint64 LargeLogBytes = qint64(32) << 20;
 
-QString ReadingText(int percent) {
-    return QStringLiteral("正在读取学习记录……%1%").arg(percent);
-}
-
 } // namespace
 
 StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize clientSize)
@@ -114,7 +110,7 @@ StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize cl
             &QWidget::close);
     if (!KeptSumsHold() && QFileInfo(LogPath()).size() > LargeLogBytes) {
         loading_ = true;
-        progressLabel_->setText(ReadingText(0));
+        progressLabel_->setText(StudyLogReadingText(0, 1));
         QTimer::singleShot(0, this, [this] {
             loading_ = false;
             Reload();
@@ -331,7 +327,7 @@ void StatsForm::Reload() {
         stats_ = StudyStats();
         Fill();
         progress = [this](qint64 read, qint64 size) {
-            progressLabel_->setText(ReadingText(size > 0 ? int(read * 100 / size) : 100));
+            progressLabel_->setText(StudyLogReadingText(read, size));
             if (isVisible())
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };

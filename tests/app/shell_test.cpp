@@ -8,16 +8,17 @@
 #include "app/ui/loginform.h"
 #include "app/ui/shell.h"
 #include "app/ui/tipondayform.h"
+#include "app/ui/welcomeform.h"
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "platform/trayicon.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordingpresenter.h"
@@ -105,6 +106,7 @@ private slots:
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
     void aStudyLogThatCannotBeKeptIsToldOnce();
     void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
+    void aLargeStudyLogIsReadWithItsProgressOnTheSplash();
     void everyMenuLevelGivesEachAccessKeyToOneItem();
 };
 
@@ -551,6 +553,29 @@ void ShellTest::aStudyLogSetAsideIsToldWithWhereItsBytesAre() {
         f.shell.Terminate();
         QTRY_COMPARE(f.finished.count(), 1);
     }
+}
+
+// A log of a hundred megabytes takes a while to read at log-in: the splash comes back and says
+// how far the reading is, and goes once the console is there.
+void ShellTest::aLargeStudyLogIsReadWithItsProgressOnTheSplash() {
+    ShellFixture f;
+    const QDateTime month = QDateTime::currentDateTime().addDays(-30);
+    const QByteArray shown =
+        FormatStudyLogLine(EntryOf({StudyEventKind::Shown, "about", "cet-4.wsl", month, 0, -1}));
+    f.folder.Write("users/Bob/studylog.txt",
+                   QByteArray(StudyLogHeader) + '\n' +
+                       shown.repeated(100 * 1024 * 1024 / shown.size()) +
+                       FormatStudyLogLine(EntryOf(
+                           {StudyEventKind::Graded, "ability", "cet-4.wsl", month, 3, 900})));
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 120000);
+    QVERIFY(f.shell.Welcome());
+    QCOMPARE(f.shell.Welcome()->ProgressText(), QStringLiteral("正在读取学习记录……100%"));
+    QVERIFY(!f.shell.Welcome()->isVisible());
+    QCOMPARE(StudyMemoryOf(f.app)->Model().Size(), 1);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 1 个单词"));
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
 }
 
 // Alt and a letter, or the letter alone in an open menu, chooses one item: every level of every
