@@ -98,6 +98,7 @@ struct LoggedIn {
             folder.dir.filePath(QStringLiteral("users/Bench/MyDict.wsl")), ReadMemorySettings(app),
             Now);
         app.studyEvents = memory.get();
+        app.studyMemory = memory.get();
     }
     BenchFolder folder;
     AppState app;

@@ -54,6 +54,9 @@ inline constexpr SettingKey SpeakSpeed{General, u"SpeakSpeed", u"170"};
 inline constexpr SettingKey DesiredRetention{General, u"DesiredRetention", u"0.90"};
 inline constexpr SettingKey NewWordsPerDay{General, u"NewWordsPerDay", u"20"};
 inline constexpr SettingKey DayStartHour{General, u"DayStartHour", u"4"};
+// The memory model's 21 weights fitted to the user's own study log, separated by blanks; none
+// (the published defaults) until the user has the fit done.
+inline constexpr SettingKey MemoryWeights{General, u"MemoryWeights", u""};
 
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr SettingKey Direction{RememberSetting, u"Direction", u"0"};

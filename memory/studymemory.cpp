@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memory/fsrsoptimizer.h"
 #include "memory/memorysnapshot.h"
 #include "platform/textfile.h"
 #include "platform/xxhash64.h"
@@ -176,11 +177,14 @@ MemorySettings ReadMemorySettings(const AppState& app) {
     const int hour = ReadSetting(app, setting::DayStartHour).toInt(&ok);
     if (ok)
         settings.dayStartHour = std::clamp(hour, 0, 23);
+    if (const std::optional<std::array<double, 21>> w =
+            ParseWeights(ReadSetting(app, setting::MemoryWeights)))
+        settings.parameters.w = ClampWeights(*w);
     return settings;
 }
 
 StudyMemory* StudyMemoryOf(const AppState& app) {
-    return dynamic_cast<StudyMemory*>(app.studyEvents);
+    return app.studyMemory;
 }
 
 void GradeWordOnWindow(const AppState& app, fsrs::Rating rating) {

@@ -297,6 +297,7 @@ void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
     StudyMemory memory(UserFilePath(f_->app, u"studylog.txt"_qs),
                        UserFilePath(f_->app, u"MyDict.wsl"_qs), ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = &memory;
+    f_->app.studyMemory = &memory;
     StudyEvent graded;
     graded.kind = StudyEventKind::Graded;
     graded.word = u"about"_qs;
@@ -320,6 +321,7 @@ void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
     form->Reload();
     QVERIFY(Shows(form->TodayTile(0), u"4"_qs));
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
 }
 
 // Events dated in the future leave today's figures as they are and are told once in a run of
