@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace lexarion;
@@ -601,11 +602,25 @@ void ShellTest::aLargeStudyLogIsReadWithItsProgressOnTheSplash() {
                        shown.repeated(100 * 1024 * 1024 / shown.size()) +
                        FormatStudyLogLine(EntryOf(
                            {StudyEventKind::Graded, "ability", "cet-4.wsl", month, 3, 900})));
+    // What the splash says while the reading goes on (the program's timers still run then).
+    QStringList told;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        const WelcomeForm* splash = f.shell.Welcome();
+        if (splash && splash->isVisible() && !splash->ProgressText().isEmpty() &&
+            (told.isEmpty() || told.back() != splash->ProgressText()))
+            told.append(splash->ProgressText());
+    });
+    watch.start();
     f.LogIn();
     QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 120000);
-    QVERIFY(f.shell.Welcome());
-    QCOMPARE(f.shell.Welcome()->ProgressText(), QStringLiteral("正在读取学习记录……100%"));
-    QVERIFY(!f.shell.Welcome()->isVisible());
+    watch.stop();
+    QVERIFY2(told.size() >= 2, qPrintable(told.join(u' ')));
+    for (const QString& text : told)
+        QVERIFY2(text.startsWith(u"正在读取学习记录……"_qs) && text.endsWith(u'%'),
+                 qPrintable(text));
+    QVERIFY(!f.shell.Welcome() || !f.shell.Welcome()->isVisible());
     QCOMPARE(StudyMemoryOf(f.app)->Model().Size(), 1);
     QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 1 个单词"));
     f.shell.Terminate();
