@@ -349,8 +349,9 @@ TEST_F(ConverterRulesTest, StudyListsLoseMisspellingsAndLeadWithTheMainSense) {
         words.append(EntryWord(list.Item(i), QString()));
         explanations.insert(words.back(), EntryExplanation(list.Item(i), QString()));
     }
-    EXPECT_EQ(words, QStringList({"abandon", "accident", "accidents", "acid", "carpet", "convert",
-                                  "core", "disk", "FBI", "floppy", "importance", "reservoir"}));
+    // Most frequent first (by rank), the words without a rank after them.
+    EXPECT_EQ(words, QStringList({"accident", "importance", "core", "abandon", "convert", "carpet",
+                                  "FBI", "reservoir", "accidents", "acid", "disk", "floppy"}));
     // The verb the definitions name three times goes first, unless it is made from the noun.
     EXPECT_EQ(explanations.value("convert"), U("vt. 转换, 兑换；n. 皈依者, 改变宗教信仰者"));
     EXPECT_EQ(explanations.value("carpet"), U("n. 地毯；vt. 铺以地毯, 铺盖"));
