@@ -83,6 +83,8 @@ public:
     // The number of lines: a walk over the whole file (LookupFile::Count).
     qint32 Count() const { return file_.Count(); }
     std::optional<WordInfo> Find(const QString& word) const;
+    // The file's lines, for a reader that walks them all.
+    const LookupFile& File() const { return file_; }
 
 private:
     LookupFile file_;

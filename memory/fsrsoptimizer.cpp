@@ -20,98 +20,124 @@ namespace {
 constexpr int WeightCount = 21;
 using Weights = std::array<double, WeightCount>;
 
-// A number with its derivatives by the 21 weights (forward-mode differentiation).
-struct Dual {
-    double v = 0.0;
-    std::array<double, WeightCount> d{};
+// Reverse-mode differentiation: every operation on a Var is written to a tape as its node,
+// with the one or two nodes it was made from and its partial derivatives by them; a pass back
+// along the tape then gives the derivatives of the result by all 21 weights at once, for a few
+// times the cost of computing the result. The first 21 nodes are the weights; a constant is no
+// node (-1).
+struct Tape {
+    struct Node {
+        int a;
+        int b;
+        double da;
+        double db;
+    };
+    std::vector<Node> nodes;
+    std::vector<double> adjoint;
 
-    Dual() = default;
-    Dual(double value) : v(value) {}
+    int Push(int a, double da, int b = -1, double db = 0.0) {
+        nodes.push_back({a, b, da, db});
+        return int(nodes.size()) - 1;
+    }
+    // Adds d(result)/d(weight) * `slope` to `gradient`.
+    void Back(int result, double slope, Weights& gradient) {
+        if (result < 0)
+            return;
+        adjoint.assign(size_t(result) + 1, 0.0);
+        adjoint[size_t(result)] = slope;
+        for (int i = result; i >= WeightCount; --i) {
+            const double g = adjoint[size_t(i)];
+            if (g == 0.0)
+                continue;
+            const Node& n = nodes[size_t(i)];
+            if (n.a >= 0)
+                adjoint[size_t(n.a)] += g * n.da;
+            if (n.b >= 0)
+                adjoint[size_t(n.b)] += g * n.db;
+        }
+        for (int i = 0; i < WeightCount; ++i)
+            gradient[size_t(i)] += adjoint[size_t(i)];
+    }
 };
 
-Dual operator+(const Dual& a, const Dual& b) {
-    Dual r(a.v + b.v);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = a.d[i] + b.d[i];
-    return r;
+// The tape of the thread computing.
+thread_local Tape* tape = nullptr;
+
+struct Var {
+    double v = 0.0;
+    int node = -1;
+
+    Var() = default;
+    Var(double value) : v(value) {}
+    Var(double value, int n) : v(value), node(n) {}
+};
+
+// f(x) with f(x.v) = value and f'(x.v) = slope.
+Var Unary(const Var& x, double value, double slope) {
+    return x.node < 0 ? Var(value) : Var(value, tape->Push(x.node, slope));
 }
-Dual operator-(const Dual& a, const Dual& b) {
-    Dual r(a.v - b.v);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = a.d[i] - b.d[i];
-    return r;
+Var Binary(const Var& x, const Var& y, double value, double dx, double dy) {
+    if (x.node < 0 && y.node < 0)
+        return Var(value);
+    if (x.node < 0)
+        return Var(value, tape->Push(y.node, dy));
+    return Var(value, tape->Push(x.node, dx, y.node, dy));
 }
-Dual operator*(const Dual& a, const Dual& b) {
-    Dual r(a.v * b.v);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = a.d[i] * b.v + a.v * b.d[i];
-    return r;
+
+Var operator+(const Var& a, const Var& b) {
+    return Binary(a, b, a.v + b.v, 1.0, 1.0);
 }
-Dual operator/(const Dual& a, const Dual& b) {
-    Dual r(a.v / b.v);
-    const double inverse = 1.0 / b.v;
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = (a.d[i] - r.v * b.d[i]) * inverse;
-    return r;
+Var operator-(const Var& a, const Var& b) {
+    return Binary(a, b, a.v - b.v, 1.0, -1.0);
 }
-Dual operator-(const Dual& a) {
-    Dual r(-a.v);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = -a.d[i];
-    return r;
+Var operator*(const Var& a, const Var& b) {
+    return Binary(a, b, a.v * b.v, b.v, a.v);
 }
-Dual operator+(const Dual& a, double b) {
-    Dual r = a;
-    r.v += b;
-    return r;
+Var operator/(const Var& a, const Var& b) {
+    const double q = a.v / b.v;
+    return Binary(a, b, q, 1.0 / b.v, -q / b.v);
 }
-Dual operator+(double a, const Dual& b) {
+Var operator-(const Var& a) {
+    return Unary(a, -a.v, -1.0);
+}
+Var operator+(const Var& a, double b) {
+    return Unary(a, a.v + b, 1.0);
+}
+Var operator+(double a, const Var& b) {
     return b + a;
 }
-Dual operator-(const Dual& a, double b) {
-    return a + -b;
+Var operator-(const Var& a, double b) {
+    return Unary(a, a.v - b, 1.0);
 }
-Dual operator-(double a, const Dual& b) {
-    return -b + a;
+Var operator-(double a, const Var& b) {
+    return Unary(b, a - b.v, -1.0);
 }
-Dual operator*(const Dual& a, double b) {
-    Dual r(a.v * b);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = a.d[i] * b;
-    return r;
+Var operator*(const Var& a, double b) {
+    return Unary(a, a.v * b, b);
 }
-Dual operator*(double a, const Dual& b) {
+Var operator*(double a, const Var& b) {
     return b * a;
 }
-Dual operator/(const Dual& a, double b) {
-    return a * (1.0 / b);
+Var operator/(const Var& a, double b) {
+    return Unary(a, a.v / b, 1.0 / b);
 }
-Dual operator/(double a, const Dual& b) {
-    return Dual(a) / b;
+Var operator/(double a, const Var& b) {
+    const double q = a / b.v;
+    return Unary(b, q, -q / b.v);
 }
 // Found by argument-dependent lookup from the formulas.
-double Value(const Dual& x) {
+double Value(const Var& x) {
     return x.v;
 }
-// f(x) with f(x.v) = value and f'(x.v) = slope.
-Dual Chain(const Dual& x, double value, double slope) {
-    Dual r(value);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = x.d[i] * slope;
-    return r;
-}
-Dual Exp(const Dual& x) {
+Var Exp(const Var& x) {
     const double e = std::exp(x.v);
-    return Chain(x, e, e);
+    return Unary(x, e, e);
 }
-Dual Pow(const Dual& x, const Dual& y) {
-    const double p = std::pow(x.v, y.v);
-    const double byX = y.v * p / x.v;
-    const double byY = p * std::log(x.v);
-    Dual r(p);
-    for (int i = 0; i < WeightCount; ++i)
-        r.d[i] = x.d[i] * byX + y.d[i] * byY;
-    return r;
+Var Pow(const Var& x, const Var& y) {
+    // The logarithm serves the derivative by the exponent too: one exp and one log, no pow.
+    const double logX = std::log(x.v);
+    const double p = std::exp(y.v * logX);
+    return Binary(x, y, p, y.v * p / x.v, p * logX);
 }
 
 // How much each weight varies between learners: the pull towards the starting weights is
@@ -130,7 +156,6 @@ struct Item {
     int word = 0;
     int length = 0;
     double weight = 1.0;
-    qint64 utc = 0;
 };
 
 const FitReview& Target(const ReviewHistories& h, const Item& item) {
@@ -155,17 +180,10 @@ const FitReview& FirstLongTermReview(const ReviewHistories& h, const Item& item)
     return reviews[size_t(item.length - 1)];
 }
 
-// Every predictable review, in the order the learner made them.
 std::vector<Item> ItemsOf(const ReviewHistories& h) {
     std::vector<Item> items;
-    for (size_t word = 0; word < h.size(); ++word) {
-        for (size_t i = 1; i < h[word].size(); ++i) {
-            if (h[word][i].elapsedDays >= 1)
-                items.push_back({int(word), int(i + 1), 1.0, h[word][i].utc});
-        }
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.utc < b.utc; });
+    for (const PredictedReview& review : PredictedReviews(h))
+        items.push_back({review.word, review.length, 1.0});
     return items;
 }
 
@@ -240,8 +258,9 @@ double MeanRecall(const ReviewHistories& h, const std::vector<Item>& items) {
 
 // The forgetting curve of the default weights, which the first stabilities are fitted with.
 double DefaultCurve(double days, double stability) {
-    static const Weights w = fsrs::Parameters::Default().w;
-    return fsrs::formula::Retrievability(days, stability, w);
+    static const fsrs::formula::Constants<double> c =
+        fsrs::formula::ConstantsOf(fsrs::Parameters::Default().w);
+    return fsrs::formula::Retrievability(days, stability, c);
 }
 
 struct RecallAtDays {
@@ -403,16 +422,16 @@ std::optional<FirstStabilities> FitFirstStabilities(const ReviewHistories& h,
     return first;
 }
 
-// The predicted recall at an item's review and, with Dual, its derivatives.
+// The predicted recall at an item's review; with Var, written to the tape.
 template <class T>
 T PredictedRecall(const std::vector<FitReview>& reviews, int length,
-                  const fsrs::formula::Weights<T>& w) {
+                  const fsrs::formula::Weights<T>& w, const fsrs::formula::Constants<T>& c) {
     using namespace fsrs::formula;
     State<T> state = InitialState(reviews[0].rating, w);
     for (int i = 1; i + 1 < length; ++i)
-        state =
-            NextState(state, double(reviews[size_t(i)].elapsedDays), reviews[size_t(i)].rating, w);
-    return Retrievability(double(reviews[size_t(length - 1)].elapsedDays), state.stability, w);
+        state = NextState(state, double(reviews[size_t(i)].elapsedDays), reviews[size_t(i)].rating,
+                          w, c);
+    return Retrievability(double(reviews[size_t(length - 1)].elapsedDays), state.stability, c);
 }
 
 // A prediction is kept off exactly 0 and 1, where the log loss has no bound.
@@ -426,34 +445,57 @@ double ItemLoss(double recall, bool recalled) {
 // The weighted loss of `items`; the gradient is added to `gradient`.
 double LossAndGradient(const ReviewHistories& h, const Item* items, size_t count, const Weights& w,
                        Weights& gradient) {
-    fsrs::formula::Weights<Dual> dw;
-    for (int i = 0; i < WeightCount; ++i) {
-        dw[size_t(i)] = Dual(w[size_t(i)]);
-        dw[size_t(i)].d[size_t(i)] = 1.0;
-    }
+    Tape own;
+    tape = &own;
+    fsrs::formula::Weights<Var> vw;
+    for (int i = 0; i < WeightCount; ++i)
+        vw[size_t(i)] = Var(w[size_t(i)], own.Push(-1, 0.0));
+    // Worked out once for the batch, kept on the tape below every item's nodes.
+    const fsrs::formula::Constants<Var> c = fsrs::formula::ConstantsOf(vw);
+    const size_t kept = own.nodes.size();
     double loss = 0.0;
     for (size_t k = 0; k < count; ++k) {
         const Item& item = items[k];
         const std::vector<FitReview>& reviews = h[size_t(item.word)];
-        const Dual r = PredictedRecall(reviews, item.length, dw);
+        own.nodes.resize(kept);
+        const Var r = PredictedRecall(reviews, item.length, vw, c);
         const bool recalled = Recalled(reviews[size_t(item.length - 1)]);
         loss += ItemLoss(r.v, recalled) * item.weight;
         if (r.v <= RecallFloor || r.v >= 1.0 - RecallFloor)
             continue;
-        const double slope = (recalled ? -1.0 / r.v : 1.0 / (1.0 - r.v)) * item.weight;
-        for (int i = 0; i < WeightCount; ++i)
-            gradient[size_t(i)] += slope * r.d[size_t(i)];
+        own.Back(r.node, (recalled ? -1.0 / r.v : 1.0 / (1.0 - r.v)) * item.weight, gradient);
     }
+    tape = nullptr;
     return loss;
 }
 
+// The weighted loss of `items`: each word's history is followed once, its items' predictions
+// taken on the way.
 double WeightedLoss(const ReviewHistories& h, const std::vector<Item>& items, const Weights& w) {
+    std::vector<std::vector<const Item*>> byWord(h.size());
+    for (const Item& item : items)
+        byWord[size_t(item.word)].push_back(&item);
+    const fsrs::formula::Constants<double> c = fsrs::formula::ConstantsOf(w);
     double loss = 0.0;
-    for (const Item& item : items) {
-        const std::vector<FitReview>& reviews = h[size_t(item.word)];
-        loss += ItemLoss(PredictedRecall(reviews, item.length, w),
-                         Recalled(reviews[size_t(item.length - 1)])) *
-                item.weight;
+    for (size_t word = 0; word < h.size(); ++word) {
+        std::vector<const Item*>& at = byWord[word];
+        if (at.empty())
+            continue;
+        std::sort(at.begin(), at.end(),
+                  [](const Item* a, const Item* b) { return a->length < b->length; });
+        const std::vector<FitReview>& reviews = h[word];
+        fsrs::formula::State<double> state = fsrs::formula::InitialState(reviews[0].rating, w);
+        int done = 1;
+        for (const Item* item : at) {
+            for (; done + 1 < item->length; ++done)
+                state = fsrs::formula::NextState(state, double(reviews[size_t(done)].elapsedDays),
+                                                 reviews[size_t(done)].rating, w, c);
+            const FitReview& target = reviews[size_t(item->length - 1)];
+            loss += ItemLoss(fsrs::formula::Retrievability(double(target.elapsedDays),
+                                                           state.stability, c),
+                             Recalled(target)) *
+                    item->weight;
+        }
     }
     return loss;
 }
@@ -570,6 +612,27 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
     return histories;
 }
 
+std::vector<PredictedReview> PredictedReviews(const ReviewHistories& histories) {
+    struct Timed {
+        PredictedReview review;
+        qint64 utc = 0;
+    };
+    std::vector<Timed> timed;
+    for (size_t word = 0; word < histories.size(); ++word) {
+        for (size_t i = 1; i < histories[word].size(); ++i) {
+            if (histories[word][i].elapsedDays >= 1)
+                timed.push_back({{int(word), int(i + 1)}, histories[word][i].utc});
+        }
+    }
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const Timed& a, const Timed& b) { return a.utc < b.utc; });
+    std::vector<PredictedReview> reviews;
+    reviews.reserve(timed.size());
+    for (const Timed& t : timed)
+        reviews.push_back(t.review);
+    return reviews;
+}
+
 int PredictableReviews(const ReviewHistories& histories) {
     int count = 0;
     for (const std::vector<FitReview>& reviews : histories) {
@@ -590,6 +653,7 @@ FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<do
         return std::llround(multiplier * std::pow(base, std::floor(std::log(x) / std::log(base))));
     };
     std::map<std::array<long long, 3>, Bin> bins;
+    const fsrs::formula::Constants<double> c = fsrs::formula::ConstantsOf(w);
     FitMetrics metrics;
     double loss = 0.0;
     for (const std::vector<FitReview>& reviews : histories) {
@@ -603,7 +667,7 @@ FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<do
             if (review.elapsedDays >= 1) {
                 ++longTerm;
                 const double r =
-                    fsrs::formula::Retrievability(double(review.elapsedDays), state.stability, w);
+                    fsrs::formula::Retrievability(double(review.elapsedDays), state.stability, c);
                 loss += ItemLoss(r, Recalled(review));
                 ++metrics.reviews;
                 Bin& b = bins[{bin(review.elapsedDays, 248.0, 3.62), bin(longTerm + 1, 1.99, 1.89),
@@ -614,7 +678,8 @@ FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<do
                 if (review.rating == 1)
                     ++lapses;
             }
-            state = fsrs::formula::NextState(state, double(review.elapsedDays), review.rating, w);
+            state =
+                fsrs::formula::NextState(state, double(review.elapsedDays), review.rating, w, c);
         }
     }
     if (metrics.reviews == 0)

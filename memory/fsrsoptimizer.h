@@ -16,8 +16,8 @@
 // - outliers: of each first rating, the smallest groups of days (at least 20 reviews, or 5 %)
 //   and groups of fewer than six reviews or of more than 100 days (365 for Easy) are left out,
 //   with every later review of those words;
-// - training: Adam on the exact gradient (numbers carrying their 21 derivatives through the same
-//   formulas the scheduler uses), 5 epochs over batches of 512 reviews ordered by the length of
+// - training: Adam on the exact gradient (reverse-mode differentiation through the same formulas
+//   the scheduler uses), 5 epochs over batches of 512 reviews ordered by the length of
 //   their history, the batches' order shuffled each epoch from a fixed seed, the learning rate
 //   falling on a cosine from 0.04, recent reviews weighing more (0.25 up to 1), an L2 pull
 //   towards the starting weights scaled by how much each weight varies between learners, every
@@ -56,6 +56,13 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
 
 // The reviews that can be predicted: those on a later study day than the word's review before.
 int PredictableReviews(const ReviewHistories& histories);
+// Each of them as the first `length` reviews of history `word` (the last one predicted from
+// those before it), in the order the learner made them.
+struct PredictedReview {
+    int word = 0;
+    int length = 0;
+};
+std::vector<PredictedReview> PredictedReviews(const ReviewHistories& histories);
 
 // Fewer predictable reviews than this are too few to fit.
 inline constexpr int MinimumFitReviews = 64;

@@ -3,27 +3,32 @@
 // shutdown, without pulling windows away from the handler that opened it; the speech engine
 // of the owner window.
 
+#include "app/remindercheck.h"
 #include "app/ui/controlform.h"
 #include "app/ui/iconform.h"
 #include "app/ui/loginform.h"
 #include "app/ui/shell.h"
 #include "app/ui/tipondayform.h"
+#include "app/ui/welcomeform.h"
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
+#include "memory/ui/statsform.h"
 #include "platform/trayicon.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingspeech.h"
+#include "support/recordingstudyevents.h"
 #include "support/userfixture.h"
 #include "tools/ui/findwordform.h"
+#include "tools/ui/remindsettingform.h"
 #include "wordlist/wordentry.h"
 
 #include <QApplication>
@@ -33,6 +38,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace lexarion;
@@ -103,8 +109,11 @@ private slots:
     void theMustRememberTestFromStartUpToShutdown();
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
+    void aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn();
+    void aReminderMadeInTheEditorIsLookedForOnceItCloses();
     void aStudyLogThatCannotBeKeptIsToldOnce();
     void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
+    void aLargeStudyLogIsReadWithItsProgressOnTheSplash();
     void everyMenuLevelGivesEachAccessKeyToOneItem();
 };
 
@@ -350,6 +359,19 @@ void ShellTest::theMustRememberTestFromStartUpToShutdown() {
 // Bob's study log makes two words due: the console and the tray tip say so, the console's line
 // and the tray menu open the review, its grades reach the log and the count; the word window's
 // "认识" / "不认识" grade the word it shows.
+// The open review, showing `first`, graded with `keys` one word after another, then closed.
+void GradeInReview(const Shell& shell, const QString& first, std::initializer_list<Qt::Key> keys) {
+    QPointer<ReviewForm> review = qobject_cast<ReviewForm*>(shell.Window(ShellWindow::ReviewForm));
+    QVERIFY(review && review->isVisible());
+    QCOMPARE(review->WordLabel()->text(), first);
+    review->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(review.data()));
+    for (const Qt::Key key : keys)
+        QTest::keyClick(review.data(), key);
+    review->close();
+    QTRY_VERIFY(!review);
+}
+
 void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     ShellFixture f;
     QByteArray log = "# Lexarion study log 1\n";
@@ -371,16 +393,7 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     QCOMPARE(f.shell.Icon()->Item(Command::OpenReviewForm)->text(), QStringLiteral("复习(&V)..."));
 
     QTest::mouseClick(f.shell.Console()->DueLabel(), Qt::LeftButton);
-    QPointer<ReviewForm> review =
-        qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm));
-    QVERIFY(review && review->isVisible());
-    QCOMPARE(review->WordLabel()->text(), QStringLiteral("ability"));
-    review->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(review.data()));
-    QTest::keyClick(review.data(), Qt::Key_3);
-    QTest::keyClick(review.data(), Qt::Key_4);
-    review->close();
-    QTRY_VERIFY(!review);
+    GradeInReview(f.shell, QStringLiteral("ability"), {Qt::Key_3, Qt::Key_4});
     // ability, new to the learner until then, comes back after its ten-minute step.
     QCOMPARE(f.shell.Console()->DueLabel()->text(),
              QStringLiteral("今日待复习 0 个单词，10分钟后还有 1 个"));
@@ -409,6 +422,57 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     QCOMPARE(graded[4].list, QStringLiteral("cet-4.wsl"));
     QCOMPARE(graded[4].rating, 1);
     QCOMPARE(graded[5].rating, 3);
+
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
+}
+
+// A listener to the study events put there before the log-in (as a test records them) hears
+// the events beside the user's study memory: the due count, the review and the statistics work
+// as they do without it.
+void ShellTest::aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn() {
+    ShellFixture f;
+    lexarion::testing::RecordingStudyEvents recorder(f.app);
+    f.folder.Write("users/Bob/MyDict.wsl", lexarion::testing::Gb(";生词本\r\nability#能力\r\n"));
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 1 个单词"));
+
+    f.shell.Run(Command::OpenReviewForm, CommandOrigin::Console);
+    GradeInReview(f.shell, QStringLiteral("ability"), {Qt::Key_3});
+    QCOMPARE(recorder.WordsOf(StudyEventKind::Graded), QStringList{QStringLiteral("ability")});
+    QCOMPARE(f.shell.Console()->DueLabel()->text(),
+             QStringLiteral("今日待复习 0 个单词，10分钟后还有 1 个"));
+
+    f.shell.Run(Command::Statistics, CommandOrigin::Console);
+    auto* stats = qobject_cast<StatsForm*>(f.shell.Window(ShellWindow::StatsForm));
+    QVERIFY(stats);
+    QTRY_VERIFY(!stats->Loading());
+    QCOMPARE(stats->Stats().totalReviews, 1);
+
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
+}
+
+// With nothing due the reminder check sleeps long; a reminder made in the editor (for the
+// current minute) is looked for soon after the editor closes.
+void ShellTest::aReminderMadeInTheEditorIsLookedForOnceItCloses() {
+    ShellFixture f;
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    ReminderCheck* check = f.shell.Reminders();
+    QVERIFY(check);
+    QCOMPARE(check->PlannedWaitMs(), std::optional<qint64>(ReminderLongestWaitMs));
+
+    f.shell.Run(Command::RemindSettings, CommandOrigin::Menu);
+    QPointer<RemindSettingForm> editor =
+        qobject_cast<RemindSettingForm*>(f.shell.Window(ShellWindow::RemindSettingForm));
+    QVERIFY(editor);
+    QTest::mouseClick(editor->NewButton(), Qt::LeftButton);
+    QCOMPARE(f.app.reminderList.Count(), 1);
+    QTest::mouseClick(editor->CloseButton(), Qt::LeftButton);
+    QTRY_VERIFY(!editor);
+    QCOMPARE(check->PlannedWaitMs(), std::optional<qint64>(ReminderDueRecheckMs));
 
     f.shell.Terminate();
     QTRY_COMPARE(f.finished.count(), 1);
@@ -551,6 +615,43 @@ void ShellTest::aStudyLogSetAsideIsToldWithWhereItsBytesAre() {
         f.shell.Terminate();
         QTRY_COMPARE(f.finished.count(), 1);
     }
+}
+
+// A log of a hundred megabytes takes a while to read at log-in: the splash comes back and says
+// how far the reading is, and goes once the console is there.
+void ShellTest::aLargeStudyLogIsReadWithItsProgressOnTheSplash() {
+    ShellFixture f;
+    const QDateTime month = QDateTime::currentDateTime().addDays(-30);
+    const QByteArray shown =
+        FormatStudyLogLine(EntryOf({StudyEventKind::Shown, "about", "cet-4.wsl", month, 0, -1}));
+    f.folder.Write("users/Bob/studylog.txt",
+                   QByteArray(StudyLogHeader) + '\n' +
+                       shown.repeated(100 * 1024 * 1024 / shown.size()) +
+                       FormatStudyLogLine(EntryOf(
+                           {StudyEventKind::Graded, "ability", "cet-4.wsl", month, 3, 900})));
+    // What the splash says while the reading goes on (the program's timers still run then).
+    QStringList told;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        const WelcomeForm* splash = f.shell.Welcome();
+        if (splash && splash->isVisible() && !splash->ProgressText().isEmpty() &&
+            (told.isEmpty() || told.back() != splash->ProgressText()))
+            told.append(splash->ProgressText());
+    });
+    watch.start();
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 120000);
+    watch.stop();
+    QVERIFY2(told.size() >= 2, qPrintable(told.join(u' ')));
+    for (const QString& text : told)
+        QVERIFY2(text.startsWith(u"正在读取学习记录……"_qs) && text.endsWith(u'%'),
+                 qPrintable(text));
+    QVERIFY(!f.shell.Welcome() || !f.shell.Welcome()->isVisible());
+    QCOMPARE(StudyMemoryOf(f.app)->Model().Size(), 1);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 1 个单词"));
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
 }
 
 // Alt and a letter, or the letter alone in an open menu, chooses one item: every level of every

@@ -6,14 +6,15 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memory/studymemory.h"
-#include "practice/ui/reviewform.h"
 #include "memory/ui/statsform.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/formxp.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/windowhooks.h"
 #include "support/recordingspeech.h"
 #include "support/savegrab.h"
+#include "support/studyentries.h"
 #include "support/userfixture.h"
 #include "tools/lookupfixture.h"
 #include "tools/ui/findwordform.h"
@@ -67,6 +68,7 @@ private slots:
     void buttonsGradeToo();
     void nothingDueSaysSoAndAStepComesWhileOpen();
     void cardsShowTheEntryWhereverItIs();
+    void sentencesShowWithTheAnswer();
     void twoGradesWithOneResultSayWhy();
     void bothSkins_data();
     void bothSkins();
@@ -104,11 +106,13 @@ void ReviewFormTest::init() {
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 void ReviewFormTest::cleanup() {
     delete form_;
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_.reset();
     f_.reset();
 }
@@ -133,28 +137,17 @@ QStringList ReviewFormTest::Intervals() const {
 }
 
 QStringList ReviewFormTest::LinesAfterSeed() const {
-    QStringList lines;
-    const QList<QByteArray> raw = f_->folder.Read("users/Alice/studylog.txt").split('\n');
-    for (qsizetype i = 4; i < raw.size(); ++i) {
-        if (raw[i].isEmpty())
-            continue;
-        const std::optional<StudyLogEntry> e = ParseStudyLogLine(raw[i]);
-        if (!e)
-            lines << u"damaged"_qs;
-        else if (e->kind == StudyEventKind::Undone)
-            lines << u"Undone "_qs + e->word;
-        else
-            lines << QStringLiteral("Graded %1 %2").arg(e->word).arg(e->rating);
-    }
-    return lines;
+    return lexarion::testing::GradeLines(f_->folder.Read("users/Alice/studylog.txt"), 3);
 }
 
 void ReviewFormTest::ReopenMemory() {
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 void ReviewFormTest::showsTheMostAtRiskWordFirstAndSpeaksIt() {
@@ -368,6 +361,32 @@ void ReviewFormTest::cardsShowTheEntryWhereverItIs() {
                                  u"zoo|/zuː/|n. 动物园"_qs}));
 }
 
+// Once the answer shows, the card shows the word's first example sentences, the word in bold.
+void ReviewFormTest::sentencesShowWithTheAnswer() {
+    testing::WriteSmallLookupFilesWithContext(f_->folder);
+    LookupFilesCache cache;
+    form_ = new ReviewForm(
+        f_->app, memory_->Model(), nullptr, nullptr,
+        [&](const QString& word) { return cache.EntryLine(f_->folder.Path(), word); },
+        [&](const QString& word) { return cache.Sentences(f_->folder.Path(), word); });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    QStringList cards;
+    while (!form_->Session().Finished()) {
+        const QString before = form_->ExampleLabel()->text();
+        Press(Qt::Key_Space);
+        cards << form_->WordLabel()->text() + u'|' + before + u'|' + form_->ExampleLabel()->text();
+        if (form_->WordLabel()->text() == u"abandon")
+            SaveGrab(form_, u"review-sentences.png"_qs);
+        Press(Qt::Key_4);
+    }
+    cards.sort();
+    QCOMPARE(cards,
+             (QStringList{u"abandon||We <b>abandoned</b> the old car.<br><b>Abandon</b> ship!"_qs,
+                          u"ability||"_qs, u"absorb||"_qs}));
+    QVERIFY(form_->ExampleLabel()->text().isEmpty());
+}
+
 // Without learning steps a new word's "忘记" gives what "困难" gives: the window says why
 // under the explanation.
 void ReviewFormTest::twoGradesWithOneResultSayWhy() {
@@ -375,9 +394,11 @@ void ReviewFormTest::twoGradesWithOneResultSayWhy() {
     settings.learningStepMinutes.clear();
     settings.relearningStepMinutes.clear();
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"), settings, now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
     ReviewForm* form = Open();
     QVERIFY(form);
     QCOMPARE(form->WordLabel()->text(), u"ability"_qs);

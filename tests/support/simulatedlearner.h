@@ -18,6 +18,26 @@
 
 namespace lexarion::testing {
 
+// Learners who forget faster or slower than the average, with a steeper forgetting curve.
+inline std::array<double, 21> UnusualLearnerWeights(int which) {
+    std::array<double, 21> w = fsrs::Parameters::Default().w;
+    switch (which) {
+    case 0: // forgets fast, a steep curve
+        w = {0.1, 0.5, 1.2, 4.0, 7.0, 0.6, 2.0, 0.01, 1.2, 0.3, 1.2,
+             1.0, 0.1, 0.3, 1.2, 0.4, 2.5, 0.3, 0.2,  0.1, 0.45};
+        break;
+    case 1: // remembers long, a flat curve
+        w = {1.0, 3.0,  6.0, 20.0, 5.0, 1.0, 1.5, 0.05, 2.2,  0.1, 0.6,
+             2.0, 0.05, 0.4, 2.0,  0.7, 1.5, 0.6, 0.1,  0.05, 0.12};
+        break;
+    default: // hard words: difficulty rises fast, stability grows slowly
+        w = {0.3, 0.8,  2.0, 6.0, 8.5, 0.9, 3.8, 0.002, 1.0,  0.35, 0.8,
+             0.8, 0.15, 0.2, 1.0, 0.3, 2.0, 0.5, 0.1,   0.07, 0.6};
+        break;
+    }
+    return w;
+}
+
 struct LearnerPlan {
     std::array<double, 21> weights = fsrs::Parameters::Default().w;
     int newWordsPerDay = 20;

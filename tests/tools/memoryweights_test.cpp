@@ -49,6 +49,7 @@ struct Fixture : lexarion::testing::UserFixture {
         memory.emplace(UserFilePath(app, QStringView(StudyLogFileName).toString()), QString(),
                        ReadMemorySettings(app), now);
         app.studyEvents = &*memory;
+        app.studyMemory = &*memory;
     }
 };
 
