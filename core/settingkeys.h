@@ -37,6 +37,8 @@ inline constexpr SettingKey LastUser{General, u"LastUser", u"Default"};
 // The user's settings file, "General".
 // "" on the general settings dialog's OK only.
 inline constexpr SettingKey DictionaryFile{General, u"DictionaryFile", u"cet-4.wsl"};
+// The order the shipped lists are studied in: "0" most frequent word first, "1" alphabetical.
+inline constexpr SettingKey ListOrder{General, u"ListOrder", u"0"};
 // Grouping is off until the user turns it on: a new user studies the whole list.
 inline constexpr SettingKey ShowAsGroup{General, u"ShowAsGroup", u"0"};
 // The size the study plan advises; what grouping starts with when it is first turned on.
@@ -105,10 +107,14 @@ inline constexpr SettingKey ExplanationFontItalic{RememberSetting, u"Explanation
 inline constexpr NumberedSettingKey SaveDictionaryFile{RememberSetting, u"SaveDictionaryFile",
                                                        u"cet-4.wsl"};
 inline constexpr NumberedSettingKey SaveLoad{RememberSetting, u"SaveLoad", u"1"};
+// The word at the slot's position, which the position follows when the list's order changes;
+// empty in slots saved before it was kept.
+inline constexpr NumberedSettingKey SaveLoadWord{RememberSetting, u"SaveLoadWord", u""};
 // Written when the word window closes; never read with a default of their own.
 inline constexpr SettingKey SaveLastDictionaryFile{RememberSetting, u"SaveLastDictionaryFile",
                                                    u"cet-4.wsl"};
 inline constexpr SettingKey SaveLast{RememberSetting, u"SaveLast", u"1"};
+inline constexpr SettingKey SaveLastWord{RememberSetting, u"SaveLastWord", u""};
 
 // The user's settings file, "MustRememberSetting": the typing test.
 inline constexpr SettingKey EnableMustRemember{MustRememberSetting, u"EnableMustRemember", u"0"};

@@ -2,11 +2,13 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memorize/progressslots.h"
 #include "platform/numbertext.h"
 #include "platform/speechengine.h"
 #include "platform/textfile.h"
 #include "skin/skinparameters.h"
 #include "wordlist/mydict.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordlist.h"
 
 #include <QDir>
@@ -76,6 +78,7 @@ GeneralSettings ReadGeneralSettings(const AppState& app) {
     s.group = ReadRounded(app, setting::Group);
     s.lastPlanGroup = ReadRounded(app, setting::LastPlanGroup);
     s.runPlan = ReadRounded(app, setting::RunPlan) != 0;
+    s.alphabetical = ReadListOrder(app) == ListOrder::Alphabetical;
     return s;
 }
 
@@ -88,6 +91,11 @@ QString WordListPath(const AppState& app, const QString& name) {
 bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const GeneralSettings& chosen,
                          const std::function<bool()>& confirmNewList, SpeechEngine* speech) {
     bool loaded = false;
+    if (chosen.alphabetical != shown.alphabetical) {
+        WriteText(app, setting::ListOrder,
+                  chosen.alphabetical ? QStringLiteral("1") : QStringLiteral("0"));
+        ReloadInListOrder(app);
+    }
     // Compared with the list start-up loads for a missing setting, so that a user who has never
     // chosen a list is not asked to load the one that is loaded already.
     const QString stored = ReadText(app, setting::DictionaryFile);
