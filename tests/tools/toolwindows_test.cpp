@@ -496,144 +496,145 @@ void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
     QCOMPARE(memory.Model().Settings().relearningStepMinutes, std::vector<int>{10});
     f.app.studyEvents = nullptr;
     f.app.studyMemory = nullptr;
+}
 
-    // The shipped lists are listed by their Chinese names; 排列 puts the loaded shipped list in
-    // alphabetical order at OK, the word being read kept.
-    void ToolWindowsTest::settingsNameTheListsAndOrderThem() {
-        SettingsFixture f;
-        f.folder.Write("Dicts/mine.wsl", Words(3));
-        QVERIFY(LoadWordList(f.app, f.folder.File("Dicts/cet-4.wsl")));
-        f.app.currentWordIndex = 3; // word2, which goes after word100 to word119 alphabetically
-        QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.data()));
-        QStringList captions;
-        for (int i = 0; i < form->DictListBoxXP()->ListCount(); ++i)
-            captions << form->DictListBoxXP()->GetListItemCaption(i);
-        QCOMPARE(captions,
-                 (QStringList{u"四级词汇"_qs, u"mine.wsl"_qs, u"托福词汇"_qs, u"MyDict.wsl"_qs}));
-        QCOMPARE(form->DictListBoxXP()->ListIndex(), 0);
-        QCOMPARE(form->DictionaryLabel()->text(), u"四级"_qs);
-        QVERIFY(form->FrequencyOption()->Value());
-        QVERIFY(!form->AlphabeticalOption()->Value());
-        form->Page(1)->SetValue(true);
-        SaveGrab(form, "settingform-lists.png");
-        Click(form->AlphabeticalOption());
-        QVERIFY(!form->FrequencyOption()->Value());
-        form->OKButton()->Click();
-        QTRY_VERIFY(!form);
-        QVERIFY(f.File("users/Alice/config.ini").contains("ListOrder=1\r\n"));
-        QVERIFY(f.File("users/Alice/config.ini").contains("DictionaryFile=cet-4.wsl\r\n"));
-        QCOMPARE(EntryWord(f.app.wordList.Item(1), {}), u"word0"_qs);
-        QCOMPARE(EntryWord(f.app.wordList.Item(2), {}), u"word1"_qs);
-        QCOMPARE(EntryWord(f.app.wordList.Item(3), {}), u"word10"_qs);
-        QCOMPARE(EntryWord(f.app.wordList.Item(f.app.currentWordIndex), {}), u"word2"_qs);
-        QCOMPARE(f.app.currentWordIndex,
-                 33); // after word0, word1 and word10 to word19 with word100 to word119
-    }
+// The shipped lists are listed by their Chinese names; 排列 puts the loaded shipped list in
+// alphabetical order at OK, the word being read kept.
+void ToolWindowsTest::settingsNameTheListsAndOrderThem() {
+    SettingsFixture f;
+    f.folder.Write("Dicts/mine.wsl", Words(3));
+    QVERIFY(LoadWordList(f.app, f.folder.File("Dicts/cet-4.wsl")));
+    f.app.currentWordIndex = 3; // word2, which goes after word100 to word119 alphabetically
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.data()));
+    QStringList captions;
+    for (int i = 0; i < form->DictListBoxXP()->ListCount(); ++i)
+        captions << form->DictListBoxXP()->GetListItemCaption(i);
+    QCOMPARE(captions,
+             (QStringList{u"四级词汇"_qs, u"mine.wsl"_qs, u"托福词汇"_qs, u"MyDict.wsl"_qs}));
+    QCOMPARE(form->DictListBoxXP()->ListIndex(), 0);
+    QCOMPARE(form->DictionaryLabel()->text(), u"四级"_qs);
+    QVERIFY(form->FrequencyOption()->Value());
+    QVERIFY(!form->AlphabeticalOption()->Value());
+    form->Page(1)->SetValue(true);
+    SaveGrab(form, "settingform-lists.png");
+    Click(form->AlphabeticalOption());
+    QVERIFY(!form->FrequencyOption()->Value());
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(f.File("users/Alice/config.ini").contains("ListOrder=1\r\n"));
+    QVERIFY(f.File("users/Alice/config.ini").contains("DictionaryFile=cet-4.wsl\r\n"));
+    QCOMPARE(EntryWord(f.app.wordList.Item(1), {}), u"word0"_qs);
+    QCOMPARE(EntryWord(f.app.wordList.Item(2), {}), u"word1"_qs);
+    QCOMPARE(EntryWord(f.app.wordList.Item(3), {}), u"word10"_qs);
+    QCOMPARE(EntryWord(f.app.wordList.Item(f.app.currentWordIndex), {}), u"word2"_qs);
+    QCOMPARE(f.app.currentWordIndex,
+             33); // after word0, word1 and word10 to word19 with word100 to word119
+}
 
-    void ToolWindowsTest::settingsCancelWritesNothing() {
-        SettingsFixture f;
-        const QByteArray before = f.folder.Read("users/Alice/config.ini");
-        QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
-        form->SkinListBoxXP()->SetListIndex(0);
-        form->SpeedSlider()->SetValue(100);
-        Click(form->CancelButton());
-        QTRY_VERIFY(!form);
-        QCOMPARE(f.folder.Read("users/Alice/config.ini"), before);
-    }
+void ToolWindowsTest::settingsCancelWritesNothing() {
+    SettingsFixture f;
+    const QByteArray before = f.folder.Read("users/Alice/config.ini");
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->SkinListBoxXP()->SetListIndex(0);
+    form->SpeedSlider()->SetValue(100);
+    Click(form->CancelButton());
+    QTRY_VERIFY(!form);
+    QCOMPARE(f.folder.Read("users/Alice/config.ini"), before);
+}
 
-    void ToolWindowsTest::settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing() {
-        SettingsFixture f;
-        QFile::remove(f.folder.File("users/Alice/config.ini"));
-        QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
-        form->SetQuestion([](const QString&, const QString&, bool) { return true; });
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        // Grouping off, as the word window studies the whole list; groups of 50 when turned on.
-        QVERIFY(!form->GroupCheck()->Value());
-        QCOMPARE(form->GroupSizeSlider()->Value(), 50);
-        QCOMPARE(form->GroupSizeText()->Text(), u"50"_qs);
-        QCOMPARE(form->SpeedSlider()->Value(), 170);
-        QVERIFY(!form->RunPlanCheck()->Value());
-        form->OKButton()->Click();
-        QTRY_VERIFY(!form);
-        QVERIFY(!f.folder.Exists("users/Alice/config.ini"));
-    }
+void ToolWindowsTest::settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing() {
+    SettingsFixture f;
+    QFile::remove(f.folder.File("users/Alice/config.ini"));
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->SetQuestion([](const QString&, const QString&, bool) { return true; });
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // Grouping off, as the word window studies the whole list; groups of 50 when turned on.
+    QVERIFY(!form->GroupCheck()->Value());
+    QCOMPARE(form->GroupSizeSlider()->Value(), 50);
+    QCOMPARE(form->GroupSizeText()->Text(), u"50"_qs);
+    QCOMPARE(form->SpeedSlider()->Value(), 170);
+    QVERIFY(!form->RunPlanCheck()->Value());
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(!f.folder.Exists("users/Alice/config.ini"));
+}
 
-    void ToolWindowsTest::groupSizeIsSetByKeysByTypingAndByTheUpDown() {
-        SettingsFixture f;
-        f.app.wordList = {};
-        for (int i = 0; i < 3848; ++i)
-            f.app.wordList.Append(QStringLiteral("word%1#x").arg(i));
-        QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        form->Page(3)->SetValue(true);
-        SliderXP* slider = form->GroupSizeSlider();
-        QCOMPARE(slider->Value(), 50);
-        // A click on the thumb gives the slider the keys; arrows step by one, Page by a tenth.
-        QTest::mouseClick(slider->Thumb(), Qt::LeftButton, {}, QPoint(3, 12));
-        QTRY_VERIFY(slider->hasFocus());
-        QTest::keyClick(slider, Qt::Key_Right);
-        QCOMPARE(slider->Value(), 51);
-        QTest::keyClick(slider, Qt::Key_Up);
-        QCOMPARE(slider->Value(), 52);
-        QTest::keyClick(slider, Qt::Key_Left);
-        QCOMPARE(slider->Value(), 51);
-        QTest::keyClick(slider, Qt::Key_PageDown);
-        QCOMPARE(slider->Value(), 51 + 3847 / 10);
-        QCOMPARE(form->GroupSizeText()->Text(), QString::number(51 + 3847 / 10));
-        // A drag of three pixels moves the value by about three pixels' worth, not to an end.
-        const int before = slider->Value();
-        const QPoint grip = slider->Thumb()->rect().center();
-        QTest::mousePress(slider->Thumb(), Qt::LeftButton, {}, grip);
-        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(3, 0)),
-                         slider->Thumb()->mapToGlobal(QPointF(grip + QPoint(3, 0))), Qt::NoButton,
-                         Qt::LeftButton, {});
-        QApplication::sendEvent(slider->Thumb(), &move);
-        QTest::mouseRelease(slider->Thumb(), Qt::LeftButton, {}, grip + QPoint(3, 0));
-        const int perPixel = 3847 / slider->width() + 1;
-        QVERIFY2(slider->Value() > before && slider->Value() <= before + 4 * perPixel,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(slider->Value())));
-        // The value typed into the box.
-        QLineEdit* box = form->GroupSizeText()->ControlXP();
-        QTest::mouseClick(box, Qt::LeftButton);
-        QTRY_VERIFY(box->hasFocus());
-        box->selectAll();
-        QTest::keyClicks(box, u"48"_qs);
-        QCOMPARE(slider->Value(), 48);
-        QCOMPARE(form->GroupSizeUpDown()->Value(), 48);
-        // The up-down beside it.
-        form->GroupSizeUpDown()->SetValue(49);
-        QCOMPARE(slider->Value(), 49);
-        QCOMPARE(form->GroupSizeText()->Text(), u"49"_qs);
-        QCOMPARE(form->GroupSlider()->Max(), (3848 + 48) / 49);
-        form->OKButton()->Click();
-        QTRY_VERIFY(!form);
-        QVERIFY(f.File("users/Alice/config.ini").contains("GroupSize=49\r\n"));
-    }
+void ToolWindowsTest::groupSizeIsSetByKeysByTypingAndByTheUpDown() {
+    SettingsFixture f;
+    f.app.wordList = {};
+    for (int i = 0; i < 3848; ++i)
+        f.app.wordList.Append(QStringLiteral("word%1#x").arg(i));
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->Page(3)->SetValue(true);
+    SliderXP* slider = form->GroupSizeSlider();
+    QCOMPARE(slider->Value(), 50);
+    // A click on the thumb gives the slider the keys; arrows step by one, Page by a tenth.
+    QTest::mouseClick(slider->Thumb(), Qt::LeftButton, {}, QPoint(3, 12));
+    QTRY_VERIFY(slider->hasFocus());
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(slider->Value(), 51);
+    QTest::keyClick(slider, Qt::Key_Up);
+    QCOMPARE(slider->Value(), 52);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QCOMPARE(slider->Value(), 51);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QCOMPARE(slider->Value(), 51 + 3847 / 10);
+    QCOMPARE(form->GroupSizeText()->Text(), QString::number(51 + 3847 / 10));
+    // A drag of three pixels moves the value by about three pixels' worth, not to an end.
+    const int before = slider->Value();
+    const QPoint grip = slider->Thumb()->rect().center();
+    QTest::mousePress(slider->Thumb(), Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(3, 0)),
+                     slider->Thumb()->mapToGlobal(QPointF(grip + QPoint(3, 0))), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(slider->Thumb(), &move);
+    QTest::mouseRelease(slider->Thumb(), Qt::LeftButton, {}, grip + QPoint(3, 0));
+    const int perPixel = 3847 / slider->width() + 1;
+    QVERIFY2(slider->Value() > before && slider->Value() <= before + 4 * perPixel,
+             qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(slider->Value())));
+    // The value typed into the box.
+    QLineEdit* box = form->GroupSizeText()->ControlXP();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, u"48"_qs);
+    QCOMPARE(slider->Value(), 48);
+    QCOMPARE(form->GroupSizeUpDown()->Value(), 48);
+    // The up-down beside it.
+    form->GroupSizeUpDown()->SetValue(49);
+    QCOMPARE(slider->Value(), 49);
+    QCOMPARE(form->GroupSizeText()->Text(), u"49"_qs);
+    QCOMPARE(form->GroupSlider()->Max(), (3848 + 48) / 49);
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(f.File("users/Alice/config.ini").contains("GroupSize=49\r\n"));
+}
 
-    void ToolWindowsTest::newSkinReachesEveryOpenSkinnedWindow() {
-        SettingsFixture f;
-        f.SetNow("2004-01-05T09:30:00");
-        f.Records({u"20040105\t0930\tA"_qs});
-        auto* popUp = new RemindForm(f.app, &f.hooks);
-        popUp->BringForward();
-        QVERIFY(QTest::qWaitForWindowExposed(popUp));
-        const qint32 xpBack = FormBackColor(popUp);
-        QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
-        form->SetQuestion([](const QString&, const QString&, bool) { return false; });
-        form->show();
-        form->SkinListBoxXP()->SetListIndex(0); // Jade
-        form->OKButton()->Click();
-        QTRY_VERIFY(!form);
-        QVERIFY(f.File("users/Alice/config.ini").contains("SkinFolder=Jade"));
-        QCOMPARE(FormBackColor(popUp), 15397872); // Jade's [Window] BackColor
-        QVERIFY(FormBackColor(popUp) != xpBack);
-        SaveGrab(popUp, "remindform-jade.png");
-        delete popUp;
-    }
+void ToolWindowsTest::newSkinReachesEveryOpenSkinnedWindow() {
+    SettingsFixture f;
+    f.SetNow("2004-01-05T09:30:00");
+    f.Records({u"20040105\t0930\tA"_qs});
+    auto* popUp = new RemindForm(f.app, &f.hooks);
+    popUp->BringForward();
+    QVERIFY(QTest::qWaitForWindowExposed(popUp));
+    const qint32 xpBack = FormBackColor(popUp);
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->SetQuestion([](const QString&, const QString&, bool) { return false; });
+    form->show();
+    form->SkinListBoxXP()->SetListIndex(0); // Jade
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(f.File("users/Alice/config.ini").contains("SkinFolder=Jade"));
+    QCOMPARE(FormBackColor(popUp), 15397872); // Jade's [Window] BackColor
+    QVERIFY(FormBackColor(popUp) != xpBack);
+    SaveGrab(popUp, "remindform-jade.png");
+    delete popUp;
+}
 
-    QTEST_MAIN(ToolWindowsTest)
+QTEST_MAIN(ToolWindowsTest)
 #include "toolwindows_test.moc"
