@@ -93,8 +93,7 @@ AppState& App() {
         return made;
     }();
     static const bool grouped = [] {
-        WriteSetting(app, setting::ShowAsGroup, QStringLiteral("1"));
-        WriteSetting(app, setting::GroupSize, QStringLiteral("20"));
+        SettingsBatch(app).Set(setting::ShowAsGroup, true).Set(setting::GroupSize, 20).Write();
         return true;
     }();
     (void)grouped;

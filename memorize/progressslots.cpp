@@ -3,7 +3,6 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/wordposition.h"
-#include "platform/numbertext.h"
 #include "wordlist/mydict.h"
 #include "wordlist/wordlist.h"
 
@@ -16,18 +15,17 @@ namespace {
 
 // Loads the list named `file` and makes `storedPosition` the reading position, with the group
 // that holds it.
-void LoadStoredPosition(AppState& app, const QString& file, double storedPosition) {
+void LoadStoredPosition(AppState& app, const QString& file, qint32 storedPosition) {
     SaveMyDict(app);
-    WriteText(app, setting::DictionaryFile, file);
+    Write(app, setting::DictionaryFile, file);
     // A list that cannot be loaded is handled by the loader; position and group still follow.
     LoadWordList(app, WordListPathForName(app, file));
-    const double position = Truncate(storedPosition);
-    MoveCurrentWord(app, WordMove::Slot, qint32(std::clamp(position, 0.0, 2147483647.0)));
-    // A hand-edited size below 1 counts as 1, and the group is at least the first: a position
-    // of 0 (kept by a window closed before its first word) belongs to group 1, not to none.
-    const double size = std::max(1.0, RoundHalfEven(ReadNumber(app, setting::GroupSize)));
+    MoveCurrentWord(app, WordMove::Slot, std::max(storedPosition, 0));
+    // The group is at least the first: a position of 0 (kept by a window closed before its first
+    // word) belongs to group 1, not to none.
+    const double size = Read(app, setting::GroupSize);
     const double group = std::max(1.0, std::ceil(app.currentWordIndex / size));
-    WriteWholeNumber(app, setting::Group, qint64(group));
+    Write(app, setting::Group, qint64(group));
 }
 
 // The slot's menu caption: its number (with the menu's key letter), the list and the position.
@@ -38,35 +36,35 @@ QString SlotCaption(int n, const QString& file, qint64 position) {
 } // namespace
 
 QString ProgressSlotCaption(const AppState& app, int n) {
-    const QString file = ReadText(app, setting::SaveDictionaryFile, n);
-    const qint32 position = ReadWholeNumber(app, setting::SaveLoad, n).value_or(0);
+    const QString file = Read(app, setting::SaveDictionaryFile[n]);
+    const qint32 position = Read(app, setting::SaveLoad[n]);
     return SlotCaption(n, file, position);
 }
 
 QString SaveProgressSlot(const AppState& app, int n) {
-    const QString file = ReadText(app, setting::DictionaryFile);
+    const QString file = Read(app, setting::DictionaryFile);
     SettingsBatch(app)
-        .Text(setting::SaveLoad, n, WholeNumberText(app.currentWordIndex))
-        .Text(setting::SaveDictionaryFile, n, file)
+        .Set(setting::SaveLoad[n], app.currentWordIndex)
+        .Set(setting::SaveDictionaryFile[n], file)
         .Write();
     return SlotCaption(n, file, app.currentWordIndex);
 }
 
 void LoadProgressSlot(AppState& app, int n) {
-    LoadStoredPosition(app, ReadText(app, setting::SaveDictionaryFile, n),
-                       ReadNumber(app, setting::SaveLoad, n));
+    LoadStoredPosition(app, Read(app, setting::SaveDictionaryFile[n]),
+                       Read(app, setting::SaveLoad[n]));
 }
 
 void SaveLastProgress(const AppState& app) {
     SettingsBatch(app)
-        .Text(setting::SaveLastDictionaryFile, ReadText(app, setting::DictionaryFile))
-        .WholeNumber(setting::SaveLast, app.currentWordIndex)
+        .Set(setting::SaveLastDictionaryFile, Read(app, setting::DictionaryFile))
+        .Set(setting::SaveLast, app.currentWordIndex)
         .Write();
 }
 
 void LoadLastProgress(AppState& app) {
-    LoadStoredPosition(app, ReadText(app, setting::SaveLastDictionaryFile),
-                       ReadNumber(app, setting::SaveLast));
+    LoadStoredPosition(app, Read(app, setting::SaveLastDictionaryFile),
+                       Read(app, setting::SaveLast));
 }
 
 } // namespace lexarion

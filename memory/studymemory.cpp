@@ -110,16 +110,9 @@ void StudyMemory::Tell() {
 
 MemorySettings ReadMemorySettings(const AppState& app) {
     MemorySettings settings;
-    bool ok = false;
-    const double retention = ReadSetting(app, setting::DesiredRetention).toDouble(&ok);
-    if (ok)
-        settings.parameters.desiredRetention = std::clamp(retention, 0.70, 0.97);
-    const int perDay = ReadSetting(app, setting::NewWordsPerDay).toInt(&ok);
-    if (ok)
-        settings.newWordsPerDay = std::clamp(perDay, 0, 9999);
-    const int hour = ReadSetting(app, setting::DayStartHour).toInt(&ok);
-    if (ok)
-        settings.dayStartHour = std::clamp(hour, 0, 23);
+    settings.parameters.desiredRetention = Read(app, setting::DesiredRetention);
+    settings.newWordsPerDay = Read(app, setting::NewWordsPerDay);
+    settings.dayStartHour = Read(app, setting::DayStartHour);
     return settings;
 }
 

@@ -637,14 +637,14 @@ void Shell::TellNoTray() {
     // settings remember it once the user has confirmed the notice.
     if (!services_.makeTray || !icon_ || icon_->TrayIconShown() || !console_)
         return;
-    if (ReadText(app_, setting::NoTrayNotice) == u"1")
+    if (Read(app_, setting::NoTrayNotice))
         return;
     ShowNotice(console_,
                QStringLiteral("这个桌面没有通知区域（系统托盘），放不下 Lexarion 的图标。\n"
                               "控制台就是程序的主窗口：最小化时它留在任务栏上，关闭它就退出程序；"
                               "托盘菜单里的功能都可以从控制台的按钮打开。\n"
                               "GNOME 桌面可以安装 AppIndicator 扩展来显示托盘图标。"),
-               [this] { WriteSwitch(app_, setting::NoTrayNotice, true); });
+               [this] { Write(app_, setting::NoTrayNotice, true); });
 }
 
 void Shell::BringToFront() {
@@ -763,7 +763,7 @@ bool Shell::RunWordWindowCommand(Command command, CommandOrigin origin) {
         if (form)
             form->SetFullScreen(on);
         else
-            WriteSwitch(app_, setting::FullScreen, on);
+            Write(app_, setting::FullScreen, on);
         break;
     }
     case Command::CloseRememberForm:

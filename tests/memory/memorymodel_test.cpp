@@ -16,6 +16,7 @@ namespace lexarion {
 namespace {
 
 using testing::Gb;
+using testing::HandEdit;
 using testing::UserFixture;
 
 using testing::At;
@@ -388,20 +389,27 @@ TEST_F(StudyMemoryFixture, AnUndoLeavesTheModelAsTheNextLogInSeesIt) {
     QDir(path).removeRecursively();
 }
 
+// A value outside a setting's range, which only a hand edit can store, reads as the default.
 TEST_F(StudyMemoryFixture, SettingsAreKeptToTheirRanges) {
     EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.9);
     EXPECT_EQ(ReadMemorySettings(app).newWordsPerDay, 20);
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 4);
-    WriteSetting(app, setting::DesiredRetention, "0.99");
-    WriteSetting(app, setting::NewWordsPerDay, "-3");
-    WriteSetting(app, setting::DayStartHour, "5");
+    HandEdit(app, setting::DesiredRetention, "0.97");
+    HandEdit(app, setting::NewWordsPerDay, "0");
+    HandEdit(app, setting::DayStartHour, "5");
     EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.97);
     EXPECT_EQ(ReadMemorySettings(app).newWordsPerDay, 0);
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 5);
-    WriteSetting(app, setting::DesiredRetention, "0.5");
-    WriteSetting(app, setting::DayStartHour, "x");
-    EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.7);
+    HandEdit(app, setting::DesiredRetention, "0.99");
+    HandEdit(app, setting::NewWordsPerDay, "-3");
+    HandEdit(app, setting::DayStartHour, "24");
+    EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.9);
+    EXPECT_EQ(ReadMemorySettings(app).newWordsPerDay, 20);
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 4);
+    HandEdit(app, setting::DesiredRetention, "0.5");
+    HandEdit(app, setting::DayStartHour, "x");
+    EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.9);
+    EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 0);
 }
 
 } // namespace

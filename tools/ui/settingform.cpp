@@ -405,18 +405,18 @@ void SettingForm::Ok() {
     cancelButton_->SetEnabled(false);
     const GeneralSettings chosen = Shown();
     if (chosen.skinFolder != shown_.skinFolder)
-        WriteText(app_, setting::SkinFolder, chosen.skinFolder);
+        Write(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
     // Only what the user changed is written.
     const MemorySettings memory = ReadMemorySettings(app_);
-    const QString retention = QString::number(retentionSlider_->Value() / 100.0, 'f', 2);
-    if (retention != QString::number(memory.parameters.desiredRetention, 'f', 2))
-        WriteSetting(app_, setting::DesiredRetention, retention);
+    // The retention in hundredths, as its slider moves.
+    if (retentionSlider_->Value() != int(std::lround(memory.parameters.desiredRetention * 100)))
+        Write(app_, setting::DesiredRetention, retentionSlider_->Value() / 100.0);
     if (newWordsSlider_->Value() != memory.newWordsPerDay)
-        WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
+        Write(app_, setting::NewWordsPerDay, newWordsSlider_->Value());
     if (dayStartSlider_->Value() != memory.dayStartHour)
-        WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
+        Write(app_, setting::DayStartHour, dayStartSlider_->Value());
     if (StudyMemory* memory = StudyMemoryOf(app_))
         memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
