@@ -3,8 +3,8 @@
 // Generated data for the benchmarks: random English words and Chinese text, the sorted word
 // column of a lookup dictionary and the lines of its Chinese index.
 
+#include "dictionary/lookupfile.h"
 #include "platform/textcodec.h"
-#include "tools/lookupfile.h"
 #include "wordlist/wordcompare.h"
 
 #include <QRandomGenerator>

@@ -12,6 +12,7 @@
 #include "core/csvreader.h"
 #include "platform/textfile.h"
 #include "tests/support/craftedlists.h"
+#include "wordlist/ankipackage.h"
 #include "wordlist/listeditor.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
@@ -117,6 +118,40 @@ BENCHMARK_CAPTURE(RoundTrip10k, csv, "csv")->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK_CAPTURE(RoundTrip10k, tsv, "tsv")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RoundTrip10k, apkg, "apkg")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RoundTrip10k, kvtml, "kvtml")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An Anki package of 10,000 notes written to bytes, as the export writes it: every card new
+// (`reviewed` 0) or every card with its memory state and five reviews (`reviewed` 1).
+void AnkiPackage10k(benchmark::State& state) {
+    const QList<ListEntry> entries = MakeEntries(10'000, 20261214);
+    AnkiExportOptions options;
+    options.deckName = u"cet-4"_qs;
+    options.nowMilliseconds = 1765600000000;
+    if (state.range(0) == 1) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            AnkiMemoryState m;
+            m.stability = 3.5 + double(i % 40);
+            m.difficulty = 1 + double(i % 9);
+            m.intervalDays = int(i % 30) + 1;
+            m.dueInDays = int(i % 11) - 5;
+            m.reviews = 5;
+            for (int r = 0; r < 5; ++r)
+                m.history.append(AnkiReview{options.nowMilliseconds - (5 - r) * 86'400'000LL - i,
+                                            1 + (r + int(i)) % 4, r, 1 << r, 3200});
+            options.memory.insert(entries[i].word, m);
+        }
+    }
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        const QByteArray package = WriteAnkiPackage(entries, options);
+        if (package.isEmpty()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+        bytes = package.size();
+    }
+    state.counters["package_kb"] = double(bytes) / 1024;
+}
+BENCHMARK(AnkiPackage10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Files a run of the companion is measured on, made once.
 struct CraftedFiles {

@@ -4,7 +4,7 @@
 // misspellings over the whole dictionary. Nothing runs when the build has not converted the
 // dictionary.
 
-#include "tools/spellsuggest.h"
+#include "dictionary/spellsuggest.h"
 #include "tools/wordlookup.h"
 
 #include <QFile>

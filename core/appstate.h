@@ -25,6 +25,7 @@ public:
 class SaveLog;
 class SpeechEngine;
 class StudyEventReporter;
+class StudyMemory;
 
 class AppState {
 public:
@@ -53,6 +54,10 @@ public:
     // Where the windows report what the learner did with a word (core/studyevents.h); none
     // means nobody listens.
     StudyEventReporter* studyEvents = nullptr;
+    // The logged-in user's memory model with its study log (memory/studymemory.h), which the
+    // review, the statistics and the console read; it hears the events through `studyEvents`.
+    // None before a log-in.
+    StudyMemory* studyMemory = nullptr;
     // What the program's saves know (core/savelog.h): each list file's lines as last read or
     // written, the failures already told, the settings still waiting to be written.
     std::shared_ptr<SaveLog> saveLog;

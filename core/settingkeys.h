@@ -151,6 +151,9 @@ inline constexpr WholeSetting SpeakSpeed{{General, u"SpeakSpeed"}, 170};
 inline constexpr NumberSetting DesiredRetention{{General, u"DesiredRetention"}, 0.90, 0.70, 0.97};
 inline constexpr WholeSetting NewWordsPerDay{{General, u"NewWordsPerDay"}, 20, 0, 9999};
 inline constexpr WholeSetting DayStartHour{{General, u"DayStartHour"}, 4, 0, 23};
+// The memory model's 21 weights fitted to the user's own study log, separated by blanks; none
+// (the published defaults) until the user has the fit done.
+inline constexpr OptionalTextSetting MemoryWeights{{General, u"MemoryWeights"}};
 
 // The user's settings file, "RememberSetting": the word window.
 inline constexpr EnumSetting<WordOrder> Direction{

@@ -4,9 +4,9 @@
 #include "dictbuild/ecdictsource.h"
 #include "dictbuild/everydaysenses.h"
 #include "dictbuild/wordinfo.h"
+#include "dictionary/lookupfile.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
-#include "tools/lookupfile.h"
 #include "wordlist/wordcompare.h"
 
 #include <QDir>

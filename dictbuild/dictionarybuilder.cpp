@@ -5,7 +5,7 @@
 #include "dictbuild/senses.h"
 #include "dictbuild/spelling.h"
 #include "dictbuild/textclean.h"
-#include "tools/lookupfile.h"
+#include "dictionary/lookupfile.h"
 #include "wordlist/wordcompare.h"
 
 #include <QHash>

@@ -2,8 +2,8 @@
 
 #include "dictbuild/chineseterms.h"
 #include "dictbuild/senses.h"
+#include "dictionary/lookupinfo.h"
 #include "platform/textfile.h"
-#include "tools/lookupinfo.h"
 #include "wordlist/wordcompare.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The lines of Dicts/All_info.idx (format in tools/lookupinfo.h): each word's own inflected
+// The lines of Dicts/All_info.idx (format in dictionary/lookupinfo.h): each word's own inflected
 // forms, the base words of an inflected form, the exam tags, Collins stars, Oxford mark and
 // frequency rank, and the common phrases that hold the word.
 

@@ -2,9 +2,9 @@
 // ends, and every position it gives lies in the range searched (the file need not be sorted,
 // so a word present may go unfound, but the search must still end inside the range).
 
+#include "dictionary/lookupfile.h"
 #include "fuzzsupport.h"
 #include "platform/textcodec.h"
-#include "tools/lookupfile.h"
 
 #include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -2,10 +2,10 @@
 // without fault, what is read is written back to a line that reads the same, the search by word
 // ends, and the suggestions over the file's words keep to their limits.
 
+#include "dictionary/lookupinfo.h"
+#include "dictionary/spellsuggest.h"
 #include "fuzzsupport.h"
 #include "platform/textcodec.h"
-#include "tools/lookupinfo.h"
-#include "tools/spellsuggest.h"
 
 #include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>

@@ -2,9 +2,9 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/speech.h"
 #include "core/studyevents.h"
 #include "core/wordposition.h"
-#include "core/speech.h"
 #include "memorize/studyplan.h"
 #include "wordlist/wordentry.h"
 
@@ -44,6 +44,7 @@ Sequencer::Sequencer(AppState& app, WordDisplay& display, PlayMenu& menu, QObjec
     revealTimer_.setSingleShot(true);
     revealTimer_.setInterval(SilentRevealPauseMs);
     connect(&revealTimer_, &QTimer::timeout, this, [this] {
+        EnterPhase(playing_ ? PlaybackPhase::WaitingForNext : PlaybackPhase::Paused);
         if (!explanationHeldBack_)
             return;
         explanationHeldBack_ = false;
@@ -58,6 +59,33 @@ void Sequencer::Open(const QString& hint, bool autoPlay) {
     // The first StartPlay turns this over.
     playing_ = !autoPlay;
     menu_.SetPlayChecked(playing_);
+    EnterPhase(PlaybackPhase::Paused);
+}
+
+void Sequencer::EnterPhase(PlaybackPhase phase) {
+    phase_ = phase;
+    // The speech delay and the silent reveal belong to their phases: entering one starts its
+    // timer afresh, leaving it stops the timer.
+    if (phase == PlaybackPhase::WaitingToSpeak)
+        timer2_.start();
+    else
+        timer2_.stop();
+    if (phase == PlaybackPhase::RevealingSilent)
+        revealTimer_.start();
+    else
+        revealTimer_.stop();
+    KeepWordTimer();
+}
+
+void Sequencer::KeepWordTimer() {
+    // While playing, the word timer runs in every phase but the word being spoken (the interval
+    // runs from the end of the speech) and the stop at closing. A running timer is left to run.
+    const bool runs =
+        playing_ && phase_ != PlaybackPhase::Speaking && phase_ != PlaybackPhase::Paused;
+    if (!runs)
+        timer1_.stop();
+    else if (!timer1_.isActive())
+        timer1_.start();
 }
 
 void Sequencer::RevealPronounce() {
@@ -85,19 +113,22 @@ void Sequencer::StartPlay() {
     playing_ = !playing_;
     menu_.SetPlayChecked(playing_);
     if (playing_) {
+        timer1_.stop(); // the interval to the next word runs from now
         PlayNext();
-        timer1_.start();
+        // Nothing to show (an empty list, a hidden window): the word timer still steps.
+        if (phase_ == PlaybackPhase::Paused)
+            EnterPhase(PlaybackPhase::WaitingForNext);
+        KeepWordTimer();
+    } else if (phase_ == PlaybackPhase::WaitingToSpeak || phase_ == PlaybackPhase::WaitingForNext) {
+        EnterPhase(PlaybackPhase::Paused);
     } else {
-        // A word being spoken is not cut off.
-        timer1_.stop();
-        timer2_.stop();
+        // A word being spoken is not cut off, nor is a held-back explanation kept from showing.
+        KeepWordTimer();
     }
 }
 
 void Sequencer::Stop() {
-    timer1_.stop();
-    timer2_.stop();
-    revealTimer_.stop();
+    EnterPhase(PlaybackPhase::Paused);
 }
 
 qint32 Sequencer::NextPosition(qint32 first, qint32 last) {
@@ -148,7 +179,6 @@ void Sequencer::ShowPosition(qint32 position) {
     if (fields.size() < 2)
         return;
     RememberShown(position);
-    revealTimer_.stop();
 
     word_.visible = pronounce_.visible = explanation_.visible = false;
     const auto field = [&fields](qsizetype i) {
@@ -178,7 +208,7 @@ void Sequencer::ShowPosition(qint32 position) {
     explanationHeldBack_ = showExplanation && Read(app_, setting::DelayExplanation);
     if (showExplanation && !explanationHeldBack_)
         RevealExplanation();
-    timer2_.start();
+    EnterPhase(PlaybackPhase::WaitingToSpeak);
 }
 
 void Sequencer::RememberShown(qint32 position) {
@@ -193,13 +223,15 @@ void Sequencer::OnWordTimer() {
 }
 
 void Sequencer::OnSpeechDelay() {
-    timer2_.stop();
     // Stepping speaks for a user who never chose. Without an engine nothing would ever report
-    // the end of a speech.
-    if (Read(app_, setting::EnableSpeak) && app_.speech)
+    // the end of a speech. The engine's start of the speech moves on to Speaking.
+    const bool speak = Read(app_, setting::EnableSpeak) && app_.speech;
+    if (!speak && explanationHeldBack_)
+        EnterPhase(PlaybackPhase::RevealingSilent);
+    else
+        EnterPhase(playing_ ? PlaybackPhase::WaitingForNext : PlaybackPhase::Paused);
+    if (speak)
         ReadAgain();
-    else if (explanationHeldBack_)
-        revealTimer_.start();
 }
 
 void Sequencer::ReadAgain() {
@@ -250,12 +282,13 @@ void Sequencer::NextGroup() {
 }
 
 void Sequencer::SpeechStarted() {
-    speaking_ = true;
-    timer1_.stop();
+    // While the shown word waits for its delay, another speech is left to it: the word's own
+    // speech cuts it off.
+    if (phase_ != PlaybackPhase::WaitingToSpeak)
+        EnterPhase(PlaybackPhase::Speaking);
 }
 
 void Sequencer::SpeechEnded() {
-    speaking_ = false;
     // Heard once, for the word this window had read aloud (not for another window's speech).
     if (spokenWord_) {
         ReportStudyEvent(app_, StudyEventKind::Heard, spokenWord_->word, spokenWord_->list);
@@ -265,22 +298,11 @@ void Sequencer::SpeechEnded() {
         explanationHeldBack_ = false;
         RevealExplanation();
     }
-    if (playing_)
+    if (phase_ == PlaybackPhase::Speaking)
+        EnterPhase(playing_ ? PlaybackPhase::WaitingForNext : PlaybackPhase::Paused);
+    // The interval to the next word runs from the end of the speech.
+    if (playing_ && phase_ != PlaybackPhase::Paused)
         timer1_.start();
-    else
-        timer1_.stop();
-}
-
-PlaybackPhase Sequencer::Phase() const {
-    if (timer2_.isActive())
-        return PlaybackPhase::WaitingToSpeak;
-    if (speaking_)
-        return PlaybackPhase::Speaking;
-    if (revealTimer_.isActive())
-        return PlaybackPhase::RevealingSilent;
-    if (timer1_.isActive())
-        return PlaybackPhase::WaitingForNext;
-    return PlaybackPhase::Paused;
 }
 
 QString Sequencer::MakeSpeechText(const AppState& app, const QString& word) {

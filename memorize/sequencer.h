@@ -65,12 +65,16 @@ public:
 inline constexpr QStringView OpeningWordText = u"Lexarion";
 inline constexpr QStringView ReadingListText = u"正在读取单词库...";
 
-// Where the word window stands, as the timers and the speech notifications make it.
+// Where the word window stands. The phase is the sequencer's state: each event (a word shown,
+// the speech delay over, the speech started or ended, the silent pause over, play toggled, the
+// window closing) moves it on, and the phase decides which timers run. Playing or paused (the
+// menu's check) is a mode beside it: while playing, the word timer runs in every phase but
+// Speaking and Paused.
 enum class PlaybackPhase {
-    Paused,          // play unchecked and nothing pending
-    WaitingToSpeak,  // a word is shown and the speech delay runs
+    Paused,          // nothing pending: paused with nothing to wait for, or closing
+    WaitingToSpeak,  // a word is shown and the speech delay (Timer2) runs
     Speaking,        // the word is being spoken; the word timer waits for the end
-    WaitingForNext,  // the word timer runs towards the next word
+    WaitingForNext,  // the word timer (Timer1) runs towards the next word
     RevealingSilent, // speech is off; a held-back explanation waits for its pause
 };
 
@@ -116,7 +120,7 @@ public:
     void SpeechStarted();
     void SpeechEnded();
 
-    PlaybackPhase Phase() const;
+    PlaybackPhase Phase() const { return phase_; }
     bool IsPlaying() const { return playing_; }
     // The explanation text is set but waits for the end of the word's speech.
     bool IsExplanationHeldBack() const { return explanationHeldBack_; }
@@ -134,6 +138,10 @@ private:
     qint32 NextPosition(qint32 first, qint32 last);
     void ShowPosition(qint32 position);
     void OnWordTimer();
+    // Moves to `phase`, starting its own timer afresh and stopping the others' as it requires.
+    void EnterPhase(PlaybackPhase phase);
+    // Runs or stops the word timer as the mode and the phase require.
+    void KeepWordTimer();
     void OnSpeechDelay();
     void RememberShown(qint32 position);
     // The display places the label; it is shown from now on.
@@ -151,7 +159,7 @@ private:
     QTimer timer2_;
     QTimer revealTimer_;
     bool explanationHeldBack_ = false;
-    bool speaking_ = false;
+    PlaybackPhase phase_ = PlaybackPhase::Paused;
     RandomDraw randomDraw_;
     // The positions shown last, newest at the back, with the list they belong to.
     struct Shown {

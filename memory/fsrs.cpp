@@ -1,5 +1,7 @@
 #include "memory/fsrs.h"
 
+#include "memory/fsrsformulas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,67 +9,8 @@ namespace lexarion::fsrs {
 
 namespace {
 
-constexpr double MinimumStability = 0.001;
-constexpr double MaximumStability = 36500.0;
-constexpr double MinimumInitialStability = 0.1;
-
-double Decay(const Parameters& p) {
-    return -p.w[20];
-}
-
-// Chosen so that recall is exactly 90 % when the elapsed days equal the stability.
-double Factor(const Parameters& p) {
-    return std::pow(0.9, 1.0 / Decay(p)) - 1.0;
-}
-
 int Grade(Rating rating) {
     return static_cast<int>(rating);
-}
-
-// Not clamped: the mean reversion pulls towards this value as it is.
-double InitialDifficulty(Rating rating, const Parameters& p) {
-    return p.w[4] - std::exp((Grade(rating) - 1) * p.w[5]) + 1.0;
-}
-
-double ClampDifficulty(double d) {
-    return std::clamp(d, 1.0, 10.0);
-}
-double ClampStability(double s) {
-    return std::clamp(s, MinimumStability, MaximumStability);
-}
-
-double NextDifficulty(double d, Rating rating, const Parameters& p) {
-    const double delta = -p.w[6] * (Grade(rating) - 3);
-    // Linear damping: the closer to 10, the smaller the step up.
-    const double damped = d + delta * (10.0 - d) / 9.0;
-    const double reverted = p.w[7] * InitialDifficulty(Rating::Easy, p) + (1.0 - p.w[7]) * damped;
-    return ClampDifficulty(reverted);
-}
-
-double RecallStability(double d, double s, double r, Rating rating, const Parameters& p) {
-    const double hardPenalty = rating == Rating::Hard ? p.w[15] : 1.0;
-    const double easyBonus = rating == Rating::Easy ? p.w[16] : 1.0;
-    return ClampStability(s * (1.0 + std::exp(p.w[8]) * (11.0 - d) * std::pow(s, -p.w[9]) *
-                                         (std::exp((1.0 - r) * p.w[10]) - 1.0) * hardPenalty *
-                                         easyBonus));
-}
-
-double LapseStability(double d, double s, double r, const Parameters& p) {
-    const double formula =
-        ClampStability(p.w[11] * std::pow(d, -p.w[12]) * (std::pow(s + 1.0, p.w[13]) - 1.0) *
-                       std::exp((1.0 - r) * p.w[14]));
-    // Never above what a same-day lapse would leave.
-    const double ceiling = s / std::exp(p.w[17] * p.w[18]);
-    return std::min(std::max(ceiling, MinimumStability), formula);
-}
-
-double SameDayStability(double s, Rating rating, const Parameters& p) {
-    double increase = std::exp(p.w[17] * (Grade(rating) - 3 + p.w[18])) * std::pow(s, -p.w[19]);
-    // Only a lapse may lower the stability on the same day.
-    if (rating != Rating::Again) {
-        increase = std::max(increase, 1.0);
-    }
-    return ClampStability(s * increase);
 }
 
 } // namespace
@@ -81,32 +24,27 @@ Parameters Parameters::Default() {
 }
 
 MemoryState InitialState(Rating rating, const Parameters& p) {
-    return {std::max(p.w[Grade(rating) - 1], MinimumInitialStability),
-            ClampDifficulty(InitialDifficulty(rating, p))};
+    const formula::State<double> s = formula::InitialState(Grade(rating), p.w);
+    return {s.stability, s.difficulty};
 }
 
 MemoryState NextState(const MemoryState& state, double elapsedDays, Rating rating,
                       const Parameters& p) {
-    const double s = state.stability;
-    const double d = state.difficulty;
-    double stability;
-    if (elapsedDays <= 0.0) {
-        stability = SameDayStability(s, rating, p);
-    } else {
-        const double r = Retrievability(elapsedDays, s, p);
-        stability = rating == Rating::Again ? LapseStability(d, s, r, p)
-                                            : RecallStability(d, s, r, rating, p);
-    }
-    return {stability, NextDifficulty(d, rating, p)};
+    const formula::State<double> s =
+        formula::NextState(formula::State<double>{state.stability, state.difficulty}, elapsedDays,
+                           Grade(rating), p.w, formula::ConstantsOf(p.w));
+    return {s.stability, s.difficulty};
 }
 
 double Retrievability(double elapsedDays, double stability, const Parameters& p) {
-    return std::pow(1.0 + Factor(p) * std::max(elapsedDays, 0.0) / stability, Decay(p));
+    // The forgetting curve needs only the decay and its factor.
+    const formula::Constants<double> c{formula::Decay(p.w), formula::Factor(p.w), 0.0, 0.0, 0.0};
+    return formula::Retrievability(elapsedDays, stability, c);
 }
 
 int NextIntervalDays(double stability, const Parameters& p) {
-    const double days =
-        stability / Factor(p) * (std::pow(p.desiredRetention, 1.0 / Decay(p)) - 1.0);
+    const double days = stability / formula::Factor(p.w) *
+                        (std::pow(p.desiredRetention, 1.0 / formula::Decay(p.w)) - 1.0);
     const double rounded = std::floor(days + 0.5);
     return static_cast<int>(std::clamp(rounded, 1.0, double(std::max(p.maximumIntervalDays, 1))));
 }

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memory/fsrsoptimizer.h"
 #include "memory/memorysnapshot.h"
 #include "platform/textfile.h"
 #include "wordlist/wordentry.h"
@@ -113,11 +114,14 @@ MemorySettings ReadMemorySettings(const AppState& app) {
     settings.parameters.desiredRetention = Read(app, setting::DesiredRetention);
     settings.newWordsPerDay = Read(app, setting::NewWordsPerDay);
     settings.dayStartHour = Read(app, setting::DayStartHour);
+    if (const std::optional<std::array<double, 21>> w =
+            ParseWeights(Read(app, setting::MemoryWeights).value_or(QString())))
+        settings.parameters.w = ClampWeights(*w);
     return settings;
 }
 
 StudyMemory* StudyMemoryOf(const AppState& app) {
-    return dynamic_cast<StudyMemory*>(app.studyEvents);
+    return app.studyMemory;
 }
 
 void GradeWordOnWindow(const AppState& app, fsrs::Rating rating) {

@@ -2,8 +2,9 @@
 
 // The listener for the study events of one user: each event is appended to the user's study
 // log and applied to the memory model, which was replayed from the log when the user logged
-// in. The application object's reporter is this listener while a user is logged in; the review
-// window, the typing test and the console read the model through StudyMemoryOf.
+// in. While a user is logged in, the session has it listen to the application object's events
+// and offers it there as the memory (AppState::studyMemory) that the review window, the typing
+// test and the console read through StudyMemoryOf.
 
 #include "core/studyevents.h"
 #include "memory/memorymodel.h"
@@ -81,10 +82,11 @@ private:
 };
 
 // The settings of the memory model as the user's settings file has them, each kept to its
-// range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23).
+// range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23, each weight to
+// the range of the fit; weights that are not 21 numbers are the defaults).
 MemorySettings ReadMemorySettings(const AppState& app);
 
-// The study memory listening on `app`, or none (no user logged in, or a test's own recorder).
+// The study memory the session offers on `app`, or none (no user logged in).
 StudyMemory* StudyMemoryOf(const AppState& app);
 
 // Reports the learner's grade of the word the word window shows (the loaded list's word at the

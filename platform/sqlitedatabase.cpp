@@ -2,8 +2,16 @@
 
 #include <cstring>
 #include <sqlite3.h>
+#include <utility>
 
 namespace lexarion {
+
+namespace {
+
+// More than the Anki package's reader and writer ever run.
+constexpr qsizetype MaxKeptStatements = 32;
+
+} // namespace
 
 namespace {
 
@@ -54,7 +62,26 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::FromImage(QByteArrayView image) 
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    for (sqlite3_stmt* statement : std::as_const(statements_))
+        sqlite3_finalize(statement);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteDatabase::Prepared(const QByteArray& text) {
+    if (sqlite3_stmt* kept = statements_.value(text)) {
+        sqlite3_reset(kept);
+        sqlite3_clear_bindings(kept);
+        return kept;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK ||
+        !statement) {
+        lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
 }
 
 bool SqliteDatabase::Execute(const QString& sql) {
@@ -67,15 +94,10 @@ bool SqliteDatabase::Execute(const QString& sql) {
 }
 
 bool SqliteDatabase::Run(const QString& sql, const QVariantList& values, const RowHandler& onRow) {
-    sqlite3_stmt* statement = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &statement, nullptr) !=
-            SQLITE_OK ||
-        !statement) {
-        lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
-        sqlite3_finalize(statement);
+    sqlite3_stmt* statement = Prepared(text);
+    if (!statement)
         return false;
-    }
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
         const int at = i + 1;
@@ -142,7 +164,14 @@ bool SqliteDatabase::Run(const QString& sql, const QVariantList& values, const R
     }
     if (step != SQLITE_DONE)
         lastError_ = QString::fromUtf8(sqlite3_errmsg(db_));
-    sqlite3_finalize(statement);
+    // A statement left part-way would hold its read open past a COMMIT.
+    sqlite3_reset(statement);
+    if (statements_.contains(text))
+        return step == SQLITE_DONE;
+    if (statements_.size() < MaxKeptStatements)
+        statements_.insert(text, statement);
+    else
+        sqlite3_finalize(statement);
     return step == SQLITE_DONE;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +13,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lexarion {
 
@@ -30,7 +32,9 @@ public:
     bool Execute(const QString& sql);
     // Runs one statement with `values` bound to its "?" in order (integers, floating point
     // numbers, texts, bytes or null), calling `onRow` for each row of the result; `onRow` stops
-    // the query by returning false. False when the statement fails.
+    // the query by returning false. False when the statement fails. A statement is compiled
+    // once and kept for the next run of the same text: a table of ten thousand notes is
+    // written by three statements, not thirty thousand.
     using RowHandler = std::function<bool(const QVariantList& row)>;
     bool Run(const QString& sql, const QVariantList& values = {}, const RowHandler& onRow = {});
     // The file image of the database.
@@ -39,7 +43,12 @@ public:
 
 private:
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
+    sqlite3_stmt* Prepared(const QByteArray& text);
+
     sqlite3* db_;
+    // The compiled statements by their text; only the first few texts are kept, so that a
+    // caller building texts of its own cannot grow the table without end.
+    QHash<QByteArray, sqlite3_stmt*> statements_;
     QString lastError_;
 };
 

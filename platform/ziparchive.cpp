@@ -116,7 +116,8 @@ QByteArray MakeZipArchive(const std::vector<std::pair<QString, QByteArray>>& mem
             ok = false;
             break;
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+        // zlib's fastest level: a third of the default's time for a file 5 % larger.
+        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     }
     if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);

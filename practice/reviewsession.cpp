@@ -4,12 +4,8 @@
 #include "core/studyevents.h"
 #include "memory/memorymodel.h"
 #include "memory/studymemory.h"
-#include "platform/textfile.h"
-#include "wordlist/mydict.h"
 #include "wordlist/wordentry.h"
-#include "wordlist/wordlist.h"
 
-#include <QFileInfo>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -23,7 +19,7 @@ constexpr std::array<QStringView, 4> GradeNames = {u"忘记", u"困难", u"良�
 
 ReviewSession::ReviewSession(AppState& app, const MemoryModel& model,
                              DictionaryEntryFinder dictionary)
-    : app_(app), model_(model), dictionary_(std::move(dictionary)) {}
+    : app_(app), model_(model), entries_(app, std::move(dictionary)) {}
 
 void ReviewSession::Start() {
     startUtc_ = lastGradeUtc_ = app_.Now().toMSecsSinceEpoch();
@@ -42,39 +38,8 @@ QString ReviewSession::List() const {
     return current_ ? current_->list : QString();
 }
 
-QString ReviewSession::ListEntry(const QString& path, const QString& key) const {
-    const QFileInfo info(path);
-    auto list = lists_.find(path);
-    if (list == lists_.end() || list->size != info.size() ||
-        list->modified != info.lastModified()) {
-        ReadList read{info.size(), info.lastModified(), {}};
-        if (const std::optional<QByteArray> bytes = ReadFileBytes(path, FileKind::WordList).bytes) {
-            for (const QString& line : DecodeLines(*bytes).lines) {
-                if (IsEntryLine(line))
-                    read.lines.insert(MemoryModel::Key(EntryWord(line, QString())), line);
-            }
-        }
-        list = lists_.insert(path, read);
-    }
-    return list->lines.value(key);
-}
-
 QString ReviewSession::EntryLine() const {
-    if (!current_)
-        return QString();
-    const QString key = MemoryModel::Key(current_->word);
-    if (!current_->list.isEmpty()) {
-        if (QString line = ListEntry(WordListPathForName(app_, current_->list), key);
-            !line.isEmpty())
-            return line;
-    }
-    if (QString line = ListEntry(MyDictPath(app_), key); !line.isEmpty())
-        return line;
-    for (qint32 i = 1; i <= app_.wordList.Count(); ++i) {
-        if (MemoryModel::Key(EntryWord(app_.wordList.Item(i), QString())) == key)
-            return app_.wordList.Item(i);
-    }
-    return dictionary_ ? dictionary_(current_->word.trimmed()) : QString();
+    return current_ ? entries_.Line(current_->word, current_->list) : QString();
 }
 
 QString ReviewSession::Pronounce() const {

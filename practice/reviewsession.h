@@ -10,9 +10,9 @@
 // when the program ends; taking it back reports an undo, which the log keeps as well.
 
 #include "memory/fsrs.h"
+#include "practice/wordentryfinder.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,9 +22,6 @@ namespace lexarion {
 
 class AppState;
 class MemoryModel;
-
-// The entry line of a word in the lookup dictionary, empty when it has none.
-using DictionaryEntryFinder = std::function<QString(const QString& word)>;
 
 // What a card says when no list, the book nor the dictionary holds the word.
 inline constexpr QStringView ReviewNoEntry = u"词库、生词本和词典里都没有这个单词的解释。";
@@ -86,12 +83,10 @@ private:
     void ShowNext();
     // The entry line of the word on show, empty when nothing has it.
     QString EntryLine() const;
-    // The entry line of `key` in the word list file at `path`, read once while it is unchanged.
-    QString ListEntry(const QString& path, const QString& key) const;
 
     AppState& app_;
     const MemoryModel& model_;
-    DictionaryEntryFinder dictionary_;
+    WordEntryFinder entries_;
     std::optional<Card> current_;
     bool answerShown_ = false;
     qint64 shownUtc_ = 0;
@@ -99,13 +94,6 @@ private:
     qint64 lastGradeUtc_ = 0;
     std::optional<LastGrade> last_;
     std::vector<QString> reviewed_;
-    struct ReadList {
-        qint64 size = -1;
-        QDateTime modified;
-        QHash<QString, QString> lines;
-    };
-    // The entry lines of each file read so far, by word key.
-    mutable QHash<QString, ReadList> lists_;
 };
 
 } // namespace lexarion

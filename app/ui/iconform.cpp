@@ -1,8 +1,8 @@
 #include "app/ui/iconform.h"
 
 #include "core/appstate.h"
-#include "memorize/mustremember.h"
 #include "core/speech.h"
+#include "memorize/mustremember.h"
 #include "platform/speechengine.h"
 #include "platform/trayicon.h"
 #include "skin/ui/xpmenu.h"
@@ -39,20 +39,12 @@ IconForm::IconForm(AppState& app, std::unique_ptr<TrayIcon> tray,
         connect(speech_.get(), &SpeechEngine::SpeakingFinished, this, &IconForm::SpeechEndHandler);
     }
 
-    // The reminder check belongs to its window; while a program window is open it must stay
-    // quiet in any case.
     timer1_.setInterval(60000);
     connect(&timer1_, &QTimer::timeout, this, [this] {
         if (MustRememberMinuteTick(app_, mustRememberMinutes))
             emit MustRememberDue();
     });
-    timer2_.setInterval(10000);
-    connect(&timer2_, &QTimer::timeout, this, [this] {
-        if (app_.dialogShowing)
-            return;
-    });
     timer1_.start();
-    timer2_.start();
 }
 
 IconForm::~IconForm() {
@@ -222,7 +214,6 @@ void IconForm::CloseForm() {
     StopSpeaking(speech_.get());
     UninstallXPMenu(this);
     timer1_.stop();
-    timer2_.stop();
     if (trayIconShown_ && tray_) {
         tray_->Remove();
         trayIconShown_ = false;

@@ -78,7 +78,6 @@ public:
     void CloseForm();
 
     QTimer& Timer1() { return timer1_; }
-    QTimer& Timer2() { return timer2_; }
 
 signals:
     // The minute timer has counted up to the next must-remember test.
@@ -112,7 +111,6 @@ private:
     QHash<Command, QAction*> commandItems_;
     QPointer<RememberForm> rememberForm_;
     QTimer timer1_;
-    QTimer timer2_;
 };
 
 } // namespace lexarion

@@ -1,25 +1,26 @@
 #pragma once
 
 // The running program's windows and their wiring: the login, the splash, the owner window with
-// the tray, the console and the small windows of the shell. It carries out the start-up and
-// shutdown sequences and the commands of the menus and the console buttons.
+// the tray and the console. It carries out the start-up and shutdown sequences and joins the
+// parts that do the rest: the table of the other windows (windowtable.h, its entries in
+// shellwindows.cpp), the command dispatch (commanddispatch.h) and the session's services (the
+// study memory, the reminder check, the typing test's prompt, the selection lookup, the
+// notices).
 
 #include "app/shellwindow.h"
 #include "app/startup.h"
+#include "app/ui/commanddispatch.h"
 #include "app/ui/messagebox.h"
+#include "app/ui/shellnotices.h"
+#include "app/ui/windowtable.h"
 #include "core/command.h"
 #include "platform/hotkeys.h"
 #include "skin/ui/windowhooks.h"
-#include "tools/wordlookup.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <functional>
-#include <map>
 #include <memory>
-
-class QTimer;
 
 namespace lexarion {
 
@@ -28,13 +29,14 @@ class ControlForm;
 class FontRegistrar;
 class IconForm;
 class LoginForm;
-class LookupPopup;
 class RememberForm;
-class SelectionLookupKey;
+class ReminderCheck;
+class SelectionService;
 class SpeechEngine;
-class StudyMemory;
+class StudySession;
 class TipOnDayForm;
 class TrayIcon;
+class TypingTestPrompt;
 class UrlOpener;
 class WelcomeForm;
 class WordWindowSettings;
@@ -53,30 +55,6 @@ struct ShellServices {
     // Claims the logged-in user's folder for this copy; false when another copy runs for the
     // user (asked to come forward as this one ends), and this one is to end. Missing: always true.
     std::function<bool(const QString& userFolder)> claimUser;
-};
-
-// How a window is shown: modeless, modal, or modal only when the console's button opened it.
-enum class Modality { Modeless, Modal, ModalFromConsole };
-
-// One of the program's windows as the shell opens it: a window a command opens is one entry
-// here and one item in a menu or on the console.
-struct WindowEntry {
-    // The command that opens it; None for a window only the program itself opens.
-    Command command = Command::None;
-    // Makes the window over `owner`; the window releases itself when it closes.
-    std::function<QWidget*(QWidget* owner)> make;
-    // The window it opens over, for a command from `origin`.
-    std::function<QWidget*(CommandOrigin origin)> owner;
-    Modality modality = Modality::Modeless;
-    // Opens only while no program window holds the screen and marks one as showing: a modal
-    // window while it is open, a modeless one while it opens.
-    bool guarded = true;
-    // An open window is brought forward instead of a second one made.
-    bool single = true;
-    // Asked as the command comes: false leaves the window unopened. Missing: it opens.
-    std::function<bool()> beforeOpen = {};
-    // Runs once the command has opened the window or brought it forward.
-    std::function<void()> opened = {};
 };
 
 class Shell : public QObject, public StartupWindows, public ShutdownWindows {
@@ -113,7 +91,12 @@ public:
     // entry did not open one (a guarded window while another holds the screen).
     QWidget* Open(ShellWindow window, CommandOrigin origin);
     // The window when it is open.
-    QWidget* Window(ShellWindow window) const;
+    QWidget* Window(ShellWindow window) const { return windows_.Window(window); }
+
+    // The session's services: the study memory from the owner window's loading on, and the
+    // reminder check.
+    StudySession* Study() const { return study_.get(); }
+    ReminderCheck* Reminders() const { return reminders_; }
 
     // StartupWindows
     void HideSplash(bool stopTimer) override;
@@ -137,27 +120,16 @@ private:
     void OnLoggedIn();
     void OnSplashTime();
     void OnConsoleClosing();
+    // The entries of the window table (shellwindows.cpp).
     void DefineWindows();
     void ShowConsoleNormal();
-    // Tells the user once what keeps the word window's hot keys from working on this desktop.
-    void TellHotKeyLimitation();
-    // Tells the user once that the desktop has no notification area, so the console stays.
-    void TellNoTray();
-    // The memorization menu's commands on the word window; false for another command.
-    bool RunWordWindowCommand(Command command, CommandOrigin origin);
-    // Opens the window whose entry carries `command`; false when no entry does.
-    bool OpenWindowOf(Command command, CommandOrigin origin);
+    void OpenHomePage();
     // A pressed hot key of the word window: its slot's command.
     void RunHotKey(int id);
-    void OpenHomePage();
-    // Timer2 of the owner window: the first due reminder opens the pop-up, or brings it forward.
-    void CheckReminders();
-    // The selection lookup's hot key: the pop-up with the entry of the selected text.
-    void LookUpSelection();
-    // The logged-in user's study log replayed, listening to the study events from now on.
-    void LoadStudyMemory();
+    // The first due reminder opens the pop-up; an open pop-up takes those fallen due since.
+    void ShowDueReminders();
     // The console and the tray tip say what is due today.
-    void ShowDueCount();
+    void ShowDueText(const QString& text);
 
     AppState& app_;
     ShellServices services_;
@@ -165,21 +137,19 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
-    // The lookup files, kept loaded from the first lookup to the end of the program.
-    LookupFilesCache lookupFiles_;
-    // Registered with hotKeys_, so released before it.
-    std::unique_ptr<SelectionLookupKey> selectionKey_;
-    QPointer<LookupPopup> lookupPopup_;
-    std::unique_ptr<StudyMemory> studyMemory_;
-    QTimer* dueTimer_ = nullptr;
+    WindowTable windows_{app_};
+    std::unique_ptr<CommandDispatch> commands_;
+    ShellNotices notices_{app_};
+    // Its key is registered with hotKeys_, so released before it.
+    std::unique_ptr<SelectionService> selection_;
+    std::unique_ptr<StudySession> study_;
+    // Children of the shell, with their timers.
+    ReminderCheck* reminders_ = nullptr;
+    TypingTestPrompt* testPrompt_ = nullptr;
     QPointer<LoginForm> login_;
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;
     QPointer<ControlForm> console_;
-    std::map<ShellWindow, WindowEntry> entries_;
-    std::map<ShellWindow, QPointer<QWidget>> windows_;
-    // Asks again for a test held back while another program was full screen.
-    QTimer* testRetry_ = nullptr;
     bool running_ = false;
     bool finished_ = false;
 };

@@ -11,17 +11,19 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
-#include "memory/studylog.h"
-#include "memory/studymemory.h"
 #include "memorize/ui/mustrememberform.h"
 #include "memorize/ui/mustremembersettingform.h"
 #include "memorize/ui/rememberform.h"
-#include "practice/ui/reviewform.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
+#include "memory/ui/statsform.h"
 #include "platform/trayicon.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingspeech.h"
+#include "support/recordingstudyevents.h"
 #include "support/userfixture.h"
 #include "tools/ui/findwordform.h"
 #include "wordlist/wordentry.h"
@@ -103,6 +105,7 @@ private slots:
     void theMustRememberTestFromStartUpToShutdown();
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
+    void aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn();
     void aStudyLogThatCannotBeKeptIsToldOnce();
     void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
     void everyMenuLevelGivesEachAccessKeyToOneItem();
@@ -350,6 +353,19 @@ void ShellTest::theMustRememberTestFromStartUpToShutdown() {
 // Bob's study log makes two words due: the console and the tray tip say so, the console's line
 // and the tray menu open the review, its grades reach the log and the count; the word window's
 // "认识" / "不认识" grade the word it shows.
+// The open review, showing `first`, graded with `keys` one word after another, then closed.
+void GradeInReview(const Shell& shell, const QString& first, std::initializer_list<Qt::Key> keys) {
+    QPointer<ReviewForm> review = qobject_cast<ReviewForm*>(shell.Window(ShellWindow::ReviewForm));
+    QVERIFY(review && review->isVisible());
+    QCOMPARE(review->WordLabel()->text(), first);
+    review->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(review.data()));
+    for (const Qt::Key key : keys)
+        QTest::keyClick(review.data(), key);
+    review->close();
+    QTRY_VERIFY(!review);
+}
+
 void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     ShellFixture f;
     QByteArray log = "# Lexarion study log 1\n";
@@ -371,16 +387,7 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     QCOMPARE(f.shell.Icon()->Item(Command::OpenReviewForm)->text(), QStringLiteral("复习(&V)..."));
 
     QTest::mouseClick(f.shell.Console()->DueLabel(), Qt::LeftButton);
-    QPointer<ReviewForm> review =
-        qobject_cast<ReviewForm*>(f.shell.Window(ShellWindow::ReviewForm));
-    QVERIFY(review && review->isVisible());
-    QCOMPARE(review->WordLabel()->text(), QStringLiteral("ability"));
-    review->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(review.data()));
-    QTest::keyClick(review.data(), Qt::Key_3);
-    QTest::keyClick(review.data(), Qt::Key_4);
-    review->close();
-    QTRY_VERIFY(!review);
+    GradeInReview(f.shell, QStringLiteral("ability"), {Qt::Key_3, Qt::Key_4});
     // ability, new to the learner until then, comes back after its ten-minute step.
     QCOMPARE(f.shell.Console()->DueLabel()->text(),
              QStringLiteral("今日待复习 0 个单词，10分钟后还有 1 个"));
@@ -409,6 +416,33 @@ void ShellTest::theReviewFromTheConsoleTheTrayAndTheWordWindow() {
     QCOMPARE(graded[4].list, QStringLiteral("cet-4.wsl"));
     QCOMPARE(graded[4].rating, 1);
     QCOMPARE(graded[5].rating, 3);
+
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
+}
+
+// A listener to the study events put there before the log-in (as a test records them) hears
+// the events beside the user's study memory: the due count, the review and the statistics work
+// as they do without it.
+void ShellTest::aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn() {
+    ShellFixture f;
+    lexarion::testing::RecordingStudyEvents recorder(f.app);
+    f.folder.Write("users/Bob/MyDict.wsl", lexarion::testing::Gb(";生词本\r\nability#能力\r\n"));
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 1 个单词"));
+
+    f.shell.Run(Command::OpenReviewForm, CommandOrigin::Console);
+    GradeInReview(f.shell, QStringLiteral("ability"), {Qt::Key_3});
+    QCOMPARE(recorder.WordsOf(StudyEventKind::Graded), QStringList{QStringLiteral("ability")});
+    QCOMPARE(f.shell.Console()->DueLabel()->text(),
+             QStringLiteral("今日待复习 0 个单词，10分钟后还有 1 个"));
+
+    f.shell.Run(Command::Statistics, CommandOrigin::Console);
+    auto* stats = qobject_cast<StatsForm*>(f.shell.Window(ShellWindow::StatsForm));
+    QVERIFY(stats);
+    QTRY_VERIFY(!stats->Loading());
+    QCOMPARE(stats->Stats().totalReviews, 1);
 
     f.shell.Terminate();
     QTRY_COMPARE(f.finished.count(), 1);

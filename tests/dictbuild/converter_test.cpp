@@ -1,7 +1,7 @@
 #include "dictbuild/converter.h"
+#include "dictionary/lookupfile.h"
 #include "platform/textcodec.h"
 #include "support/tempprogramfolder.h"
-#include "tools/lookupfile.h"
 #include "tools/wordlookup.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"

@@ -1,10 +1,10 @@
 // Checks of the data the build installed into its program folder: the converted dictionary, its
 // Chinese index, the study lists and the tips, read through the program's own loaders.
 
+#include "dictionary/spellsuggest.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "support/tempprogramfolder.h"
-#include "tools/spellsuggest.h"
 #include "tools/wordlookup.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"

@@ -2,7 +2,7 @@
 #include "dictbuild/ecdictsource.h"
 #include "dictbuild/everydaysenses.h"
 #include "dictbuild/wordinfo.h"
-#include "tools/lookupinfo.h"
+#include "dictionary/lookupinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 # Fails when a source file includes from a layer above its own, when window-free logic includes a
 # window, or when platform headers of the desktop's libraries are included outside platform/.
 # Every include points down, the subsystems ranked as their includes run:
-#   platform/  ->  core/  ->  skin/ wordlist/  ->  memory/ skineditor/  ->  memorize/ practice/
-#   ->  tools/  ->  app/
+#   platform/  ->  core/  ->  skin/ wordlist/  ->  memory/ dictionary/ skineditor/
+#   ->  memorize/ practice/  ->  tools/  ->  app/
 # Folders of one rank stay apart (neither includes the other), so no two folders can ever
 # include each other. Inside each subsystem the windows (its ui/ folder) sit on top of its
 # window-free logic.
@@ -13,12 +13,13 @@ set(rank_core 1)
 set(rank_skin 2)
 set(rank_wordlist 2)
 set(rank_memory 3)
+set(rank_dictionary 3)
 set(rank_skineditor 3)
 set(rank_memorize 4)
 set(rank_practice 4)
 set(rank_tools 5)
 set(rank_app 6)
-set(layered_folders platform core wordlist memory memorize practice tools skin skineditor app)
+set(layered_folders platform core wordlist memory dictionary memorize practice tools skin skineditor app)
 
 set(violations "")
 foreach(folder IN LISTS layered_folders)

@@ -165,6 +165,7 @@ TEST_F(MustRememberFixture, ByTheMemoryCurveTheMostForgottenDueWordComesFirst) {
     app.SetClock([&] { return now; });
     StudyMemory memory(folder.File("users/Alice/studylog.txt"), QString(), MemorySettings(), now);
     app.studyEvents = &memory;
+    app.studyMemory = &memory;
 
     const auto words = [&] {
         MustRememberTest test(app);
@@ -186,6 +187,7 @@ TEST_F(MustRememberFixture, ByTheMemoryCurveTheMostForgottenDueWordComesFirst) {
     app.currentWordIndex = 0;
     EXPECT_EQ(words(), (std::vector<QString>{u"Apple"_qs, u"banana"_qs}));
     app.studyEvents = nullptr;
+    app.studyMemory = nullptr;
 }
 
 TEST_F(MustRememberFixture, ShowsWhatTheSettingsSayAndAMissingPronunciationAsSlashes) {

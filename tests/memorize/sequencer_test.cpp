@@ -535,3 +535,114 @@ TEST_F(SequencerTest, EveryMoveOfTheCurrentWordSaysWhy) {
     EXPECT_EQ(app.currentWordIndex, 30);
     EXPECT_EQ(Read(app, setting::Group), 4);
 }
+
+namespace {
+
+// What can happen to the word window, in the order a test plays it.
+enum class Event { Play, Next, Delay, SpeechStart, SpeechEnd, SilentPause, Close };
+
+struct PhaseWalk {
+    const char* name;
+    const char* enableSpeak;
+    const char* delayExplanation;
+    std::vector<std::pair<Event, PlaybackPhase>> steps; // each event and the phase after it
+};
+
+class PhaseWalkTest : public SequencerTest, public ::testing::WithParamInterface<PhaseWalk> {};
+
+// The phase is the window's one state: after every event it is the one expected, and the timers
+// run exactly as it and the mode say (the speech delay in WaitingToSpeak, the word timer while
+// playing in every phase but Speaking and Paused).
+TEST_P(PhaseWalkTest, EachEventMovesThePhaseAndTheTimersFollowIt) {
+    Words(3);
+    Set("EnableSpeak", GetParam().enableSpeak);
+    Set("DelayExplanation", GetParam().delayExplanation);
+    bool speakingStarted = false;
+    int at = 0;
+    for (const auto& [event, expected] : GetParam().steps) {
+        switch (event) {
+        case Event::Play:
+            sequencer.StartPlay();
+            break;
+        case Event::Next:
+            sequencer.NextWord();
+            break;
+        case Event::Delay:
+            Tick(sequencer.Timer2());
+            break;
+        case Event::SpeechStart:
+            SpeechStartHandler(speakingStarted, &sequencer);
+            break;
+        case Event::SpeechEnd:
+            SpeechEndHandler(speakingStarted, &sequencer);
+            break;
+        case Event::SilentPause:
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sequencer.Explanation().visible; },
+                                        SilentRevealPauseMs + 2000));
+            break;
+        case Event::Close:
+            sequencer.Stop();
+            break;
+        }
+        const PlaybackPhase phase = sequencer.Phase();
+        EXPECT_EQ(phase, expected) << "after step " << at;
+        EXPECT_EQ(sequencer.Timer2().isActive(), phase == PlaybackPhase::WaitingToSpeak)
+            << "after step " << at;
+        EXPECT_EQ(sequencer.Timer1().isActive(), menu.checked && phase != PlaybackPhase::Speaking &&
+                                                     phase != PlaybackPhase::Paused)
+            << "after step " << at;
+        ++at;
+    }
+}
+
+using P = PlaybackPhase;
+INSTANTIATE_TEST_SUITE_P(
+    Walks, PhaseWalkTest,
+    ::testing::Values(PhaseWalk{"PlaySpokenWords",
+                                "1",
+                                "0",
+                                {{Event::Play, P::WaitingToSpeak},
+                                 {Event::Delay, P::WaitingForNext},
+                                 {Event::SpeechStart, P::Speaking},
+                                 {Event::SpeechEnd, P::WaitingForNext},
+                                 {Event::Next, P::WaitingToSpeak},
+                                 {Event::Delay, P::WaitingForNext},
+                                 {Event::SpeechStart, P::Speaking},
+                                 {Event::Play, P::Speaking}, // paused: the word is not cut off
+                                 {Event::SpeechEnd, P::Paused}}},
+                      PhaseWalk{"PausedStepsBySilentWords",
+                                "0",
+                                "1",
+                                {{Event::Next, P::WaitingToSpeak},
+                                 {Event::Delay, P::RevealingSilent},
+                                 {Event::SilentPause, P::Paused},
+                                 {Event::Play, P::WaitingToSpeak},
+                                 {Event::Delay, P::RevealingSilent},
+                                 {Event::SilentPause, P::WaitingForNext}}},
+                      PhaseWalk{"PausingWhileTheDelayRuns",
+                                "1",
+                                "0",
+                                {{Event::Play, P::WaitingToSpeak},
+                                 {Event::Play, P::Paused},
+                                 {Event::Play, P::WaitingToSpeak}}},
+                      PhaseWalk{"ASpeechEndingAfterTheCloseStartsNothing",
+                                "1",
+                                "0",
+                                {{Event::Play, P::WaitingToSpeak},
+                                 {Event::Delay, P::WaitingForNext},
+                                 {Event::SpeechStart, P::Speaking},
+                                 {Event::Close, P::Paused},
+                                 {Event::SpeechEnd, P::Paused}}},
+                      PhaseWalk{"ANextWordDuringTheSpeech",
+                                "1",
+                                "0",
+                                {{Event::Play, P::WaitingToSpeak},
+                                 {Event::Delay, P::WaitingForNext},
+                                 {Event::SpeechStart, P::Speaking},
+                                 {Event::Next, P::WaitingToSpeak},
+                                 {Event::SpeechEnd, P::WaitingToSpeak},
+                                 {Event::Delay, P::WaitingForNext},
+                                 {Event::SpeechStart, P::Speaking}}}),
+    [](const ::testing::TestParamInfo<PhaseWalk>& info) { return info.param.name; });
+
+} // namespace

@@ -319,6 +319,7 @@ TEST_F(StudyMemoryFixture, ReplaysTheLogAndListens) {
     StudyMemory memory(UserFilePath(app, "studylog.txt"), UserFilePath(app, "MyDict.wsl"),
                        ReadMemorySettings(app), now);
     app.studyEvents = &memory;
+    app.studyMemory = &memory;
     EXPECT_EQ(StudyMemoryOf(app), &memory);
     EXPECT_EQ(memory.SkippedLines(), 1);
     EXPECT_EQ(memory.Model().DueCount(now), 2);
@@ -359,6 +360,7 @@ TEST_F(StudyMemoryFixture, AnUndoLeavesTheModelAsTheNextLogInSeesIt) {
                          FormatStudyLogLine(Event(K::Graded, "abandon", now.addDays(-5), 4)));
         StudyMemory memory(path, QString(), ReadMemorySettings(app), now);
         app.studyEvents = &memory;
+        app.studyMemory = &memory;
         const WordMemory before = *memory.Model().Find(u"abandon");
         if (blocked) {
             ASSERT_TRUE(QFile::remove(path));
@@ -385,6 +387,7 @@ TEST_F(StudyMemoryFixture, AnUndoLeavesTheModelAsTheNextLogInSeesIt) {
             EXPECT_EQ(next.Model().Find(u"ability")->reviews, 1);
         }
         app.studyEvents = nullptr;
+        app.studyMemory = nullptr;
     }
     QDir(path).removeRecursively();
 }

@@ -14,6 +14,7 @@
 #include "skin/ui/windowhooks.h"
 #include "support/recordingspeech.h"
 #include "support/savegrab.h"
+#include "support/studyentries.h"
 #include "support/userfixture.h"
 #include "tools/lookupfixture.h"
 #include "tools/ui/findwordform.h"
@@ -104,11 +105,13 @@ void ReviewFormTest::init() {
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 void ReviewFormTest::cleanup() {
     delete form_;
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_.reset();
     f_.reset();
 }
@@ -133,28 +136,17 @@ QStringList ReviewFormTest::Intervals() const {
 }
 
 QStringList ReviewFormTest::LinesAfterSeed() const {
-    QStringList lines;
-    const QList<QByteArray> raw = f_->folder.Read("users/Alice/studylog.txt").split('\n');
-    for (qsizetype i = 4; i < raw.size(); ++i) {
-        if (raw[i].isEmpty())
-            continue;
-        const std::optional<StudyLogEntry> e = ParseStudyLogLine(raw[i]);
-        if (!e)
-            lines << u"damaged"_qs;
-        else if (e->kind == StudyEventKind::Undone)
-            lines << u"Undone "_qs + e->word;
-        else
-            lines << QStringLiteral("Graded %1 %2").arg(e->word).arg(e->rating);
-    }
-    return lines;
+    return lexarion::testing::GradeLines(f_->folder.Read("users/Alice/studylog.txt"), 3);
 }
 
 void ReviewFormTest::ReopenMemory() {
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"),
                                             ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
 }
 
 void ReviewFormTest::showsTheMostAtRiskWordFirstAndSpeaksIt() {
@@ -375,9 +367,11 @@ void ReviewFormTest::twoGradesWithOneResultSayWhy() {
     settings.learningStepMinutes.clear();
     settings.relearningStepMinutes.clear();
     f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"), settings, now_);
     f_->app.studyEvents = memory_.get();
+    f_->app.studyMemory = memory_.get();
     ReviewForm* form = Open();
     QVERIFY(form);
     QCOMPARE(form->WordLabel()->text(), u"ability"_qs);

@@ -5,6 +5,7 @@
 
 #include "memory/studylog.h"
 
+#include <QStringList>
 #include <QTimeZone>
 
 namespace lexarion::testing {
@@ -28,6 +29,26 @@ inline StudyLogEntry Event(StudyEventKind kind, const char* word, const QDateTim
     entry.utcMilliseconds = time.toMSecsSinceEpoch();
     entry.offsetSeconds = time.offsetFromUtc();
     return entry;
+}
+
+// The event lines of the log `bytes` after its header and the `skip` lines after it, as written
+// (undo lines and the grades they take back too): "Graded WORD RATING", "Undone WORD", or
+// "damaged" for a line that does not read.
+inline QStringList GradeLines(const QByteArray& bytes, int skip = 0) {
+    QStringList lines;
+    const QList<QByteArray> raw = bytes.split('\n');
+    for (qsizetype i = 1 + skip; i < raw.size(); ++i) {
+        if (raw[i].isEmpty())
+            continue;
+        const std::optional<StudyLogEntry> e = ParseStudyLogLine(raw[i]);
+        if (!e)
+            lines << QStringLiteral("damaged");
+        else if (e->kind == StudyEventKind::Undone)
+            lines << QStringLiteral("Undone ") + e->word;
+        else
+            lines << QStringLiteral("Graded %1 %2").arg(e->word).arg(e->rating);
+    }
+    return lines;
 }
 
 } // namespace lexarion::testing

@@ -322,6 +322,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
     StudyMemory memory(UserFilePath(f.app, "studylog.txt"), UserFilePath(f.app, "MyDict.wsl"),
                        MemorySettings{}, now);
     f.app.studyEvents = &memory;
+    f.app.studyMemory = &memory;
     QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
     form->show();
     QVERIFY(form->OpenList(QStringLiteral("cet-4.wsl")));
@@ -353,6 +354,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
 
     // No one's memory listening: only new cards. A cancelled choice writes nothing.
     f.app.studyEvents = nullptr;
+    f.app.studyMemory = nullptr;
     target = f.folder.File("nobody.apkg");
     Click(form->Button(QStringLiteral("ExportButton")));
     cards = lexarion::testing::AnkiCardsByWord(f.folder.Read("nobody.apkg"));

@@ -3,8 +3,8 @@
 // A small lookup dictionary and its Chinese index in the shipped format, sorted by the program's
 // comparison, for the lookup tests.
 
+#include "dictionary/lookupfile.h"
 #include "support/tempprogramfolder.h"
-#include "tools/lookupfile.h"
 #include "tools/wordlookup.h"
 
 #include <QStringList>

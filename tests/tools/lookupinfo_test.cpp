@@ -1,10 +1,10 @@
 // The lookup's word information: the file's lines, the forms and base words of a word, the
 // suggestions for a misspelling, the phrases and marks, and the files kept between openings.
 
+#include "dictionary/lookupinfo.h"
+#include "dictionary/spellsuggest.h"
 #include "lookupfixture.h"
 #include "support/tempprogramfolder.h"
-#include "tools/lookupinfo.h"
-#include "tools/spellsuggest.h"
 #include "tools/wordlookup.h"
 
 #include <QFile>

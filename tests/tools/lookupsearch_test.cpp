@@ -4,9 +4,9 @@
 // break, comments, lines without "#" and Chinese words, over every range and many keys, and over
 // the dictionary the build ships, when it has converted it.
 
+#include "dictionary/lookupfile.h"
 #include "lookupfixture.h"
 #include "support/tempprogramfolder.h"
-#include "tools/lookupfile.h"
 #include "tools/wordlookup.h"
 #include "wordlist/wordcompare.h"
 

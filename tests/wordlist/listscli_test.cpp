@@ -4,6 +4,7 @@
 #include "memory/studylog.h"
 #include "support/ankicards.h"
 #include "support/craftedlists.h"
+#include "support/simulatedlearner.h"
 #include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
 #include "wordlist/listentry.h"
@@ -328,6 +329,49 @@ TEST(ListsCommandFiles, CloseCallsAreToldAndNamesAndFieldsComeThroughWhole) {
     run = Lists(folder, {"import", "x\nINJECTED#from file name.csv", "named.wsl"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(folder.Read("named.wsl"), Gb(";x INJECTED from file name.csv\r\na#放弃\r\n"));
+}
+
+// fit: the learner's weights on one line of standard output, how well they predict on standard
+// error; a log in a user's folder is replayed with that user's day start.
+TEST(ListsCommandFit, PrintsTheFittedWeightsOnOneLine) {
+    TempProgramFolder folder;
+    lexarion::testing::LearnerPlan plan;
+    plan.reviews = 3000;
+    plan.weights[20] = 0.5;
+    folder.Write("users/ann/studylog.txt", lexarion::testing::SimulatedStudyLog(plan));
+    const CommandRun run = Lists(folder, {"fit", folder.File("users/ann/studylog.txt")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_TRUE(run.out.endsWith(u'\n'));
+    const QStringList numbers = run.out.trimmed().split(u' ');
+    ASSERT_EQ(numbers.size(), 21) << run.out.toStdString();
+    for (const QString& n : numbers) {
+        bool ok = false;
+        n.toDouble(&ok);
+        EXPECT_TRUE(ok) << n.toStdString();
+    }
+    // The learner's curve is steeper than the average's: the fit finds it so.
+    EXPECT_GT(numbers[20].toDouble(), 0.1542);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("优化前 对数损失 "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("；优化后 对数损失 "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("RMSE（分箱）"))) << run.err.toStdString();
+}
+
+TEST(ListsCommandFit, TooFewReviewsOrNoLogIsStatusTwo) {
+    TempProgramFolder folder;
+    lexarion::testing::LearnerPlan plan;
+    plan.reviews = 60;
+    plan.newWordsPerDay = 5;
+    folder.Write("few.txt", lexarion::testing::SimulatedStudyLog(plan));
+    CommandRun run = Lists(folder, {"fit", folder.File("few.txt")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("需要至少 64 次隔天的复习，现有 ")))
+        << run.err.toStdString();
+
+    run = Lists(folder, {"fit", folder.File("missing.txt")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("无法读取学习记录"))) << run.err.toStdString();
+    EXPECT_EQ(Lists(folder, {"fit"}).status, 2);
 }
 
 } // namespace

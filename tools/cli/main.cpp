@@ -3,14 +3,23 @@
 //
 //   lexarion-lists import [options] IN OUT.wsl
 //   lexarion-lists export [--study-log PATH] IN.wsl OUT.csv|.tsv|.apkg|.kvtml
+//   lexarion-lists quiz LIST.wsl --kind meaning|word --count N --seed S [--program-folder DIR]
+//   lexarion-lists fit LOG
 //
 // Exit status: 0 when every row became an entry, 1 when some were rejected, 2 when nothing could
 // be read or written (or the command line is wrong).
+//
+// fit prints the memory model's 21 weights fitted to the reviews of the study log LOG on one
+// line, separated by blanks, and on standard error how well the weights before and after
+// predict the learner's recall; status 2 when the log has too few reviews (the number needed is
+// told) or cannot be read.
 
 #include "core/appstate.h"
 #include "memory/ankimemory.h"
+#include "memory/fsrsoptimizer.h"
 #include "memory/studymemory.h"
 #include "platform/filelock.h"
+#include "practice/dailyquestion.h"
 #include "wordlist/listexport.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
@@ -41,6 +50,9 @@ int Usage(const QString& problem) {
                          "[--encoding utf-8|gb18030] [--append] IN OUT.wsl\n"
                          "       lexarion-lists export [--study-log PATH] IN.wsl "
                          "OUT.csv|OUT.tsv|OUT.apkg|OUT.kvtml\n"
+                         "       lexarion-lists quiz LIST.wsl --kind meaning|word --count N "
+                         "--seed S [--program-folder DIR]\n"
+                         "       lexarion-lists fit LOG\n"
                          "ROLES names each column in order: word, explanation, pronunciation or - "
                          "(also 单词, 释义, 音标); see lexarion-lists(1)"));
     return NothingRead;
@@ -232,6 +244,132 @@ int Export(QStringList args) {
     return AllRead;
 }
 
+// The questions the daily session would ask on the words of a list, one a line: the prompt,
+// the four options and the number of the right one (1 to 4), separated by tabs. The wrong
+// options come from the dictionary of the program folder (the one this program is in unless
+// given), else from the list's own words.
+int Quiz(QStringList args) {
+    QString list;
+    QString programFolder = QCoreApplication::applicationDirPath();
+    std::optional<QuestionKind> kind;
+    std::optional<int> count;
+    std::optional<quint32> seed;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == u"--kind" || a == u"--count" || a == u"--seed" || a == u"--program-folder") {
+            if (args.isEmpty())
+                return Usage(a + QStringLiteral(" needs a value"));
+            const QString value = args.takeFirst();
+            bool ok = false;
+            if (a == u"--kind") {
+                kind = QuestionKindNamed(value);
+                if (!kind || (*kind != QuestionKind::Meaning && *kind != QuestionKind::Word))
+                    return Usage(QStringLiteral("bad --kind: %1 (meaning or word)").arg(value));
+            } else if (a == u"--count") {
+                count = value.toInt(&ok);
+                if (!ok || *count < 1)
+                    return Usage(QStringLiteral("bad --count: %1 (a number from 1)").arg(value));
+            } else if (a == u"--seed") {
+                seed = value.toUInt(&ok);
+                if (!ok)
+                    return Usage(QStringLiteral("bad --seed: %1 (a number from 0)").arg(value));
+            } else {
+                programFolder = value;
+            }
+        } else if (a.startsWith(u"--")) {
+            return Usage(QStringLiteral("unknown option ") + a);
+        } else if (list.isEmpty()) {
+            list = a;
+        } else {
+            return Usage(QStringLiteral("quiz takes one list"));
+        }
+    }
+    if (list.isEmpty() || !kind || !count || !seed)
+        return Usage(QStringLiteral("quiz needs LIST.wsl, --kind, --count and --seed"));
+    const std::optional<QList<ListEntry>> entries = ReadListEntries(list);
+    if (!entries) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法读取词库").arg(list));
+        return NothingRead;
+    }
+    std::vector<QuizWord> words;
+    QStringList lines;
+    for (const ListEntry& entry : *entries) {
+        words.push_back({entry.word, entry.explanation, 0});
+        lines.append(entry.word + u'#' + entry.explanation);
+    }
+    // The dictionary is only read: a missing one is not created here.
+    const QString dicts = programFolder + QStringLiteral("/Dicts/");
+    std::shared_ptr<const LookupFiles> files;
+    if (QFileInfo(dicts + QStringLiteral("All.wsl")).isFile() &&
+        QFileInfo(dicts + QStringLiteral("All_cn.idx")).isFile())
+        files = LoadLookupFiles(programFolder);
+    const QuestionMaker maker(std::make_shared<QuizWords>(files, lines));
+    const std::vector<DailyQuestion> questions = DrawQuestions(maker, words, *kind, *count, *seed);
+    if (int(questions.size()) < *count) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 词库里只能出 %2 道%3题，要的是 %4 道")
+                          .arg(list)
+                          .arg(questions.size())
+                          .arg(QuestionKindName(*kind))
+                          .arg(*count));
+        return NothingRead;
+    }
+    QByteArray out;
+    for (const DailyQuestion& q : questions) {
+        // A tab or line break inside a field would split it: written as a space.
+        QStringList fields{q.prompt};
+        fields += q.options;
+        for (QString& field : fields)
+            field.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+        fields.append(QString::number(q.answer + 1));
+        out += fields.join(u'\t').toUtf8() + '\n';
+    }
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return AllRead;
+}
+
+QString MetricsText(const FitMetrics& m) {
+    return QStringLiteral("对数损失 %1，RMSE（分箱）%2")
+        .arg(m.logLoss, 0, 'f', 4)
+        .arg(m.rmseBins, 0, 'f', 4);
+}
+
+int Fit(const QStringList& args) {
+    if (args.size() != 1 || args[0].startsWith(u"--"))
+        return Usage(QStringLiteral("fit needs LOG"));
+    const QString& log = args[0];
+    const MemorySettings settings = MemorySettingsForLog(log);
+    const std::optional<ReviewHistories> histories = ReviewHistoriesFromLog(log, settings);
+    if (!histories) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法读取学习记录").arg(log));
+        return NothingRead;
+    }
+    FitOptions options;
+    options.relearningSteps = int(settings.relearningStepMinutes.size());
+    const FitResult fit = FitWeights(*histories, options);
+    if (fit.outcome == FitOutcome::TooFewReviews) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 复习太少，无法优化：需要至少 %2 次"
+                                     "隔天的复习，现有 %3 次")
+                          .arg(log)
+                          .arg(MinimumFitReviews)
+                          .arg(fit.predictableReviews));
+        return NothingRead;
+    }
+    if (fit.outcome != FitOutcome::Fitted) {
+        Print(
+            stderr,
+            QStringLiteral("lexarion-lists: %1: 初次学习后隔天复习的单词太少，无法优化").arg(log));
+        return NothingRead;
+    }
+    const FitMetrics before = EvaluateWeights(*histories, settings.parameters.w);
+    const FitMetrics after = EvaluateWeights(*histories, fit.weights);
+    Print(stdout, WeightsText(fit.weights));
+    Print(stderr, QStringLiteral("%1: %2 次复习；优化前 %3；优化后 %4")
+                      .arg(log)
+                      .arg(after.reviews)
+                      .arg(MetricsText(before), MetricsText(after)));
+    return AllRead;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -244,5 +382,9 @@ int main(int argc, char** argv) {
         return Import(args);
     if (command == u"export")
         return Export(args);
+    if (command == u"quiz")
+        return Quiz(args);
+    if (command == u"fit")
+        return Fit(args);
     return Usage(QStringLiteral("unknown command ") + command);
 }

@@ -17,6 +17,7 @@
 #include "skin/ui/updownxp.h"
 #include "skin/ui/windowhooks.h"
 #include "tools/generalsettings.h"
+#include "tools/memoryweights.h"
 #include "tools/ui/importform.h"
 #include "tools/ui/listmanagerform.h"
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <cmath>
 
 namespace lexarion {
@@ -35,6 +37,7 @@ constexpr QRect PageRect(10, 10, 420, 282);
 constexpr int MinRetentionPercent = 70;
 constexpr int MaxRetentionPercent = 97;
 constexpr int MaxNewWordsPerDay = 200;
+constexpr QStringView FitCaption = u"按我的记录优化";
 
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, QRect place) {
     auto* label = new QLabel(text, parent);
@@ -220,21 +223,48 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     auto* memoryFrame = new FrameXP(page);
     memoryFrame->setObjectName(QStringLiteral("MemoryFrame"));
     memoryFrame->SetCaption(QStringLiteral("记忆曲线"));
-    memoryFrame->setGeometry(16, 32, 388, 236);
+    memoryFrame->setGeometry(16, 28, 388, 176);
     MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率（复习时还记得的把握）："),
-              {16, 26, 300, 20});
+              {16, 18, 300, 18});
     retentionSlider_ =
-        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 48, 240, 26});
+        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 36, 240, 26});
     retentionLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 50, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数："), {16, 94, 300, 20});
-    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 116, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 38, 112, 20});
+    retentionCostLabel_ =
+        MakeLabel(memoryFrame, QStringLiteral("RetentionCostLabel"), {}, {16, 62, 364, 18});
+    QFont hintFont = retentionCostLabel_->font();
+    hintFont.setPixelSize(11);
+    retentionCostLabel_->setFont(hintFont);
+    retentionCostLabel_->setToolTip(QStringLiteral(
+        "按你的记忆权重和你的单词模拟：保持率越高，复习越多；"
+        "最省时的保持率让每记住一个单词所花的复习时间最少。只作参考，不会自动设置。"));
+    MakeLabel(memoryFrame, {}, QStringLiteral("每天最多学习新词数："), {16, 82, 300, 18});
+    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 100, 240, 26});
     newWordsLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 118, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 162, 300, 20});
-    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 184, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 102, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 128, 300, 18});
+    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 146, 240, 26});
     dayStartLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 186, 112, 20});
+        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 148, 112, 20});
+    auto* weightsFrame = new FrameXP(page);
+    weightsFrame->setObjectName(QStringLiteral("WeightsFrame"));
+    weightsFrame->SetCaption(QStringLiteral("我的记忆"));
+    weightsFrame->setGeometry(16, 206, 388, 72);
+    // A link: the caption is longer than a skinned button, which keeps its picture's size.
+    fitLink_ = MakeLabel(weightsFrame, QStringLiteral("FitLink"), {}, {12, 24, 104, 20});
+    fitLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    fitLink_->setFocusPolicy(Qt::StrongFocus);
+    fitLink_->setAccessibleName(FitCaption.toString());
+    OfferFit(false);
+    defaultWeightsButton_ = new ButtonXP(weightsFrame);
+    defaultWeightsButton_->setObjectName(QStringLiteral("DefaultWeightsButton"));
+    defaultWeightsButton_->SetCaption(QStringLiteral("恢复默认"));
+    defaultWeightsButton_->move(fitLink_->geometry().right() + 6, 21);
+    fitStateLabel_ = MakeLabel(weightsFrame, QStringLiteral("FitStateLabel"), {},
+                               {defaultWeightsButton_->geometry().right() + 10, 24,
+                                376 - defaultWeightsButton_->geometry().right() - 10, 20});
+    fitResultLabel_ =
+        MakeLabel(weightsFrame, QStringLiteral("FitResultLabel"), {}, {12, 48, 364, 20});
 
     okButton_ = new ButtonXP(client);
     okButton_->setObjectName(QStringLiteral("OKButton"));
@@ -265,6 +295,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
 
     connect(retentionSlider_, &SliderXP::Change, this, [this] {
         retentionLabel_->setText(QString::number(retentionSlider_->Value() / 100.0, 'f', 2));
+        retentionCostTimer_.start();
     });
     connect(newWordsSlider_, &SliderXP::Change, this, [this] {
         newWordsLabel_->setText(QStringLiteral("%1 个").arg(newWordsSlider_->Value()));
@@ -272,6 +303,8 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     connect(dayStartSlider_, &SliderXP::Change, this, [this] {
         dayStartLabel_->setText(QStringLiteral("%1:00").arg(dayStartSlider_->Value()));
     });
+    connect(fitLink_, &QLabel::linkActivated, this, &SettingForm::FitWeights);
+    connect(defaultWeightsButton_, &ButtonXP::Click, this, &SettingForm::UseDefaultWeights);
 
     // The load.
     setWindowTitle(QStringLiteral("Lexarion - [通用设置]"));
@@ -279,6 +312,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     retentionSlider_->SetMin(MinRetentionPercent);
     retentionSlider_->SetMax(MaxRetentionPercent);
     retentionSlider_->SetValue(int(std::lround(memory.parameters.desiredRetention * 100)));
+    LoadRetentionCost();
     newWordsSlider_->SetMin(0);
     newWordsSlider_->SetMax(MaxNewWordsPerDay);
     newWordsSlider_->SetLargeChange(10);
@@ -286,6 +320,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     dayStartSlider_->SetMin(0);
     dayStartSlider_->SetMax(23);
     dayStartSlider_->SetValue(memory.dayStartHour);
+    LoadWeights(memory);
     const GeneralSettings stored = ReadGeneralSettings(app_);
     skinList_->ClearListBox();
     for (const QString& name : SkinNames(app_))
@@ -417,6 +452,8 @@ void SettingForm::Ok() {
         Write(app_, setting::NewWordsPerDay, newWordsSlider_->Value());
     if (dayStartSlider_->Value() != memory.dayStartHour)
         Write(app_, setting::DayStartHour, dayStartSlider_->Value());
+    if (chosenWeights_ && *chosenWeights_ != memory.parameters.w)
+        StoreWeights(app_, *chosenWeights_);
     if (StudyMemory* memory = StudyMemoryOf(app_))
         memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
@@ -426,6 +463,88 @@ void SettingForm::Ok() {
         app_.speech);
     if (self)
         close();
+}
+
+void SettingForm::LoadWeights(const MemorySettings& memory) {
+    const bool own = memory.parameters.w != fsrs::Parameters::Default().w;
+    defaultWeightsButton_->SetEnabled(own);
+    OfferFit(false);
+    fitStateLabel_->setText(QStringLiteral("正在读取学习记录……"));
+    fitResultLabel_->setText(own ? QStringLiteral("现在使用按你的记录优化的记忆权重。")
+                                 : QStringLiteral("现在使用默认的记忆权重。"));
+    const QString log = StudyMemoryOf(app_)
+                            ? StudyMemoryOf(app_)->LogPath()
+                            : UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    weightsFit_ = new MemoryWeightsFit(log, memory, this);
+    connect(weightsFit_, &MemoryWeightsFit::Counted, this, [this](int reviews) {
+        const bool enough = reviews >= MinimumFitReviews;
+        OfferFit(enough);
+        fitStateLabel_->setText(enough ? QStringLiteral("%1 次隔天的复习").arg(reviews)
+                                       : QString());
+        if (!enough)
+            fitResultLabel_->setText(ReviewsNeededText(reviews));
+    });
+    connect(weightsFit_, &MemoryWeightsFit::Progress, this, [this](int percent) {
+        fitStateLabel_->setText(QStringLiteral("正在优化…… %1%").arg(percent));
+    });
+    connect(weightsFit_, &MemoryWeightsFit::Finished, this, [this](const WeightFitReport& report) {
+        OfferFit(true);
+        if (report.outcome != FitOutcome::Fitted) {
+            fitStateLabel_->setText(QString());
+            fitResultLabel_->setText(
+                QStringLiteral("初次学习后隔天复习的单词还太少，暂时无法优化。"));
+            return;
+        }
+        chosenWeights_ = report.weights;
+        if (costHint_)
+            costHint_->SetWeights(report.weights);
+        defaultWeightsButton_->SetEnabled(true);
+        fitStateLabel_->setText(QStringLiteral("按“确定”后使用"));
+        fitResultLabel_->setText(FitSummaryText(report.before, report.after) + u'。');
+    });
+    weightsFit_->Read();
+}
+
+void SettingForm::LoadRetentionCost() {
+    // A slider dragged along is costed once it rests.
+    retentionCostTimer_.setSingleShot(true);
+    retentionCostTimer_.setInterval(150);
+    connect(&retentionCostTimer_, &QTimer::timeout, this, [this] {
+        if (costHint_)
+            costHint_->SetRetention(retentionSlider_->Value() / 100.0);
+    });
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    if (!memory)
+        return;
+    costHint_ = new RetentionCostHint(RetentionCosts::Of(memory->Model(), app_.Now()), this);
+    connect(costHint_, &RetentionCostHint::Changed, this,
+            [this] { retentionCostLabel_->setText(costHint_->Text()); });
+    costHint_->SetRetention(retentionSlider_->Value() / 100.0);
+}
+
+void SettingForm::OfferFit(bool offered) {
+    fitOffered_ = offered;
+    fitLink_->setText(offered
+                          ? QStringLiteral("<a href=\"fit\">%1</a>").arg(FitCaption)
+                          : QStringLiteral("<span style=\"color:gray\">%1</span>").arg(FitCaption));
+}
+
+void SettingForm::FitWeights() {
+    if (!fitOffered_)
+        return;
+    OfferFit(false);
+    defaultWeightsButton_->SetEnabled(false);
+    fitStateLabel_->setText(QStringLiteral("正在优化…… 0%"));
+    weightsFit_->Fit();
+}
+
+void SettingForm::UseDefaultWeights() {
+    chosenWeights_ = fsrs::Parameters::Default().w;
+    if (costHint_)
+        costHint_->SetWeights(*chosenWeights_);
+    defaultWeightsButton_->SetEnabled(false);
+    fitStateLabel_->setText(QStringLiteral("按“确定”后使用"));
+    fitResultLabel_->setText(QStringLiteral("恢复默认的记忆权重。"));
 }
 
 GeneralSettings SettingForm::Shown() const {

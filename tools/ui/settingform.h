@@ -6,7 +6,10 @@
 #include "tools/generalsettings.h"
 
 #include <QDialog>
+#include <QTimer>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -23,6 +26,9 @@ class TablePageXP;
 class TextBoxXP;
 class UpDownXP;
 class WindowHooks;
+class MemoryWeightsFit;
+class RetentionCostHint;
+struct MemorySettings;
 
 class SettingForm : public QDialog {
     Q_OBJECT
@@ -66,6 +72,18 @@ public:
     QLabel* NewWordsLabel() const { return newWordsLabel_; }
     SliderXP* DayStartSlider() const { return dayStartSlider_; }
     QLabel* DayStartLabel() const { return dayStartLabel_; }
+    // What the chosen retention costs: the reviews a day ahead, the retention that costs least.
+    QLabel* RetentionCostLabel() const { return retentionCostLabel_; }
+    RetentionCostHint* CostHint() const { return costHint_; }
+    // The learner's own weights: "按我的记录优化" (a link, offered once the log has enough
+    // reviews) fits them to the study log in the background, "恢复默认" goes back to the
+    // defaults; either is kept on OK.
+    QLabel* FitLink() const { return fitLink_; }
+    bool FitOffered() const { return fitOffered_; }
+    ButtonXP* DefaultWeightsButton() const { return defaultWeightsButton_; }
+    QLabel* FitStateLabel() const { return fitStateLabel_; }
+    QLabel* FitResultLabel() const { return fitResultLabel_; }
+    MemoryWeightsFit* WeightsFit() const { return weightsFit_; }
     ButtonXP* ResetButton() const { return resetButton_; }
     ButtonXP* OKButton() const { return okButton_; }
     ButtonXP* CancelButton() const { return cancelButton_; }
@@ -99,6 +117,11 @@ private:
     // Applies the user's skin to every open skinned window.
     void ApplySkinToOpenWindows();
     void Unload();
+    void LoadWeights(const MemorySettings& memory);
+    void LoadRetentionCost();
+    void OfferFit(bool offered);
+    void FitWeights();
+    void UseDefaultWeights();
 
     AppState& app_;
     WindowHooks* hooks_;
@@ -116,6 +139,17 @@ private:
     QLabel* newWordsLabel_;
     SliderXP* dayStartSlider_;
     QLabel* dayStartLabel_;
+    QLabel* retentionCostLabel_;
+    QLabel* fitLink_;
+    bool fitOffered_ = false;
+    ButtonXP* defaultWeightsButton_;
+    QLabel* fitStateLabel_;
+    QLabel* fitResultLabel_;
+    MemoryWeightsFit* weightsFit_ = nullptr;
+    RetentionCostHint* costHint_ = nullptr;
+    QTimer retentionCostTimer_;
+    // The weights chosen on the page (fitted or the defaults), kept on OK.
+    std::optional<std::array<double, 21>> chosenWeights_;
     SliderXP* speakModeSlider_;
     QLabel* speakModeLabel_;
     SliderXP* speedSlider_;

@@ -1,4 +1,4 @@
-#include "tools/lookupinfo.h"
+#include "dictionary/lookupinfo.h"
 
 #include "platform/textfile.h"
 

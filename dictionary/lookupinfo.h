@@ -19,7 +19,7 @@
 // person singular, s plural, r comparative, t superlative. The writer (the dictionary converter)
 // and the reader share ComposeWordInfoLine and ParseWordInfoLine.
 
-#include "tools/lookupfile.h"
+#include "dictionary/lookupfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,6 +83,8 @@ public:
     // The number of lines: a walk over the whole file (LookupFile::Count).
     qint32 Count() const { return file_.Count(); }
     std::optional<WordInfo> Find(const QString& word) const;
+    // The file's lines, for a reader that walks them all.
+    const LookupFile& File() const { return file_; }
 
 private:
     LookupFile file_;

@@ -1,7 +1,7 @@
-#include "tools/spellsuggest.h"
+#include "dictionary/spellsuggest.h"
 
-#include "tools/lookupfile.h"
-#include "tools/lookupinfo.h"
+#include "dictionary/lookupfile.h"
+#include "dictionary/lookupinfo.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "tools/lookupfile.h"
+#include "dictionary/lookupfile.h"
 
 #include "platform/textfile.h"
 #include "wordlist/wordcompare.h"

@@ -1,0 +1,57 @@
+#pragma once
+
+// The logged-in user's study memory as a service of the session: the study log replayed at
+// log-in, listening to the study events from then on beside any listener already there (a
+// test's recorder), and the due count it gives the console and the tray, kept up to date as
+// steps come due and days turn.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace lexarion {
+
+class AppState;
+class StudyMemory;
+
+class StudySession : public QObject {
+    Q_OBJECT
+public:
+    // `ending` tells whether the program is ending, when a failed write can no longer be tried
+    // again and what it held is told as lost.
+    StudySession(AppState& app, std::function<bool()> ending, QObject* parent = nullptr);
+    // The application object no longer offers the memory, and its events go to whoever
+    // listened before.
+    ~StudySession() override;
+
+    // Replays the user's log and offers the memory on the application object (StudyMemoryOf);
+    // what cannot be read or kept is told once.
+    void Load();
+    // The memory once loaded.
+    StudyMemory* Memory() const { return memory_.get(); }
+
+    // Where the due count is shown ("今日待复习 N 个单词" and what comes next); it is shown at
+    // once when the memory is loaded and again whenever it changes.
+    void SetDueShown(std::function<void(const QString& text)> show) { showDue_ = std::move(show); }
+    // Shows the due count now and waits for its next change by itself.
+    void ShowDueCount();
+
+    // The timer that waits for the count's next change (a step coming due, the day turning),
+    // for tests.
+    QTimer* DueTimer() const { return dueTimer_; }
+
+private:
+    class Relay;
+
+    AppState& app_;
+    std::function<bool()> ending_;
+    std::unique_ptr<StudyMemory> memory_;
+    std::unique_ptr<Relay> relay_;
+    std::function<void(const QString&)> showDue_;
+    QTimer* dueTimer_ = nullptr;
+};
+
+} // namespace lexarion

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds Lexarion once more in build-asan/ as a Debug build (its assertions on) with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test that needs no X server:
+# the window-free ones and the windows on the offscreen platform. The end-to-end and package
+# cases run in the main build only. The dictionary files are taken from the main build
+# (build/Lexarion/Dicts), which scripts/build.sh makes first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f build/Lexarion/Dicts/All.wsl ]; then
+    echo "sanitize.sh: build/ has no dictionary files yet; run scripts/build.sh first" >&2
+    exit 2
+fi
+launcher=()
+command -v ccache >/dev/null 2>&1 &&
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# -O1 keeps the checked tests quick; frame pointers keep the sanitizers' stacks whole.
+flags="-O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g $flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DLEXARION_BUILD_BENCHMARKS=OFF -DLEXARION_PREBUILT_DICTS="$PWD/build/Lexarion/Dicts"
+cmake --build build-asan --parallel "$(nproc)"
+# Qt and fontconfig keep caches for the life of the process; what they hold at exit is no leak
+# of the program's (tests/sanitizer/lsan.supp).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 \
+    --label-exclude 'e2e|package'

@@ -1,0 +1,100 @@
+// The session's study memory over a real study log: offered on the application object for the
+// windows that read it, hearing the study events beside a listener that was there first, and
+// showing the due count as it changes.
+
+#include "app/studysession.h"
+#include "core/appstate.h"
+#include "core/studyevents.h"
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
+#include "support/coreapplication.h"
+#include "support/recordingstudyevents.h"
+#include "support/studyentries.h"
+#include "support/userfixture.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace lexarion;
+using lexarion::testing::At;
+using lexarion::testing::EnsureCoreApplication;
+using lexarion::testing::Event;
+using lexarion::testing::RecordingStudyEvents;
+using lexarion::testing::UserFixture;
+
+namespace {
+
+// Alice with two words graded one morning, both due again weeks later.
+struct SessionFixture : UserFixture {
+    QDateTime now{QDate(2020, 3, 2), QTime(9, 0)};
+    QStringList shown;
+
+    SessionFixture() {
+        EnsureCoreApplication();
+        const QDateTime graded = At(2020, 1, 6, 9, 0);
+        const QByteArray log =
+            "# Lexarion study log 1\n" +
+            FormatStudyLogLine(Event(StudyEventKind::Graded, "abandon", graded, 3)) +
+            FormatStudyLogLine(Event(StudyEventKind::Graded, "ability", graded, 1));
+        folder.Write("users/Alice/studylog.txt", log);
+        app.SetClock([this] { return now; });
+    }
+
+    void Grade(const char* word, int rating) {
+        StudyEvent event;
+        event.kind = StudyEventKind::Graded;
+        event.word = QString::fromLatin1(word);
+        event.list = QStringLiteral("cet-4.wsl");
+        event.rating = rating;
+        ReportStudyEvent(app, event);
+    }
+};
+
+} // namespace
+
+TEST(StudySessionTest, TheMemoryIsOfferedFromTheLoadToTheSessionsEnd) {
+    SessionFixture f;
+    {
+        StudySession session(f.app, [] { return false; });
+        session.SetDueShown([&](const QString& text) { f.shown << text; });
+        EXPECT_EQ(StudyMemoryOf(f.app), nullptr);
+        session.Load();
+        ASSERT_NE(session.Memory(), nullptr);
+        EXPECT_EQ(StudyMemoryOf(f.app), session.Memory());
+        EXPECT_EQ(f.shown, QStringList{QStringLiteral("今日待复习 2 个单词")});
+        f.Grade("ability", 3);
+        EXPECT_EQ(f.shown.last(), QStringLiteral("今日待复习 1 个单词，10分钟后还有 1 个"));
+        // The count changes by itself when the step comes: a second after it.
+        ASSERT_NE(session.DueTimer(), nullptr);
+        EXPECT_TRUE(session.DueTimer()->isActive());
+        EXPECT_EQ(session.DueTimer()->interval(), 10 * 60'000 + 1000);
+    }
+    EXPECT_EQ(StudyMemoryOf(f.app), nullptr);
+    EXPECT_EQ(f.app.studyEvents, nullptr);
+    // The grade was written to the log.
+    const auto entries = ReadStudyLog(f.folder.File("users/Alice/studylog.txt")).entries;
+    ASSERT_EQ(entries.size(), size_t(3));
+    EXPECT_EQ(entries.back().word, QStringLiteral("ability"));
+}
+
+// A listener there before the log-in (a test's recorder) hears every event, and the memory,
+// the review and the due count go on as without it.
+TEST(StudySessionTest, AListenerThereFirstHearsBesideTheMemory) {
+    SessionFixture f;
+    RecordingStudyEvents recorder(f.app);
+    {
+        StudySession session(f.app, [] { return false; });
+        session.SetDueShown([&](const QString& text) { f.shown << text; });
+        session.Load();
+        ASSERT_NE(StudyMemoryOf(f.app), nullptr);
+        f.Grade("ability", 3);
+        EXPECT_EQ(recorder.WordsOf(StudyEventKind::Graded), QStringList{QStringLiteral("ability")});
+        EXPECT_EQ(StudyMemoryOf(f.app)->Model().DueCount(f.now), 1);
+        EXPECT_EQ(f.shown.last(), QStringLiteral("今日待复习 1 个单词，10分钟后还有 1 个"));
+    }
+    // Once the session ends, the listener alone hears the events again.
+    EXPECT_EQ(f.app.studyEvents, &recorder);
+    EXPECT_EQ(StudyMemoryOf(f.app), nullptr);
+    f.Grade("abandon", 4);
+    EXPECT_EQ(recorder.Of(StudyEventKind::Graded).size(), 2);
+}
