@@ -37,8 +37,7 @@ struct User {
 
 // The values of an Apply of the display settings, as the dialog stores them, each handed to
 // `put` with its setting.
-template <typename Put>
-void ApplyValues(int round, Put&& put) {
+template <typename Put> void ApplyValues(int round, Put&& put) {
     const bool flag = round % 2 != 0;
     put(setting::Direction, flag ? WordOrder::Reverse : WordOrder::InOrder);
     for (const SwitchSetting* s :

@@ -138,8 +138,7 @@ void HotKeySlots::RegisterAll() {
     for (int j = 0; j < StoredHotKeyCount; ++j) {
         if (!IsWordWindowSlot(j))
             continue;
-        const std::optional<KeyCombination> combination =
-            Read(app_, setting::HotKey[j]);
+        const std::optional<KeyCombination> combination = Read(app_, setting::HotKey[j]);
         if (!combination)
             continue;
         system_.Describe(window_, j + 1, SlotShortcutName(j), SlotLabel(j));

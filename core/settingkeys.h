@@ -81,8 +81,7 @@ struct OptionalTextSetting {
     SettingName name;
 };
 
-template <typename Enum>
-struct EnumSetting {
+template <typename Enum> struct EnumSetting {
     SettingName name;
     Enum defaultValue;
     Enum last;
@@ -93,8 +92,7 @@ struct KeyCombinationSetting {
 };
 
 // A numbered family of settings of one kind: `family[n]` is the one numbered n.
-template <typename Setting>
-struct SettingFamily {
+template <typename Setting> struct SettingFamily {
     Setting first;
     constexpr Setting operator[](int number) const {
         Setting setting = first;
@@ -139,8 +137,8 @@ inline constexpr WholeSetting Group{{General, u"Group"}, 1};
 inline constexpr OneSwitchSetting RunPlan{{General, u"RunPlan"}, false};
 // The plan's newest group; within ±10^9, so that a few groups added or taken away can never
 // overflow, whatever the file says.
-inline constexpr WholeSetting LastPlanGroup{{General, u"LastPlanGroup"}, 0, -1000000000,
-                                            1000000000};
+inline constexpr WholeSetting LastPlanGroup{
+    {General, u"LastPlanGroup"}, 0, -1000000000, 1000000000};
 // The day the plan last advanced; none until it first does (the plan then takes today).
 inline constexpr OptionalTextSetting LastPlanDate{{General, u"LastPlanDate"}};
 inline constexpr TextSetting SkinFolder{{General, u"SkinFolder"}, u"WindowsXP"};
@@ -172,8 +170,7 @@ inline constexpr ColourSetting ExplanationForeColor{{RememberSetting, u"Explanat
 // The desktop's system colour, "&H80000001&".
 inline constexpr ColourSetting BackColor{{RememberSetting, u"BackColor"}, 0x80000001u};
 inline constexpr SwitchSetting BackPicture{{RememberSetting, u"BackPicture"}, false};
-inline constexpr TextSetting BackPicturePath{{RememberSetting, u"BackPicturePath"},
-                                             u"default.bmp"};
+inline constexpr TextSetting BackPicturePath{{RememberSetting, u"BackPicturePath"}, u"default.bmp"};
 inline constexpr EnumSetting<PictureStyle> BackPictureStyle{
     {RememberSetting, u"BackPictureStyle"}, PictureStyle::Tile, PictureStyle::Stretch};
 // Words are read aloud, without spelling them letter by letter, until the user says otherwise.
@@ -196,14 +193,14 @@ inline constexpr OptionalNumberSetting WinHeight{{RememberSetting, u"WinHeight"}
 inline constexpr double SmallestFontSize = std::numeric_limits<double>::min();
 inline constexpr TextSetting WordFontName{{RememberSetting, u"WordFontName"},
                                           u"WenQuanYi Micro Hei"};
-inline constexpr NumberSetting WordFontSize{{RememberSetting, u"WordFontSize"}, 72,
-                                            SmallestFontSize};
+inline constexpr NumberSetting WordFontSize{
+    {RememberSetting, u"WordFontSize"}, 72, SmallestFontSize};
 inline constexpr SwitchSetting WordFontBold{{RememberSetting, u"WordFontBold"}, true};
 inline constexpr SwitchSetting WordFontItalic{{RememberSetting, u"WordFontItalic"}, false};
 inline constexpr TextSetting ExplanationFontName{{RememberSetting, u"ExplanationFontName"},
                                                  u"WenQuanYi Micro Hei"};
-inline constexpr NumberSetting ExplanationFontSize{{RememberSetting, u"ExplanationFontSize"}, 36,
-                                                   SmallestFontSize};
+inline constexpr NumberSetting ExplanationFontSize{
+    {RememberSetting, u"ExplanationFontSize"}, 36, SmallestFontSize};
 inline constexpr SwitchSetting ExplanationFontBold{{RememberSetting, u"ExplanationFontBold"},
                                                    false};
 inline constexpr SwitchSetting ExplanationFontItalic{{RememberSetting, u"ExplanationFontItalic"},
@@ -222,8 +219,7 @@ inline constexpr WholeSetting SaveLast{{RememberSetting, u"SaveLast"}, 1};
 inline constexpr OneSwitchSetting EnableMustRemember{{MustRememberSetting, u"EnableMustRemember"},
                                                      false};
 inline constexpr SwitchSetting TestShowWord{{MustRememberSetting, u"ShowWord"}, true};
-inline constexpr SwitchSetting TestShowExplanation{{MustRememberSetting, u"ShowExplanation"},
-                                                   true};
+inline constexpr SwitchSetting TestShowExplanation{{MustRememberSetting, u"ShowExplanation"}, true};
 inline constexpr SwitchSetting TestShowPronounce{{MustRememberSetting, u"ShowPronounce"}, true};
 // Minutes.
 inline constexpr WholeSetting ShowInterval{{MustRememberSetting, u"ShowInterval"}, 3};

@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/savelog.h"
+#include "core/settingsstore.h"
 #include "platform/numbertext.h"
 #include "platform/privateprofile.h"
 #include "platform/textfile.h"
@@ -45,14 +46,23 @@ QString GlobalSettingsFile(const AppState& app) {
     return ProgramFilePath(app, QStringLiteral("config.ini"));
 }
 
-QString ReadSettingFile(const QString& section, const QString& key, const QString& defaultValue,
-                        const QString& file) {
-    QString value = GetPrivateProfileString(section, key, defaultValue, file);
+namespace {
+
+// The read of a value found in a file (none: missing) as every setting is read.
+QString FinishedSetting(const std::optional<QString>& found, const QString& defaultValue) {
+    QString value = ProfileString(found, defaultValue);
     if (value.isEmpty())
         return defaultValue; // an empty value is read as zero characters: the default applies
     while (!value.isEmpty() && value.back() == u' ')
         value.chop(1);
     return TrimAtNull(value);
+}
+
+} // namespace
+
+QString ReadSettingFile(const QString& section, const QString& key, const QString& defaultValue,
+                        const QString& file) {
+    return FinishedSetting(GetPrivateProfileValue(section, key, file), defaultValue);
 }
 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,
@@ -66,7 +76,8 @@ QString ReadSetting(const AppState& app, const QString& section, const QString& 
     // tells the user, TellUnreadSettings).
     if (LeadsOutOfUserFolder(app, file))
         return defaultValue;
-    return ReadSettingFile(section, key, defaultValue, file);
+    const std::shared_ptr<const ProfileValues> values = app.settingsStore->Values(file);
+    return FinishedSetting(values ? values->Value(section, key) : std::nullopt, defaultValue);
 }
 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,
@@ -89,6 +100,8 @@ bool WriteSettingsFile(const AppState& app, const QString& file,
     if (fault != SaveFault::None)
         for (const ProfileWrite& write : all)
             app.saveLog->AddPending({file, write.section, write.key, write.value});
+    // Written or waiting in memory, the values read otherwise from now on.
+    app.settingsStore->Wrote(file);
     return ReportSave(app, file, fault, u"设置");
 }
 
@@ -112,15 +125,14 @@ QString SettingKeyName(const SettingName& name) {
                            : name.key.toString() + QString::number(name.number);
 }
 
-namespace {
-
-// The stored text, none for a key missing or present without a value.
-std::optional<QString> StoredText(const AppState& app, const SettingName& name) {
+std::optional<QString> detail::StoredSettingText(const AppState& app, const SettingName& name) {
     QString value = ReadSetting(app, name.section.toString(), SettingKeyName(name), QString());
     if (value.isEmpty())
         return std::nullopt;
     return value;
 }
+
+namespace {
 
 // The number a stored text holds, none when nothing is stored or the number lies outside
 // [min, max] (also a NaN).
@@ -183,48 +195,6 @@ std::optional<QString> ParseSetting(const std::optional<QString>& stored,
 std::optional<KeyCombination> ParseSetting(const std::optional<QString>& stored,
                                            const KeyCombinationSetting&) {
     return stored ? ParseStoredHotKey(*stored) : std::nullopt;
-}
-
-bool Read(const AppState& app, const SwitchSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-bool Read(const AppState& app, const OneSwitchSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-qint32 Read(const AppState& app, const WholeSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-double Read(const AppState& app, const NumberSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-std::optional<double> Read(const AppState& app, const OptionalNumberSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-quint32 Read(const AppState& app, const ColourSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-QString Read(const AppState& app, const TextSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-std::optional<QString> Read(const AppState& app, const OptionalTextSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-std::optional<KeyCombination> Read(const AppState& app, const KeyCombinationSetting& setting) {
-    return ParseSetting(StoredText(app, setting.name), setting);
-}
-
-qint32 ReadEnumNumber(const AppState& app, const SettingName& name, qint32 defaultValue,
-                      qint32 last) {
-    const qint32 number = ParseSetting(StoredText(app, name), WholeSetting{name, defaultValue});
-    return number >= 0 && number <= last ? number : defaultValue;
 }
 
 QString SettingText(bool on) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The settings store: every setting is read from and written to a settings file at each use,
-// nothing is cached. An empty `file` argument means the logged-in user's settings file
+// The settings store: every setting is read from its settings file as it stands on disk, held in
+// memory and parsed again only when the file changed (core/settingsstore.h), and written to the
+// file at once. An empty `file` argument means the logged-in user's settings file
 // users/<user>/config.ini; the caller's variable then holds that full path afterwards.
 
 #include "core/settingkeys.h"
@@ -46,25 +47,6 @@ void WriteSetting(const AppState& app, const QString& section, const QString& ke
 // The key a setting is stored under: "HotKey3" for the third of its family.
 QString SettingKeyName(const SettingName& name);
 
-// A setting of the catalogue (core/settingkeys.h), read by the rule of its type from the file
-// at the call; a value that could not be written yet is the one in force, as with ReadSetting.
-bool Read(const AppState& app, const SwitchSetting& setting);
-bool Read(const AppState& app, const OneSwitchSetting& setting);
-qint32 Read(const AppState& app, const WholeSetting& setting);
-double Read(const AppState& app, const NumberSetting& setting);
-std::optional<double> Read(const AppState& app, const OptionalNumberSetting& setting);
-quint32 Read(const AppState& app, const ColourSetting& setting);
-QString Read(const AppState& app, const TextSetting& setting);
-std::optional<QString> Read(const AppState& app, const OptionalTextSetting& setting);
-std::optional<KeyCombination> Read(const AppState& app, const KeyCombinationSetting& setting);
-qint32 ReadEnumNumber(const AppState& app, const SettingName& name, qint32 defaultValue,
-                      qint32 last);
-template <typename Enum>
-Enum Read(const AppState& app, const EnumSetting<Enum>& setting) {
-    return Enum(ReadEnumNumber(app, setting.name, qint32(setting.defaultValue),
-                               qint32(setting.last)));
-}
-
 // The rule of each type on a stored text: none is a key missing or present without a value.
 bool ParseSetting(const std::optional<QString>& stored, const SwitchSetting& setting);
 bool ParseSetting(const std::optional<QString>& stored, const OneSwitchSetting& setting);
@@ -78,6 +60,25 @@ std::optional<QString> ParseSetting(const std::optional<QString>& stored,
                                     const OptionalTextSetting& setting);
 std::optional<KeyCombination> ParseSetting(const std::optional<QString>& stored,
                                            const KeyCombinationSetting& setting);
+template <typename Enum>
+Enum ParseSetting(const std::optional<QString>& stored, const EnumSetting<Enum>& setting) {
+    const qint32 number =
+        ParseSetting(stored, WholeSetting{setting.name, qint32(setting.defaultValue)});
+    return number >= 0 && number <= qint32(setting.last) ? Enum(number) : setting.defaultValue;
+}
+
+namespace detail {
+// The stored text of a setting, for Read alone.
+std::optional<QString> StoredSettingText(const AppState& app, const SettingName& name);
+} // namespace detail
+
+// A setting of the catalogue (core/settingkeys.h), read by the rule of its type from the file
+// at the call; a value that could not be written yet is the one in force, as with ReadSetting.
+template <typename Setting>
+auto Read(const AppState& app, const Setting& setting)
+    -> decltype(ParseSetting(std::optional<QString>(), setting)) {
+    return ParseSetting(detail::StoredSettingText(app, setting.name), setting);
+}
 
 // How each type is written.
 QString SettingText(bool on);
@@ -118,8 +119,7 @@ public:
     SettingsBatch& Set(const OptionalTextSetting& setting, const QString& text);
     SettingsBatch& Set(const KeyCombinationSetting& setting,
                        const std::optional<KeyCombination>& combination);
-    template <typename Enum>
-    SettingsBatch& Set(const EnumSetting<Enum>& setting, Enum value) {
+    template <typename Enum> SettingsBatch& Set(const EnumSetting<Enum>& setting, Enum value) {
         return Put(setting.name, SettingText(qint64(value)));
     }
 

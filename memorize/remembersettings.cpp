@@ -25,8 +25,8 @@ StoredFont ReadFont(const AppState& app, const FontKeys& keys, bool roundSize) {
     font.points = Read(app, keys.size);
     // A size below half a point rounds to nothing, which cannot be drawn.
     if (roundSize)
-        font.points = RoundHalfEven(font.points) > 0 ? RoundHalfEven(font.points)
-                                                     : keys.size.defaultValue;
+        font.points =
+            RoundHalfEven(font.points) > 0 ? RoundHalfEven(font.points) : keys.size.defaultValue;
     font.bold = Read(app, keys.bold);
     font.italic = Read(app, keys.italic);
     return font;
@@ -109,7 +109,8 @@ void SaveRememberSettings(AppState& app, const RememberSettings& chosen, bool pi
     flag(setting::HotKeyEnabled, chosen.hotKeyEnabled);
     for (int j = 0; j < StoredHotKeyCount; ++j)
         // A combination without a key stores 0, which reads as none.
-        batch.Changed(setting::HotKey[j], ParseStoredHotKey(SettingText(chosen.hotKeys[size_t(j)])));
+        batch.Changed(setting::HotKey[j],
+                      ParseStoredHotKey(SettingText(chosen.hotKeys[size_t(j)])));
     flag(setting::SplitDisplay, chosen.splitDisplay);
     batch.Write();
 }

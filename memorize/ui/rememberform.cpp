@@ -2,8 +2,8 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
-#include "memorize/progressslots.h"
 #include "core/speech.h"
+#include "memorize/progressslots.h"
 #include "memorize/studyplan.h"
 #include "memorize/ui/wordstyle.h"
 #include "platform/hotkeys.h"

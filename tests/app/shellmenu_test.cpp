@@ -29,7 +29,7 @@ TEST(GroupingSetting, ReadsTheSameInTheDialogTheRangeTheMenuAndTheStatistics) {
     const struct {
         const char* stored; // nullptr: missing
         bool on;
-    } cases[] = {{nullptr, false}, {"", false},  {"0", false},  {"1", true},   {"1.0", true},
+    } cases[] = {{nullptr, false}, {"", false},  {"0", false},   {"1", true},   {"1.0", true},
                  {" 1 ", true},    {"2", false}, {"1.5", false}, {"-1", false}, {"yes", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");

@@ -1,9 +1,16 @@
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
+#include "support/coreapplication.h"
 #include "support/rewritecounter.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -238,18 +245,14 @@ TEST(Settings, EachTypeWritesTodaysFormAndReadsItBack) {
         .Set(setting::WinLeft, -1500)
         .Set(setting::LastPlanDate, u"20261214"_qs)
         .Write();
-    const QStringList expected{"0", "1", "12", "0.85", "2147483653", "2", "1089", "0", "-1500",
-                               "20261214"};
-    const QStringList stored{StoredText(f.app, setting::ShowWord),
-                             StoredText(f.app, setting::ShowAsGroup),
-                             StoredText(f.app, setting::Group),
-                             StoredText(f.app, setting::DesiredRetention),
-                             StoredText(f.app, setting::WordForeColor),
-                             StoredText(f.app, setting::BackPictureStyle),
-                             StoredText(f.app, setting::HotKey[3]),
-                             StoredText(f.app, setting::HotKey[4]),
-                             StoredText(f.app, setting::WinLeft),
-                             StoredText(f.app, setting::LastPlanDate)};
+    const QStringList expected{"0", "1",    "12", "0.85",  "2147483653",
+                               "2", "1089", "0",  "-1500", "20261214"};
+    const QStringList stored{
+        StoredText(f.app, setting::ShowWord),      StoredText(f.app, setting::ShowAsGroup),
+        StoredText(f.app, setting::Group),         StoredText(f.app, setting::DesiredRetention),
+        StoredText(f.app, setting::WordForeColor), StoredText(f.app, setting::BackPictureStyle),
+        StoredText(f.app, setting::HotKey[3]),     StoredText(f.app, setting::HotKey[4]),
+        StoredText(f.app, setting::WinLeft),       StoredText(f.app, setting::LastPlanDate)};
     EXPECT_EQ(stored, expected);
     EXPECT_FALSE(Read(f.app, setting::ShowWord));
     EXPECT_TRUE(Read(f.app, setting::ShowAsGroup));
@@ -317,4 +320,115 @@ TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
               single.folder.Read("users/Alice/config.ini"));
     EXPECT_EQ(Read(f.app, setting::WinLeft), -1500);
     EXPECT_EQ(StoredText(f.app, setting::HotKey[3]), "1090");
+}
+
+namespace {
+
+// Lets the event loop run until `done` holds or five seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Lets the event loop run for a while, for what should not come.
+void Settle() {
+    QDeadlineTimer deadline(300);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+// The user's file is parsed at its first read and again only when it changed on disk: by the
+// program's own write, by an editor writing in place or by another copy replacing it.
+TEST(SettingsStore, TheFileIsParsedOnceAndAgainOnlyWhenItChanged) {
+    Fixture f;
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=2\r\n");
+    SettingsStore& store = *f.app.settingsStore;
+    // A file written this instant is parsed at each read until it has stayed so long that a
+    // change within the file system's time step is ruled out.
+    EXPECT_EQ(Read(f.app, setting::Group), 2);
+    EXPECT_EQ(Read(f.app, setting::Group), 2);
+    EXPECT_EQ(store.Parses(), 2);
+    QThread::msleep(2100);
+    EXPECT_EQ(Read(f.app, setting::Group), 2);
+    const qint64 parses = store.Parses();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Read(f.app, setting::Group), 2);
+    EXPECT_EQ(Read(f.app, setting::DictionaryFile), "cet-4.wsl");
+    EXPECT_EQ(store.Parses(), parses);
+
+    // Each change is read at once (while it is fresh, at every read).
+    Write(f.app, setting::Group, 3);
+    EXPECT_EQ(Read(f.app, setting::Group), 3);
+    EXPECT_EQ(Read(f.app, setting::Group), 3);
+    EXPECT_EQ(store.Parses(), parses + 2);
+
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=4\r\n"); // in place
+    EXPECT_EQ(Read(f.app, setting::Group), 4);
+    const QString file = UserSettingsFile(f.app);
+    f.folder.Write("users/Alice/other.ini", "[General]\r\nGroup=5\r\n");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/other.ini"), file)); // replaced
+    EXPECT_EQ(Read(f.app, setting::Group), 5);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(Read(f.app, setting::Group), 1);
+    EXPECT_EQ(Read(f.app, setting::Group), 1); // a missing file has nothing to change unseen
+    EXPECT_EQ(store.Parses(), parses + 5);
+}
+
+// A write of the program is announced once, and not again when the file system reports it.
+TEST(SettingsStore, AWriteOfTheProgramIsAnnouncedOnce) {
+    lexarion::testing::EnsureCoreApplication();
+    Fixture f;
+    QObject window;
+    int changes = 0;
+    OnSettingsChanged(f.app, &window, [&] { ++changes; });
+    Write(f.app, setting::ShowWord, false);
+    EXPECT_EQ(changes, 1);
+    Settle();
+    EXPECT_EQ(changes, 1);
+    SettingsBatch(f.app).Set(setting::ShowWord, true).Set(setting::Group, 2).Write();
+    Settle();
+    EXPECT_EQ(changes, 2);
+}
+
+// An edit on disk, in place or by replacing the file, is announced to a window that listens;
+// its reads then give the new values.
+TEST(SettingsStore, AnEditOnDiskIsAnnounced) {
+    lexarion::testing::EnsureCoreApplication();
+    Fixture f;
+    Write(f.app, setting::Group, 2);
+    QObject window;
+    int changes = 0;
+    qint32 seen = 0;
+    OnSettingsChanged(f.app, &window, [&] {
+        ++changes;
+        seen = Read(f.app, setting::Group);
+    });
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=7\r\n");
+    EXPECT_TRUE(WaitFor([&] { return seen == 7; }));
+    Settle();
+    const int afterInPlace = changes;
+    EXPECT_GE(afterInPlace, 1);
+
+    const QString file = UserSettingsFile(f.app);
+    f.folder.Write("users/Alice/config.tmp", "[General]\r\nGroup=8\r\n");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/config.tmp"), file));
+    EXPECT_TRUE(WaitFor([&] { return seen == 8; }));
+    // Still watched after the replacement.
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=9\r\n");
+    EXPECT_TRUE(WaitFor([&] { return seen == 9; }));
+    // A window gone hears nothing.
+    const int before = changes;
+    {
+        QObject gone;
+        int heard = 0;
+        OnSettingsChanged(f.app, &gone, [&] { ++heard; });
+    }
+    Write(f.app, setting::Group, 10);
+    EXPECT_EQ(changes, before + 1);
 }

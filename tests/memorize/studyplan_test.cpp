@@ -1,11 +1,13 @@
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "memorize/studyplan.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -163,6 +165,20 @@ TEST_F(StudyPlanTest, GroupRangeReadsTheSettingsAtEveryCall) {
     EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 10}));
     Set(General, u"Group"_qs, "2");
     EXPECT_EQ(GetGroupRange(app), (GroupRange{11, 20}));
+}
+
+// The settings file is parsed once for many group ranges, not at each of their reads.
+TEST_F(StudyPlanTest, GroupRangesParseTheSettingsFileOnce) {
+    LoadWords(30);
+    Set(General, u"ShowAsGroup"_qs, "1");
+    Set(General, u"GroupSize"_qs, "10");
+    Set(General, u"Group"_qs, "2");
+    QThread::msleep(2100); // long enough for the file to be taken as settled
+    EXPECT_EQ(GetGroupRange(app), (GroupRange{11, 20}));
+    const qint64 parses = app.settingsStore->Parses();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(GetGroupRange(app), (GroupRange{11, 20}));
+    EXPECT_EQ(app.settingsStore->Parses(), parses);
 }
 
 TEST_F(StudyPlanTest, GroupRangeOfAMissingOrDamagedSettingsFileUsesTheDefaults) {

@@ -26,8 +26,7 @@ void HandEdit(const AppState& app, const Setting& setting, const QString& text) 
 }
 
 // A setting's text as it stands in the user's file, empty when missing.
-template <typename Setting>
-QString StoredText(const AppState& app, const Setting& setting) {
+template <typename Setting> QString StoredText(const AppState& app, const Setting& setting) {
     return ReadSetting(app, setting.name.section.toString(), SettingKeyName(setting.name),
                        QString());
 }

@@ -443,19 +443,20 @@ void SettingForm::Ok() {
         Write(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
-    // Only what the user changed is written.
+    // Only what the user changed is written, in one rewrite; the memory model hears of it from
+    // the settings (core/settingsstore.h).
     const MemorySettings memory = ReadMemorySettings(app_);
+    SettingsBatch batch(app_);
     // The retention in hundredths, as its slider moves.
     if (retentionSlider_->Value() != int(std::lround(memory.parameters.desiredRetention * 100)))
-        Write(app_, setting::DesiredRetention, retentionSlider_->Value() / 100.0);
+        batch.Set(setting::DesiredRetention, retentionSlider_->Value() / 100.0);
     if (newWordsSlider_->Value() != memory.newWordsPerDay)
-        Write(app_, setting::NewWordsPerDay, newWordsSlider_->Value());
+        batch.Set(setting::NewWordsPerDay, newWordsSlider_->Value());
     if (dayStartSlider_->Value() != memory.dayStartHour)
-        Write(app_, setting::DayStartHour, dayStartSlider_->Value());
+        batch.Set(setting::DayStartHour, dayStartSlider_->Value());
+    batch.Write();
     if (chosenWeights_ && *chosenWeights_ != memory.parameters.w)
         StoreWeights(app_, *chosenWeights_);
-    if (StudyMemory* memory = StudyMemoryOf(app_))
-        memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
     SaveGeneralSettings(
         app_, shown_, chosen,
