@@ -4,6 +4,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "memory/memorysnapshot.h"
 #include "memory/studymemory.h"
 #include "skin/ui/buttonxp.h"
@@ -50,7 +51,10 @@ struct Fixture : lexarion::testing::UserFixture {
                        ReadMemorySettings(app), now);
         app.studyEvents = &*memory;
         app.studyMemory = &*memory;
+        // As the study session keeps it: the settings as they change.
+        OnSettingsChanged(app, &session, [this] { memory->SetSettings(ReadMemorySettings(app)); });
     }
+    QObject session;
 };
 
 // "…准确度：从 66.2% 到 67.9%。" -> {66.2, 67.9}
