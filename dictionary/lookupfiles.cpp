@@ -18,7 +18,7 @@ QString DictsFolder(const QString& programFolder) {
 
 const QStringList& LookupFileNames() {
     static const QStringList names = {QStringLiteral("All_cn.idx"), QStringLiteral("All.wsl"),
-                                      QStringLiteral("All_info.idx")};
+                                      QStringLiteral("All_info.idx"), QStringLiteral("All_ex.idx")};
     return names;
 }
 
@@ -88,6 +88,7 @@ std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder)
     if (!indexOk || !dictOk)
         return nullptr;
     files->info.Load(ResolveCaseInsensitive(dicts, LookupFileNames()[2]));
+    files->context.Load(ResolveCaseInsensitive(dicts, LookupFileNames()[3]));
     return files;
 }
 
@@ -125,12 +126,22 @@ void LookupFilesCache::Preload(const QString& programFolder) {
         Load(programFolder);
 }
 
-QString LookupFilesCache::EntryLine(const QString& programFolder, const QString& word) {
+std::shared_ptr<const LookupFiles> LookupFilesCache::LoadPresent(const QString& programFolder) {
     const std::vector<Stamp> stamps = StampsOf(programFolder);
     // The index and the dictionary come first in LookupFileNames().
     if (stamps[0].size < 0 || stamps[1].size < 0)
-        return QString();
-    const std::shared_ptr<const LookupFiles> files = Load(programFolder);
+        return nullptr;
+    return Load(programFolder);
+}
+
+std::vector<ExampleSentence> LookupFilesCache::Sentences(const QString& programFolder,
+                                                         const QString& word) {
+    const std::shared_ptr<const LookupFiles> files = LoadPresent(programFolder);
+    return files ? ExampleSentences(*files, word) : std::vector<ExampleSentence>();
+}
+
+QString LookupFilesCache::EntryLine(const QString& programFolder, const QString& word) {
+    const std::shared_ptr<const LookupFiles> files = LoadPresent(programFolder);
     if (!files)
         return QString();
     const LookupFile::Position at = HeadwordLine(files->dictionary, word.trimmed());

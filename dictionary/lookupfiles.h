@@ -1,14 +1,15 @@
 #pragma once
 
-// The dictionary's files of a program folder (Dicts/All.wsl, its Chinese index All_cn.idx and
-// the word information All_info.idx), loaded together and kept while the program runs, and
-// what every reader asks of them: a headword's line, and the base words of an inflected form.
-// The lookup window, the selection pop-up and the review's cards read the dictionary through
-// these.
+// The dictionary's files of a program folder (Dicts/All.wsl, its Chinese index All_cn.idx, the
+// word information All_info.idx and the words in context All_ex.idx), loaded together and kept
+// while the program runs, and what every reader asks of them: a headword's line, and the base words
+// of an inflected form. The lookup window, the selection pop-up and the review's cards read the
+// dictionary through these.
 
 #include "dictionary/lookupfile.h"
 #include "dictionary/lookupinfo.h"
 #include "dictionary/spellsuggest.h"
+#include "dictionary/wordcontext.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,11 +19,12 @@
 namespace lexarion {
 
 // The lookup files of a program folder, loaded together: the dictionary, the Chinese index and
-// the word information (which may be missing).
+// the word information and the words in context (either of which may be missing).
 struct LookupFiles {
     LookupFile dictionary;
     LookupFile chineseIndex;
     WordInfoFile info;
+    WordContextFile context;
 
     // The dictionary's index for suggestions, made at the first suggestion and kept with the
     // files.
@@ -32,7 +34,8 @@ private:
     mutable std::unique_ptr<SpellIndex> spelling_;
 };
 
-// Loads Dicts/All_cn.idx, then Dicts/All.wsl (both loads always run) and Dicts/All_info.idx.
+// Loads Dicts/All_cn.idx, then Dicts/All.wsl (both loads always run), Dicts/All_info.idx and
+// Dicts/All_ex.idx.
 // Null when either of the first two failed (a missing one has been created empty).
 std::shared_ptr<const LookupFiles> LoadLookupFiles(const QString& programFolder);
 
@@ -50,6 +53,8 @@ public:
     // The dictionary's entry line of the headword `word`, for the review's cards; empty when it
     // has none, or when the lookup files are not there (they are not created for it).
     QString EntryLine(const QString& programFolder, const QString& word);
+    // The example sentences of `word` (ExampleSentences) the same way, for the cards.
+    std::vector<ExampleSentence> Sentences(const QString& programFolder, const QString& word);
 
 private:
     struct Stamp {
@@ -59,6 +64,8 @@ private:
         bool operator==(const Stamp&) const = default;
     };
     static std::vector<Stamp> StampsOf(const QString& programFolder);
+    // The files when the dictionary and its index are there, loaded; null otherwise.
+    std::shared_ptr<const LookupFiles> LoadPresent(const QString& programFolder);
 
     QString folder_;
     std::vector<Stamp> stamps_;

@@ -133,6 +133,8 @@ public:
     std::vector<QuizWord> Distractors(const QuizWord& answer, int count, bool closeSpelling,
                                       bool byMeaning, std::mt19937& random) const;
 
+    // True when there is a dictionary or a list to take words from.
+    bool HasSource() const { return files_ || !fallbackLines_.isEmpty(); }
     // Makes the index now (about a fifth of a second over the shipped dictionary), so that the
     // first question does not wait for it: for the program to call once it is idle.
     void Prepare() const { Index(); }

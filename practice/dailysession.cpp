@@ -68,7 +68,8 @@ DailySession::DailySession(AppState& app, const MemoryModel& model,
                            std::shared_ptr<const QuizWords> words, quint32 seed,
                            SentenceFinder sentences)
     : app_(app), model_(model),
-      words_(words ? std::move(words) : std::make_shared<QuizWords>(nullptr, ListLines(app))),
+      words_(words && words->HasSource() ? std::move(words)
+                                         : std::make_shared<QuizWords>(nullptr, ListLines(app))),
       maker_(words_, std::move(sentences)),
       entries_(app, [words = words_](const QString& word) { return words->DictionaryLine(word); }),
       random_(seed) {}

@@ -133,7 +133,8 @@ public:
     // `model` is the one the application's study events reach (StudyMemory's); the new words
     // come from the current list (app.wordList, app.loadedWordListPath); the steps and the day's
     // limit of new words are the model's settings. `words` gives the questions their wrong
-    // options and the dictionary's entries (null: the current list's words give the options);
+    // options and the dictionary's entries (null, or without a dictionary: the current list's
+    // words give the options);
     // `seed` draws them (and places the right option); `sentences` gives 例句填空 its sentences.
     DailySession(AppState& app, const MemoryModel& model, std::shared_ptr<const QuizWords> words,
                  quint32 seed = std::random_device{}(), SentenceFinder sentences = {});

@@ -80,6 +80,15 @@ QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras) {
     }
     if (!extras.phrases.isEmpty())
         lines.append(QStringLiteral("短语：") + links(extras.phrases));
+    if (!extras.nearWords.isEmpty())
+        lines.append(QStringLiteral("近义词：") + links(extras.nearWords));
+    if (!extras.oppositeWords.isEmpty())
+        lines.append(QStringLiteral("反义词：") + links(extras.oppositeWords));
+    if (!extras.sentences.empty()) {
+        lines.append(QStringLiteral("例句："));
+        for (const ExampleSentence& sentence : extras.sentences)
+            lines.append(QStringLiteral("· ") + MarkedSentenceHtml(sentence));
+    }
     return lines.join(QStringLiteral("<br>"));
 }
 
@@ -200,6 +209,9 @@ void WordLookup::ShowExtrasOf(const QString& word) {
         extras_.marks = MarksLine(*info);
         extras_.phrases = info->phrases;
     }
+    extras_.nearWords = NearWords(Files(), word);
+    extras_.oppositeWords = OppositeWords(Files(), word);
+    extras_.sentences = ExampleSentences(Files(), word);
 }
 
 void WordLookup::ShowEntryOrForm(LookupFile::Position line, bool suggest, bool beginsListed) {

@@ -45,6 +45,10 @@ struct LookupExtras {
     std::vector<WordForm> forms;
     QString marks;
     QStringList phrases;
+    // Its common near and opposite words, and sentences that use it (the word marked).
+    QStringList nearWords;
+    QStringList oppositeWords;
+    std::vector<ExampleSentence> sentences;
     // Headwords near a keyword without an entry that no common headword (one with a frequency
     // rank, exam tag or mark) begins with (SpellSuggestions).
     QStringList suggestions;
@@ -157,8 +161,9 @@ private:
 
 // What is shown beside the explanation, as rich text for a text view: the word a misspelling
 // means, the base words of the keyword named as its form, the exam tags and marks, the shown word's
-// forms, its phrases and the suggestions; each word a link (LookupLinkHref) that looks it up. Empty
-// when there is nothing to show.
+// forms, its phrases, near and opposite words and the suggestions, each word a link
+// (LookupLinkHref) that looks it up; then the example sentences, one a line, the word in bold.
+// Empty when there is nothing to show.
 QString LookupExtrasHtml(const QString& keyword, const LookupExtras& extras);
 // The link of a word in that text, and the word of a link (empty for any other link).
 QString LookupLinkHref(const QString& word);

@@ -173,27 +173,31 @@ void Shell::DefineWindows() {
             .owner = iconOwner,
             .guarded = false,
         });
-    windows_.Define(ShellWindow::ReviewForm,
-                    {
-                        .command = Command::OpenReviewForm,
-                        // A window of its own over the session's study memory; none before the
-                        // memory is loaded.
-                        .make = [this](QWidget* owner) -> QWidget* {
-                            StudyMemory* memory = study_ ? study_->Memory() : nullptr;
-                            if (!memory)
-                                return nullptr;
-                            auto* form = new ReviewForm(app_, memory->Model(), &hooks_, owner,
-                                                        [this](const QString& word) {
-                                                            return selection_->Files().EntryLine(
-                                                                app_.ProgramFolder(), word);
-                                                        });
-                            // The session's end opens the one statistics window of the shell.
-                            connect(form, &ReviewForm::StatisticsRequested, this,
-                                    [this] { Run(Command::Statistics, CommandOrigin::Menu); });
-                            return form;
-                        },
-                        .guarded = false,
+    windows_.Define(
+        ShellWindow::ReviewForm,
+        {
+            .command = Command::OpenReviewForm,
+            // A window of its own over the session's study memory; none before the
+            // memory is loaded.
+            .make = [this](QWidget* owner) -> QWidget* {
+                StudyMemory* memory = study_ ? study_->Memory() : nullptr;
+                if (!memory)
+                    return nullptr;
+                auto* form = new ReviewForm(
+                    app_, memory->Model(), &hooks_, owner,
+                    [this](const QString& word) {
+                        return selection_->Files().EntryLine(app_.ProgramFolder(), word);
+                    },
+                    [this](const QString& word) {
+                        return selection_->Files().Sentences(app_.ProgramFolder(), word);
                     });
+                // The session's end opens the one statistics window of the shell.
+                connect(form, &ReviewForm::StatisticsRequested, this,
+                        [this] { Run(Command::Statistics, CommandOrigin::Menu); });
+                return form;
+            },
+            .guarded = false,
+        });
     windows_.Define(ShellWindow::MustRememberSettingForm,
                     {
                         .command = Command::MustRememberSettings,

@@ -21,12 +21,12 @@ namespace lexarion {
 namespace {
 
 constexpr int ClientWidth = 440;
-constexpr int ClientHeight = 300;
+constexpr int ClientHeight = 356;
 constexpr int GroupWidth = 424;
-constexpr int GroupHeight = 286;
+constexpr int GroupHeight = 342;
 constexpr int Margin = 14;
 constexpr int InnerWidth = GroupWidth - 2 * Margin;
-constexpr int ButtonTop = 212;
+constexpr int ButtonTop = 268;
 constexpr int ButtonPitch = 100;
 
 constexpr std::array<const char*, 4> GradeCaptions = {"忘记", "困难", "良好", "简单"};
@@ -36,8 +36,9 @@ constexpr std::array<const char*, 4> GradeButtonNames = {"AgainButton", "HardBut
 } // namespace
 
 ReviewForm::ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hooks, QWidget* owner,
-                       DictionaryEntryFinder dictionary)
-    : QWidget(owner, Qt::Window), app_(app), session_(app, model, std::move(dictionary)) {
+                       DictionaryEntryFinder dictionary, ExampleFinder examples)
+    : QWidget(owner, Qt::Window), app_(app), session_(app, model, std::move(dictionary)),
+      examples_(std::move(examples)) {
     setObjectName(QStringLiteral("ReviewForm"));
     setWindowTitle(ReviewTitle.toString());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,6 +73,11 @@ ReviewForm::ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hoo
     explanationLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     noteLabel_ = PlaceLabel(group_, "NoteLabel", QString(), QRect(Margin, 188, InnerWidth, 20));
     noteLabel_->setAlignment(Qt::AlignCenter);
+    exampleLabel_ =
+        PlaceLabel(group_, "ExampleLabel", QString(), QRect(Margin, 210, InnerWidth, 54));
+    exampleLabel_->setWordWrap(true);
+    exampleLabel_->setTextFormat(Qt::RichText);
+    exampleLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     stepTimer_ = new QTimer(this);
     stepTimer_->setSingleShot(true);
     connect(stepTimer_, &QTimer::timeout, this, &ReviewForm::StepCame);
@@ -138,6 +144,7 @@ void ReviewForm::ShowCard(bool speak) {
         explanationLabel_->setText((session_.Reviewed() ? session_.Summary() + u'\n' : QString()) +
                                    session_.NextText());
         noteLabel_->clear();
+        exampleLabel_->clear();
         progressLabel_->clear();
         // The window left open shows the next word when its step comes.
         if (next)
@@ -155,6 +162,15 @@ void ReviewForm::ShowCard(bool speak) {
     for (int i = 0; i < 4; ++i)
         intervalLabels_[size_t(i)]->setText(session_.IntervalText(fsrs::Rating(i + 1)));
     noteLabel_->setText(session_.SameIntervalNote());
+    QStringList sentences;
+    if (session_.AnswerShown() && examples_) {
+        for (const ExampleSentence& sentence : examples_(session_.Word())) {
+            if (sentences.size() >= ReviewCardSentences)
+                break;
+            sentences.append(MarkedSentenceHtml(sentence));
+        }
+    }
+    exampleLabel_->setText(sentences.join(QStringLiteral("<br>")));
     if (speak)
         SpeakText(app_.speech, session_.Word());
 }
@@ -186,12 +202,13 @@ void ReviewForm::Undo() {
 }
 
 void ShowReviewForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<ReviewForm>& form,
-                    DictionaryEntryFinder dictionary) {
+                    DictionaryEntryFinder dictionary, ExampleFinder examples) {
     if (!form) {
         const StudyMemory* memory = StudyMemoryOf(app);
         if (!memory)
             return;
-        form = new ReviewForm(app, memory->Model(), hooks, owner, std::move(dictionary));
+        form = new ReviewForm(app, memory->Model(), hooks, owner, std::move(dictionary),
+                              std::move(examples));
     }
     form->show();
     form->raise();

@@ -7,6 +7,7 @@
 // the last grade back; the end shows how many words were reviewed, how long it took and when
 // the next come due, and shows the next word when its step comes while the window is open.
 
+#include "dictionary/wordcontext.h"
 #include "practice/reviewsession.h"
 
 #include <QPointer>
@@ -33,11 +34,17 @@ inline constexpr QStringView ReviewNothingDue = u"现在没有要复习的单词
 inline constexpr QStringView ReviewRoundDone = u"这一轮复习完了";
 inline constexpr QStringView ReviewDone = u"复习完成";
 
+// The example sentences of a word, for the card once its answer shows; none when nothing has any.
+using ExampleFinder = std::function<std::vector<ExampleSentence>(const QString& word)>;
+// A card shows at most this many of them.
+inline constexpr int ReviewCardSentences = 2;
+
 class ReviewForm : public QWidget {
     Q_OBJECT
 public:
     ReviewForm(AppState& app, const MemoryModel& model, WindowHooks* hooks,
-               QWidget* owner = nullptr, DictionaryEntryFinder dictionary = {});
+               QWidget* owner = nullptr, DictionaryEntryFinder dictionary = {},
+               ExampleFinder examples = {});
     ~ReviewForm() override;
 
     const ReviewSession& Session() const { return session_; }
@@ -45,6 +52,8 @@ public:
     QLabel* WordLabel() const { return wordLabel_; }
     QLabel* PronounceLabel() const { return pronounceLabel_; }
     QLabel* ExplanationLabel() const { return explanationLabel_; }
+    // The word's example sentences, the word in bold, once the answer shows.
+    QLabel* ExampleLabel() const { return exampleLabel_; }
     QLabel* ProgressLabel() const { return progressLabel_; }
     // Why two grades give the same result, when they do.
     QLabel* NoteLabel() const { return noteLabel_; }
@@ -76,6 +85,8 @@ private:
     QLabel* wordLabel_;
     QLabel* pronounceLabel_;
     QLabel* explanationLabel_;
+    QLabel* exampleLabel_;
+    ExampleFinder examples_;
     QLabel* noteLabel_;
     // Wakes the finished window when the next word's step comes.
     QTimer* stepTimer_;
@@ -88,6 +99,6 @@ private:
 // Opens the review window over the user's study memory, or brings an open one forward. Nothing
 // opens while no user's memory listens to the study events.
 void ShowReviewForm(AppState& app, WindowHooks* hooks, QWidget* owner, QPointer<ReviewForm>& form,
-                    DictionaryEntryFinder dictionary = {});
+                    DictionaryEntryFinder dictionary = {}, ExampleFinder examples = {});
 
 } // namespace lexarion

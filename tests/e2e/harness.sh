@@ -338,6 +338,7 @@ e2e_use_shipped_dictionary() {
     ln -s "$dicts/All.wsl" "$PROGRAM/Dicts/All.wsl"
     ln -s "$dicts/All_cn.idx" "$PROGRAM/Dicts/All_cn.idx"
     [ -s "$dicts/All_info.idx" ] && ln -s "$dicts/All_info.idx" "$PROGRAM/Dicts/All_info.idx"
+    [ -s "$dicts/All_ex.idx" ] && ln -s "$dicts/All_ex.idx" "$PROGRAM/Dicts/All_ex.idx"
     true
 }
 

@@ -371,4 +371,22 @@ TEST_F(DailySessionTest, TooFewWrongOptionsAskTheWordTyped) {
     EXPECT_TRUE(card->question.Typed());
 }
 
+// Without a dictionary (none was loaded) the current list's words are the wrong options.
+TEST_F(DailySessionTest, WithoutADictionaryTheListGivesTheOptions) {
+    LogIn({}, 1);
+    for (const std::shared_ptr<const QuizWords>& none :
+         {std::shared_ptr<const QuizWords>(), std::make_shared<const QuizWords>(nullptr)}) {
+        session = std::make_unique<DailySession>(f.app, memory->Model(), none, 7);
+        session->Next(now);
+        const std::optional<DailyCard> card = session->Next(now);
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->question.kind, QuestionKind::Meaning);
+        EXPECT_EQ(card->question.options[card->question.answer], u"n. 苹果"_qs);
+        QStringList options = card->question.options;
+        options.sort();
+        EXPECT_EQ(options, (QStringList{u"n. 房子, 住宅"_qs, u"n. 椅子, 主席"_qs, u"n. 苹果"_qs,
+                                        u"n. 面包"_qs}));
+    }
+}
+
 } // namespace

@@ -6,8 +6,8 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memory/studymemory.h"
-#include "practice/ui/reviewform.h"
 #include "memory/ui/statsform.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/formxp.h"
 #include "skin/ui/textboxxp.h"
@@ -68,6 +68,7 @@ private slots:
     void buttonsGradeToo();
     void nothingDueSaysSoAndAStepComesWhileOpen();
     void cardsShowTheEntryWhereverItIs();
+    void sentencesShowWithTheAnswer();
     void twoGradesWithOneResultSayWhy();
     void bothSkins_data();
     void bothSkins();
@@ -358,6 +359,32 @@ void ReviewFormTest::cardsShowTheEntryWhereverItIs() {
                                  u"apple|/ˈæpl/|n. 苹果"_qs, u"handmade|'hændmeid|手工的"_qs,
                                  u"vanished||词库、生词本和词典里都没有这个单词的解释。"_qs,
                                  u"zoo|/zuː/|n. 动物园"_qs}));
+}
+
+// Once the answer shows, the card shows the word's first example sentences, the word in bold.
+void ReviewFormTest::sentencesShowWithTheAnswer() {
+    testing::WriteSmallLookupFilesWithContext(f_->folder);
+    LookupFilesCache cache;
+    form_ = new ReviewForm(
+        f_->app, memory_->Model(), nullptr, nullptr,
+        [&](const QString& word) { return cache.EntryLine(f_->folder.Path(), word); },
+        [&](const QString& word) { return cache.Sentences(f_->folder.Path(), word); });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.data()));
+    QStringList cards;
+    while (!form_->Session().Finished()) {
+        const QString before = form_->ExampleLabel()->text();
+        Press(Qt::Key_Space);
+        cards << form_->WordLabel()->text() + u'|' + before + u'|' + form_->ExampleLabel()->text();
+        if (form_->WordLabel()->text() == u"abandon")
+            SaveGrab(form_, u"review-sentences.png"_qs);
+        Press(Qt::Key_4);
+    }
+    cards.sort();
+    QCOMPARE(cards,
+             (QStringList{u"abandon||We <b>abandoned</b> the old car.<br><b>Abandon</b> ship!"_qs,
+                          u"ability||"_qs, u"absorb||"_qs}));
+    QVERIFY(form_->ExampleLabel()->text().isEmpty());
 }
 
 // Without learning steps a new word's "忘记" gives what "困难" gives: the window says why

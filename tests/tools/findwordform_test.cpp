@@ -1,6 +1,7 @@
 // The lookup window over a small dictionary and index: what typing, Enter, the list, the
 // buttons and an input method do to the list and the fields; its load and its close.
 
+#include "boldtext.h"
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "lookupfixture.h"
@@ -437,6 +438,28 @@ private slots:
         // A link of another kind does nothing.
         emit info->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
         QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("apple pie"));
+    }
+
+    // Below the entry, the near and opposite words as links and sentences that use the word,
+    // the word in bold.
+    void showsRelatedWordsAndSentences() {
+        WriteSmallLookupFilesWithContext(user_->folder);
+        QVERIFY(Open());
+        QTextBrowser* info = form_->InfoText();
+        Type("apples");
+        QVERIFY2(
+            info->toPlainText().endsWith(u"短语：apple pie, apple of one's eye\n近义词：fruit\n"
+                                         "例句：\n· She ate an apple & a pear.\n"
+                                         "· apples and pears"_qs),
+            qPrintable(info->toPlainText()));
+        QCOMPARE(BoldWords(info), (QStringList{"apples", "apple", "apples"}));
+        Retype("able");
+        QVERIFY(info->toPlainText().contains(u"近义词：capable\n反义词：unable\n"_qs));
+        QCOMPARE(BoldWords(info), (QStringList{"able", "able"}));
+        SaveGrab(form_, "lookup-sentences.png");
+        emit info->anchorClicked(QUrl(LookupLinkHref("unable")));
+        QCOMPARE(form_->KeyWordText()->Text(), QStringLiteral("unable"));
+        QVERIFY(!info->toPlainText().contains(u"例句"_qs));
     }
 
     // Given the program's cache, the window keeps the files loaded after it closes: the next

@@ -47,6 +47,16 @@ inline QByteArray SmallInfo() {
               "apples##apple:s#0,0,0,0#\r\n");
 }
 
+// Words in context for the small dictionary: sentences with the word marked, near and opposite
+// words.
+inline QByteArray SmallContext() {
+    return Gb(";例句\r\n"
+              "abandon#We {abandoned} the old car.|{Abandon} ship!|She danced with {abandon}.#give "
+              "up#\r\n"
+              "able#She was {able} to swim.|{able} to come#capable#unable\r\n"
+              "apple#She ate an {apple} & a pear.|{apples} and pears#fruit#\r\n");
+}
+
 // The small dictionary and its information with a misspelt headword, "computor", which the
 // information leads to the word meant.
 inline void WriteLookupFilesWithMisspelling(const TempProgramFolder& folder) {
@@ -67,6 +77,12 @@ inline void WriteSmallLookupFiles(const TempProgramFolder& folder) {
 inline void WriteSmallLookupFilesWithInfo(const TempProgramFolder& folder) {
     WriteSmallLookupFiles(folder);
     folder.Write("Dicts/All_info.idx", SmallInfo());
+}
+
+// And Dicts/All_ex.idx.
+inline void WriteSmallLookupFilesWithContext(const TempProgramFolder& folder) {
+    WriteSmallLookupFilesWithInfo(folder);
+    folder.Write("Dicts/All_ex.idx", SmallContext());
 }
 
 // A program folder with the small lookup files (and the word information when asked), loaded.

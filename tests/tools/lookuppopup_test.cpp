@@ -1,6 +1,7 @@
 // The selection lookup's pop-up over the small dictionary, and its hot key: what a selected text
 // shows, where, the buttons, Esc and the pointer leaving; the key's registration.
 
+#include "boldtext.h"
 #include "core/appstate.h"
 #include "lookupfixture.h"
 #include "skin/ui/buttonxp.h"
@@ -102,6 +103,17 @@ private slots:
         QVERIFY(Popup()->ShowFor("zoo", QPoint(0, 0)));
         QVERIFY(popup_->geometry().contains(QPoint(0, 0)) || popup_->x() >= 0);
         QCOMPARE(popup_->WordLabel()->text(), QStringLiteral("zoo"));
+    }
+
+    // Below the entry: the near words and the sentences that use the word, the word in bold.
+    void showsSentencesWithTheWordMarked() {
+        WriteSmallLookupFilesWithContext(user_->folder);
+        QVERIFY(Popup()->ShowFor("apples", QPoint(300, 240)));
+        QVERIFY2(Explanation().endsWith(u"近义词：fruit\n例句：\n· She ate an apple & a pear.\n"
+                                        "· apples and pears"_qs),
+                 qPrintable(Explanation()));
+        QCOMPARE(BoldWords(popup_->ExplanationText()), (QStringList{"apples", "apple", "apples"}));
+        SaveGrab(popup_, "lookup-popup-sentences.png");
     }
 
     void answersWhatIsNoEntry() {

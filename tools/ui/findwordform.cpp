@@ -85,7 +85,7 @@ FindWordForm::FindWordForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     explanationText_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     explanationText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    PlaceLabel(client, "Label5", QStringLiteral("词形、标签和短语："), {12, 286, 476, 20});
+    PlaceLabel(client, "Label5", QStringLiteral("词形、标签、短语和例句："), {12, 286, 476, 20});
     infoText_ = new QTextBrowser(client);
     infoText_->setObjectName(QStringLiteral("InfoText"));
     infoText_->setGeometry(12, 308, 476, 88);
