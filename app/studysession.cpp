@@ -9,10 +9,19 @@
 #include "platform/textfile.h"
 #include "wordlist/mydict.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 
 namespace lexarion {
+
+namespace {
+
+// A study log read for longer than this at log-in is told as the reading goes on.
+constexpr qint64 StudyLogProgressAfterMs = 300;
+
+} // namespace
 
 // Hands each study event to the memory and then to the listener that was there before.
 class StudySession::Relay : public StudyEventReporter {
@@ -51,8 +60,16 @@ void StudySession::Load() {
     if (memory_)
         return;
     const QString logPath = UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    QElapsedTimer reading;
+    reading.start();
+    const auto progress = [this, &reading](qint64 read, qint64 size) {
+        if (!showReading_ || reading.elapsed() < StudyLogProgressAfterMs)
+            return;
+        showReading_(StudyLogReadingText(read, size));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     memory_ = std::make_unique<StudyMemory>(logPath, MyDictPath(app_), ReadMemorySettings(app_),
-                                            app_.Now());
+                                            app_.Now(), progress);
     relay_ = std::make_unique<Relay>(*memory_, app_.studyEvents);
     app_.studyEvents = relay_.get();
     app_.studyMemory = memory_.get();

@@ -36,6 +36,11 @@ public:
     // Where the due count is shown ("今日待复习 N 个单词" and what comes next); it is shown at
     // once when the memory is loaded and again whenever it changes.
     void SetDueShown(std::function<void(const QString& text)> show) { showDue_ = std::move(show); }
+    // Where a long reading of the log in Load is told ("正在读取学习记录……42%"), once it has gone
+    // on for a moment; drawn at once, the program answering nothing else meanwhile.
+    void SetReadingShown(std::function<void(const QString& text)> show) {
+        showReading_ = std::move(show);
+    }
     // Shows the due count now and waits for its next change by itself.
     void ShowDueCount();
 
@@ -48,6 +53,7 @@ private:
 
     AppState& app_;
     std::function<bool()> ending_;
+    std::function<void(const QString& text)> showReading_;
     std::unique_ptr<StudyMemory> memory_;
     std::unique_ptr<Relay> relay_;
     std::function<void(const QString&)> showDue_;

@@ -1,14 +1,16 @@
-// The statistics window over a learner of years: a study log of 100,000 reviews of 10,000 words
-// over two years. Timed: the sums over the log alone; the window's data as it opens (the log and
-// every word list of the program folder: the shipped lists when the build has converted them,
-// else eight generated lists of 4,000 words); and the whole opening, from the command to the
-// window painted once, on the offscreen platform; with LEXARION_BENCH_LARGE_LOG, the opening over
-// a log of a gigabyte.
+// The statistics window over a learner of years: a study log of 100,000 (and of 1,000,000) reviews
+// of 10,000 words over two years. Timed: the sums over the log alone; the window's data read from
+// the log as it is without a log-in (the log and every word list of the program folder: the
+// shipped lists when the build has converted them, else eight generated lists of 4,000 words);
+// and the whole opening of a logged-in user, whose sums the program keeps, from the command to
+// the window painted once, on the offscreen platform; with LEXARION_BENCH_LARGE_LOG, the opening
+// over a log of a gigabyte.
 
 #include "bench/largelog.h"
 #include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memory/studymemory.h"
 #include "memory/studystats.h"
 #include "memory/ui/statsform.h"
 
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <unistd.h>
 
 using namespace lexarion;
@@ -26,6 +29,7 @@ using namespace lexarion;
 namespace {
 
 constexpr int Reviews = 100'000;
+constexpr int ManyReviews = 1'000'000;
 constexpr int Words = 10'000;
 const QString ShippedFolder = QStringLiteral(LEXARION_PROGRAM_FOLDER);
 const QTimeZone Shanghai("Asia/Shanghai");
@@ -36,11 +40,11 @@ QString WordOf(int i) {
 }
 
 // Reviews in the evenings of two years, most days studied; a tenth of them typing tests.
-QByteArray MakeLog() {
+QByteArray MakeLog(int reviews) {
     QRandomGenerator rng(30);
     QByteArray log = QByteArray(StudyLogHeader) + '\n';
     const QDateTime start = Now.addDays(-730);
-    for (int i = 0; i < Reviews; ++i) {
+    for (int i = 0; i < reviews; ++i) {
         StudyLogEntry entry;
         const bool typing = rng.bounded(10) == 0;
         entry.kind = typing ? StudyEventKind::TypedRight : StudyEventKind::Graded;
@@ -48,7 +52,7 @@ QByteArray MakeLog() {
         entry.word = WordOf(int(rng.bounded(Words)));
         entry.list = QStringLiteral("cet-4.wsl");
         entry.answerMilliseconds = rng.bounded(800, 9000);
-        const QDateTime time = start.addSecs(qint64(i) * 730 * 86'400 / Reviews);
+        const QDateTime time = start.addSecs(qint64(i) * 730 * 86'400 / reviews);
         entry.utcMilliseconds = time.toMSecsSinceEpoch();
         entry.offsetSeconds = time.offsetFromUtc();
         log += FormatStudyLogLine(entry);
@@ -57,10 +61,10 @@ QByteArray MakeLog() {
 }
 
 struct BenchFolder : lexarion::bench::BenchProgramFolder {
-    BenchFolder() : BenchProgramFolder(ShippedFolder) {
+    explicit BenchFolder(int reviews) : BenchProgramFolder(ShippedFolder) {
         QFile log(dir.filePath(QStringLiteral("users/Bench/studylog.txt")));
         log.open(QIODevice::WriteOnly);
-        log.write(MakeLog());
+        log.write(MakeLog(reviews));
         log.close();
         const QString shipped = ShippedFolder + QStringLiteral("/Dicts");
         const QStringList lists =
@@ -81,23 +85,35 @@ struct BenchFolder : lexarion::bench::BenchProgramFolder {
     }
 };
 
-BenchFolder& Folder() {
-    static BenchFolder folder;
-    return folder;
+// The program folder, the program state and the study memory of a user with `reviews` reviews,
+// logged in: made once for each size.
+struct LoggedIn {
+    explicit LoggedIn(int reviews)
+        : folder(reviews), app(lexarion::bench::MakeBenchApp(folder.dir.path())) {
+        app.SetClock([] { return Now; });
+        SettingsBatch(app).Set(setting::ShowAsGroup, true).Set(setting::GroupSize, 20).Write();
+        memory = std::make_unique<StudyMemory>(
+            folder.dir.filePath(QStringLiteral("users/Bench/studylog.txt")),
+            folder.dir.filePath(QStringLiteral("users/Bench/MyDict.wsl")), ReadMemorySettings(app),
+            Now);
+        app.studyEvents = memory.get();
+        app.studyMemory = memory.get();
+    }
+    BenchFolder folder;
+    AppState app;
+    std::unique_ptr<StudyMemory> memory;
+};
+
+LoggedIn& User(int reviews) {
+    static LoggedIn hundredThousand(Reviews);
+    if (reviews == Reviews)
+        return hundredThousand;
+    static LoggedIn million(ManyReviews);
+    return million;
 }
 
-AppState& App() {
-    static AppState app = [] {
-        AppState made = lexarion::bench::MakeBenchApp(Folder().dir.path());
-        made.SetClock([] { return Now; });
-        return made;
-    }();
-    static const bool grouped = [] {
-        SettingsBatch(app).Set(setting::ShowAsGroup, true).Set(setting::GroupSize, 20).Write();
-        return true;
-    }();
-    (void)grouped;
-    return app;
+BenchFolder& Folder() {
+    return User(Reviews).folder;
 }
 
 void SumLog(benchmark::State& state) {
@@ -112,9 +128,12 @@ void SumLog(benchmark::State& state) {
 }
 BENCHMARK(SumLog)->Unit(benchmark::kMillisecond);
 
+// The window's data without a log-in: the log read and summed, every list decoded.
 void WindowData(benchmark::State& state) {
-    AppState& app = App();
-    const QString path = Folder().dir.filePath(QStringLiteral("users/Bench/studylog.txt"));
+    LoggedIn& user = User(int(state.range(0)));
+    const QString path = user.folder.dir.filePath(QStringLiteral("users/Bench/studylog.txt"));
+    AppState app = lexarion::bench::MakeBenchApp(user.folder.dir.path());
+    app.SetClock([] { return Now; });
     size_t lists = 0;
     for (auto _ : state) {
         const StatsInput input = StatsInputOf(app);
@@ -124,21 +143,23 @@ void WindowData(benchmark::State& state) {
     }
     state.counters["lists"] = double(lists);
 }
-BENCHMARK(WindowData)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowData)->Arg(Reviews)->Arg(ManyReviews)->Unit(benchmark::kMillisecond);
 
+// The window of a logged-in user opened, from the command to the window painted once.
 void OpenWindow(benchmark::State& state) {
-    AppState& app = App();
+    AppState& app = User(int(state.range(0))).app;
     for (auto _ : state) {
         QPointer<StatsForm> form;
         ShowStatsForm(app, nullptr, nullptr, form);
         const QPixmap painted = form->grab();
         benchmark::DoNotOptimize(painted.width());
+        state.counters["reviews"] = form->Stats().totalReviews;
         state.PauseTiming();
         delete form;
         state.ResumeTiming();
     }
 }
-BENCHMARK(OpenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenWindow)->Arg(Reviews)->Arg(ManyReviews)->Unit(benchmark::kMillisecond);
 
 // The window opened over a log of a gigabyte (LEXARION_BENCH_LARGE_LOG, bench/largelog.h), from
 // the command to the figures drawn.

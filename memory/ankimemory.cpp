@@ -36,25 +36,25 @@ QHash<QString, AnkiMemoryState> AnkiMemoryStatesFromLog(const QString& logPath,
                                                         const MemorySettings& settings,
                                                         const QList<ListEntry>& entries,
                                                         const QDateTime& now) {
-    // The log replayed as at log-in, each review's rating and intervals kept for Anki's review
-    // log.
+    // The log replayed as at log-in (read as a stream), each review's rating and intervals kept
+    // for Anki's review log.
     MemoryModel model(settings);
     QHash<QString, QList<AnkiReview>> history;
-    for (const StudyLogEntry& entry : ReadStudyLog(logPath).entries) {
+    ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
         const int rating = model.ReviewRating(entry);
         const WordMemory* before = rating ? model.Find(entry.word) : nullptr;
         const int lastInterval =
             before && before->reviewed ? before->dueDay - before->lastReviewDay : 0;
         model.Apply(entry);
         if (!rating)
-            continue;
+            return;
         const WordMemory* after = model.Find(entry.word);
         if (!after)
-            continue;
+            return;
         history[MemoryModel::Key(entry.word)].append(
             AnkiReview{entry.utcMilliseconds, rating, after->dueDay - after->lastReviewDay,
                        lastInterval, entry.answerMilliseconds});
-    }
+    });
     QHash<QString, AnkiMemoryState> states = AnkiMemoryStates(model, entries, now);
     for (auto it = states.begin(); it != states.end(); ++it)
         it->history = history.value(MemoryModel::Key(it.key()));

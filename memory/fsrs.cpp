@@ -3,7 +3,10 @@
 #include "memory/fsrsformulas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace lexarion::fsrs {
 
@@ -11,6 +14,27 @@ namespace {
 
 int Grade(Rating rating) {
     return static_cast<int>(rating);
+}
+
+// The constants of the weights `w`, worked out again only when the weights change: a replay
+// asks with the same weights review after review.
+const formula::Constants<double>& ConstantsFor(const formula::Weights<double>& w) {
+    thread_local formula::Weights<double> kept{};
+    thread_local std::optional<formula::Constants<double>> constants;
+    if (!constants || std::memcmp(kept.data(), w.data(), sizeof kept) != 0) {
+        kept = w;
+        constants = formula::ConstantsOf(w);
+    }
+    return *constants;
+}
+
+// pow(retention, 1 / decay), kept for the last retention and decay asked for.
+double RetentionPower(double retention, double decay) {
+    thread_local std::optional<std::array<double, 3>> kept;
+    if (!kept || std::memcmp(&(*kept)[0], &retention, sizeof retention) != 0 ||
+        std::memcmp(&(*kept)[1], &decay, sizeof decay) != 0)
+        kept = std::array<double, 3>{retention, decay, std::pow(retention, 1.0 / decay)};
+    return (*kept)[2];
 }
 
 } // namespace
@@ -32,19 +56,18 @@ MemoryState NextState(const MemoryState& state, double elapsedDays, Rating ratin
                       const Parameters& p) {
     const formula::State<double> s =
         formula::NextState(formula::State<double>{state.stability, state.difficulty}, elapsedDays,
-                           Grade(rating), p.w, formula::ConstantsOf(p.w));
+                           Grade(rating), p.w, ConstantsFor(p.w));
     return {s.stability, s.difficulty};
 }
 
 double Retrievability(double elapsedDays, double stability, const Parameters& p) {
     // The forgetting curve needs only the decay and its factor.
-    const formula::Constants<double> c{formula::Decay(p.w), formula::Factor(p.w), 0.0, 0.0, 0.0};
-    return formula::Retrievability(elapsedDays, stability, c);
+    return formula::Retrievability(elapsedDays, stability, ConstantsFor(p.w));
 }
 
 int NextIntervalDays(double stability, const Parameters& p) {
-    const double days = stability / formula::Factor(p.w) *
-                        (std::pow(p.desiredRetention, 1.0 / formula::Decay(p.w)) - 1.0);
+    const formula::Constants<double>& c = ConstantsFor(p.w);
+    const double days = stability / c.factor * (RetentionPower(p.desiredRetention, c.decay) - 1.0);
     const double rounded = std::floor(days + 0.5);
     return static_cast<int>(std::clamp(rounded, 1.0, double(std::max(p.maximumIntervalDays, 1))));
 }

@@ -47,10 +47,19 @@ const WordMemory* MemoryModel::Find(QStringView word) const {
     return found == index_.cend() ? nullptr : &words_[size_t(*found)];
 }
 
+const WordMemory* MemoryModel::FindSpelled(const QString& word) const {
+    const std::optional<int> found = Lookup(word);
+    return found ? &words_[size_t(*found)] : nullptr;
+}
+
 std::optional<int> MemoryModel::Lookup(const QString& word) const {
+    if (const int* looked = looked_.Find(word))
+        return *looked;
     // Most events spell a word as before: no case folding for those.
-    if (const auto spelled = spellings_.constFind(word); spelled != spellings_.cend())
+    if (const auto spelled = spellings_.constFind(word); spelled != spellings_.cend()) {
+        looked_.Keep(word, *spelled);
         return *spelled;
+    }
     if (const auto found = index_.constFind(Key(word)); found != index_.cend())
         return *found;
     return std::nullopt;
@@ -130,7 +139,7 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
 
 void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {
     const int day = StudyDay(utc, offsetSeconds, settings_.dayStartHour);
-    const Outcome outcome = Outcomes(memory, day)[size_t(int(rating) - 1)];
+    const Outcome outcome = Outcomes(memory, day, int(rating))[size_t(int(rating) - 1)];
     if (!memory.reviewed) {
         memory.firstReviewDay = day;
         memory.learntFromBook = memory.inBook && !memory.removed;
@@ -230,14 +239,15 @@ int MemoryModel::ScheduledDays(double stability, const std::array<double, 2>& be
     return previous > 0 ? std::max(days, previous + 1) : days;
 }
 
-std::array<MemoryModel::Outcome, 4> MemoryModel::Outcomes(const WordMemory& memory, int day) const {
+std::array<MemoryModel::Outcome, 4> MemoryModel::Outcomes(const WordMemory& memory, int day,
+                                                          int count) const {
     std::array<Outcome, 4> outcomes;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < count; ++i)
         outcomes[size_t(i)] = OutcomeOf(memory, fsrs::Rating(i + 1), day);
     // Hard, Good and Easy, where they make the word known, bring it back at least a day later
     // than the grade below, as FSRS's reference schedulers order their intervals.
     std::array<double, 2> below{};
-    for (size_t i = 1; i < 4; ++i) {
+    for (size_t i = 1; i < size_t(count); ++i) {
         Outcome& outcome = outcomes[i];
         if (outcome.phase != MemoryPhase::Review)
             continue;

@@ -121,6 +121,9 @@ public:
 
     static QString Key(QStringView word);
     const WordMemory* Find(QStringView word) const;
+    // The same for a word spelled as an event spelled it, found without case folding when it
+    // was spelled so before.
+    const WordMemory* FindSpelled(const QString& word) const;
     int Size() const { return int(words_.size()); }
     const WordMemory& At(int index) const { return words_[size_t(index)]; }
 
@@ -179,7 +182,8 @@ private:
     void Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds);
     void ComputeDueDays();
     bool IsDue(const WordMemory& memory, int today, qint64 nowUtc) const;
-    std::array<Outcome, 4> Outcomes(const WordMemory& memory, int day) const;
+    // The outcomes of the first `count` ratings (each needs only those of the ratings below it).
+    std::array<Outcome, 4> Outcomes(const WordMemory& memory, int day, int count = 4) const;
     Outcome OutcomeOf(const WordMemory& memory, fsrs::Rating rating, int day) const;
     int ScheduledDays(double stability, const std::array<double, 2>& below) const;
     bool IsNew(const WordMemory& memory) const;
@@ -190,6 +194,8 @@ private:
     QHash<QString, int> index_;
     // Every spelling met, to its word's place.
     QHash<QString, int> spellings_;
+    // The places of the spellings last looked up, by the strings themselves.
+    mutable SameTextCache<int> looked_;
     TypingTrial trial_;
     qint64 bookCounter_ = 0;
 };

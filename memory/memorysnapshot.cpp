@@ -54,6 +54,7 @@ public:
         return qFromLittleEndian<T>(bytes_.data() + pos_ - qsizetype(sizeof(T)));
     }
     double Real() { return std::bit_cast<double>(Number<quint64>()); }
+    void Fail() { ok_ = false; }
     QByteArrayView Bytes() {
         const quint32 size = Number<quint32>();
         if (!Take(size))
@@ -150,6 +151,8 @@ public:
     }
 
     qint64 Lines() const { return lines_; }
+    // Lines counted without their words (too long to be events).
+    void AddLines(qint64 lines) { lines_ += lines; }
     // The lines naming the word of `key` (one of those given); -1 for another.
     qint64 Namings(quint64 key) { return Place(key).count; }
 
@@ -171,17 +174,31 @@ private:
     qint64 lines_ = 0;
 };
 
-// True when `words`, `carry` and `skippedLines` could be what a replay of `log` left.
-bool CouldComeFrom(const std::vector<WordMemory>& words, const MemoryModel::ReplayCarry& carry,
-                   int skippedLines, QByteArrayView log) {
+// What a snapshot claims, read from its file.
+struct Claims {
+    quint64 covered = 0;
+    quint64 coveredHash = 0;
+    int skippedLines = 0;
+    MemoryModel::ReplayCarry carry;
+    std::vector<WordMemory> words;
+    StudySums sums;
+};
+
+// The keys' hashes of the words claimed.
+std::vector<quint64> KeysOf(const std::vector<WordMemory>& words) {
     std::vector<quint64> keys;
     keys.reserve(words.size());
     for (const WordMemory& memory : words)
         keys.push_back(KeyHash(memory.word.toUtf8()));
-    LogCensus census(keys);
-    census.Count(log);
+    return keys;
+}
+
+// True when the claims could be what a replay of the lines `census` counted left.
+bool CouldComeFrom(const Claims& claims, const std::vector<quint64>& keys, LogCensus& census) {
+    const std::vector<WordMemory>& words = claims.words;
+    const MemoryModel::ReplayCarry& carry = claims.carry;
     const qint64 lines = census.Lines();
-    if (skippedLines < 0 || skippedLines > lines || carry.bookCounter < 0 ||
+    if (claims.skippedLines < 0 || claims.skippedLines > lines || carry.bookCounter < 0 ||
         carry.bookCounter > lines || qint64(words.size()) > lines)
         return false;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -194,7 +211,200 @@ bool CouldComeFrom(const std::vector<WordMemory>& words, const MemoryModel::Repl
             (memory.reviewed && memory.firstReviewDay > memory.lastReviewDay))
             return false;
     }
-    return true;
+    // The sums: no more events, reviews or words than lines, and each figure within its whole.
+    const StudySums& sums = claims.sums;
+    qint64 events = 0;
+    qint64 reviews = 0;
+    for (const auto& [day, figures] : sums.days) {
+        const DayFigures& f = figures.figures;
+        if (f.events <= 0 || f.milliseconds < 0 ||
+            std::ranges::any_of(f.reviews, [](int n) { return n < 0; }) || f.Reviews() > f.events ||
+            figures.words < 0 || figures.words > f.Reviews() || figures.newWords < 0 ||
+            figures.newWords > f.Reviews() || figures.recalled < 0 ||
+            figures.recalled > f.Reviews())
+            return false;
+        events += f.events;
+        reviews += f.Reviews();
+    }
+    qint64 givenUp = 0;
+    for (const auto& given : sums.givenUp)
+        givenUp += given.second;
+    return events <= lines && reviews == sums.totalReviews && qint64(sums.met.size()) <= lines &&
+           sums.typingTests >= 0 && sums.typingTests <= lines && sums.firstTryRight >= 0 &&
+           sums.firstTryRight <= sums.typingTests && sums.gaveUp >= 0 && givenUp == sums.gaveUp &&
+           sums.gaveUp <= lines && sums.futureEvents >= 0 && sums.futureEvents <= events;
+}
+
+void WriteSums(Writer& writer, const StudySums& sums) {
+    writer.Number(qint32(sums.totalReviews));
+    writer.Number(qint32(sums.typingTests));
+    writer.Number(qint32(sums.firstTryRight));
+    writer.Number(qint32(sums.gaveUp));
+    writer.Number(quint8(sums.trialGaveUp));
+    writer.Number(qint32(sums.lastDay));
+    writer.Number(qint32(sums.futureEvents));
+    writer.Number(qint32(sums.latestFuture));
+    writer.Number(qint64(sums.earliestFutureUtc));
+    writer.Number(qint64(sums.latestPastUtc));
+    writer.Number(quint32(sums.days.size()));
+    for (const auto& [day, figures] : sums.days) {
+        writer.Number(qint32(day));
+        for (const int reviews : figures.figures.reviews)
+            writer.Number(qint32(reviews));
+        writer.Number(qint32(figures.figures.events));
+        writer.Number(qint64(figures.figures.milliseconds));
+        writer.Number(qint32(figures.words));
+        writer.Number(qint32(figures.newWords));
+        writer.Number(qint32(figures.recalled));
+        const RetentionFigures& r = figures.retention;
+        for (const int n : {r.young, r.youngRecalled, r.mature, r.matureRecalled})
+            writer.Number(qint32(n));
+    }
+    writer.Number(quint32(sums.met.size()));
+    for (const QString& key : sums.met)
+        writer.Text(key);
+    writer.Number(quint32(sums.givenUp.size()));
+    for (auto it = sums.givenUp.cbegin(); it != sums.givenUp.cend(); ++it) {
+        writer.Text(it.key());
+        writer.Text(it.value().first);
+        writer.Number(qint32(it.value().second));
+    }
+}
+
+// The fewest bytes a day takes, and a word met or given up.
+constexpr qsizetype SmallestDay = 4 + 4 * 4 + 4 + 8 + 3 * 4 + 4 * 4;
+constexpr qsizetype SmallestText = 4;
+
+void ReadSums(Reader& reader, StudySums& sums) {
+    sums.totalReviews = reader.Number<qint32>();
+    sums.typingTests = reader.Number<qint32>();
+    sums.firstTryRight = reader.Number<qint32>();
+    sums.gaveUp = reader.Number<qint32>();
+    sums.trialGaveUp = reader.Number<quint8>() != 0;
+    sums.lastDay = reader.Number<qint32>();
+    sums.futureEvents = reader.Number<qint32>();
+    sums.latestFuture = reader.Number<qint32>();
+    sums.earliestFutureUtc = reader.Number<qint64>();
+    sums.latestPastUtc = reader.Number<qint64>();
+    const quint32 days = reader.Number<quint32>();
+    for (quint32 i = 0; i < days && reader.Ok() && reader.Left() >= SmallestDay; ++i) {
+        const int day = reader.Number<qint32>();
+        StudySums::DaySums figures;
+        for (int& reviews : figures.figures.reviews)
+            reviews = reader.Number<qint32>();
+        figures.figures.events = reader.Number<qint32>();
+        figures.figures.milliseconds = reader.Number<qint64>();
+        figures.words = reader.Number<qint32>();
+        figures.newWords = reader.Number<qint32>();
+        figures.recalled = reader.Number<qint32>();
+        RetentionFigures& r = figures.retention;
+        for (int* n : {&r.young, &r.youngRecalled, &r.mature, &r.matureRecalled})
+            *n = reader.Number<qint32>();
+        if (!sums.days.emplace(day, figures).second)
+            return reader.Fail(); // a day twice
+    }
+    if (sums.days.size() != days)
+        return reader.Fail();
+    const quint32 met = reader.Number<quint32>();
+    if (met > reader.Left() / SmallestText)
+        return reader.Fail();
+    sums.met.reserve(qsizetype(met));
+    for (quint32 i = 0; i < met && reader.Ok(); ++i)
+        sums.met.insert(QString::fromUtf8(reader.Bytes()));
+    const quint32 givenUp = reader.Number<quint32>();
+    if (givenUp > reader.Left() / (2 * SmallestText + 4))
+        return reader.Fail();
+    for (quint32 i = 0; i < givenUp && reader.Ok(); ++i) {
+        const QString key = QString::fromUtf8(reader.Bytes());
+        const QString word = QString::fromUtf8(reader.Bytes());
+        const int count = reader.Number<qint32>();
+        if (count <= 0)
+            return reader.Fail();
+        sums.givenUp.insert(key, {word, count});
+    }
+    if (reader.Ok() && (qsizetype(sums.met.size()) != qsizetype(met) ||
+                        qsizetype(sums.givenUp.size()) != qsizetype(givenUp)))
+        reader.Fail(); // a word twice
+}
+
+// What the file `bytes` claims, when it is whole and unchanged, of this format and Qt version,
+// and replayed with the day-start hour and weights of `settings`. Nothing otherwise.
+std::optional<Claims> ReadClaims(QByteArrayView bytes, const MemorySettings& settings) {
+    const QByteArray header = Header();
+    if (!bytes.startsWith(header) || bytes.size() < header.size() + 8)
+        return std::nullopt;
+    const QByteArrayView body = bytes.chopped(8);
+    if (qFromLittleEndian<quint64>(bytes.data() + body.size()) != Xxh64(body))
+        return std::nullopt;
+
+    Reader reader(body.sliced(header.size()));
+    if (reader.Bytes() != QByteArrayView(qVersion()))
+        return std::nullopt;
+    Claims claims;
+    claims.covered = reader.Number<quint64>();
+    claims.coveredHash = reader.Number<quint64>();
+    if (reader.Number<qint32>() != settings.dayStartHour)
+        return std::nullopt;
+    for (const double w : settings.parameters.w) {
+        if (std::bit_cast<quint64>(reader.Real()) != std::bit_cast<quint64>(w))
+            return std::nullopt;
+    }
+
+    claims.skippedLines = reader.Number<qint32>();
+    MemoryModel::ReplayCarry& carry = claims.carry;
+    carry.trialIndex = reader.Number<qint32>();
+    carry.trialLastUtc = reader.Number<qint64>();
+    carry.bookCounter = reader.Number<qint64>();
+    const quint32 count = reader.Number<quint32>();
+    // No more room is made than the file can fill.
+    std::vector<WordMemory>& words = claims.words;
+    words.reserve(std::min<size_t>(count, size_t(reader.Left() / SmallestWord)));
+    RepeatedTextDecoder lists;
+    for (quint32 i = 0; i < count && reader.Ok(); ++i) {
+        WordMemory memory;
+        memory.word = QString::fromUtf8(reader.Bytes());
+        memory.list = lists.Decode(reader.Bytes());
+        const quint8 flags = reader.Number<quint8>();
+        memory.reviewed = flags & Reviewed;
+        memory.inBook = flags & InBook;
+        memory.learntFromBook = flags & LearntFromBook;
+        memory.removed = flags & Removed;
+        memory.state.stability = reader.Real();
+        memory.state.difficulty = reader.Real();
+        memory.lastReviewUtc = reader.Number<qint64>();
+        memory.lastReviewDay = reader.Number<qint32>();
+        memory.firstReviewDay = reader.Number<qint32>();
+        memory.reviews = reader.Number<qint32>();
+        memory.lapses = reader.Number<qint32>();
+        memory.bookOrder = reader.Number<qint64>();
+        memory.phase = MemoryPhase(reader.Number<quint8>());
+        memory.step = reader.Number<qint32>();
+        memory.dueUtc = reader.Number<qint64>();
+        for (double& below : memory.belowStability)
+            below = reader.Real();
+        words.push_back(std::move(memory));
+    }
+    claims.sums.dayStartHour = settings.dayStartHour;
+    ReadSums(reader, claims.sums);
+    if (!reader.Ok() || !reader.AtEnd())
+        return std::nullopt;
+    return claims;
+}
+
+// The snapshot of `claims` once the log's bytes they stand for are checked: `census` counted
+// them and `hashed` hashed them. A snapshot made or changed by hand is whole and unchanged to
+// its check all the same: what it claims must be what those bytes of the log could give.
+std::optional<MemorySnapshot> Trusted(Claims claims, const std::vector<quint64>& keys,
+                                      LogCensus& census, const Xxh64Stream& hashed,
+                                      const MemorySettings& settings) {
+    if (hashed.Value() != claims.coveredHash || !CouldComeFrom(claims, keys, census))
+        return std::nullopt;
+    std::optional<MemoryModel> model =
+        MemoryModel::Restore(settings, std::move(claims.words), claims.carry);
+    if (!model)
+        return std::nullopt;
+    return MemorySnapshot{std::move(*model), std::move(claims.sums), qsizetype(claims.covered),
+                          claims.skippedLines, hashed};
 }
 
 } // namespace
@@ -203,13 +413,13 @@ QString MemorySnapshotPath(const QString& logPath) {
     return QFileInfo(logPath).dir().filePath(QString::fromUtf16(MemorySnapshotFileName));
 }
 
-QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
-                                qsizetype coveredBytes, int skippedLines) {
+QByteArray FormatMemorySnapshot(const MemoryModel& model, const StudySums& sums,
+                                qsizetype coveredBytes, quint64 coveredHash, int skippedLines) {
     QByteArray out = Header();
     Writer writer(out);
     writer.Text(QString::fromLatin1(qVersion()));
     writer.Number(quint64(coveredBytes));
-    writer.Number(Xxh64(log.first(coveredBytes)));
+    writer.Number(coveredHash);
     const MemorySettings& settings = model.Settings();
     writer.Number(qint32(settings.dayStartHour));
     for (const double w : settings.parameters.w)
@@ -241,84 +451,35 @@ QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
         for (const double below : memory.belowStability)
             writer.Real(below);
     }
+    WriteSums(writer, sums);
     writer.Number(Xxh64(out));
     return out;
 }
 
-std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArrayView log,
-                                                  const MemorySettings& settings) {
-    const QByteArray header = Header();
-    if (!bytes.startsWith(header) || bytes.size() < header.size() + 8)
-        return std::nullopt;
-    const QByteArrayView body = bytes.chopped(8);
-    if (qFromLittleEndian<quint64>(bytes.data() + body.size()) != Xxh64(body))
-        return std::nullopt;
-
-    Reader reader(body.sliced(header.size()));
-    if (reader.Bytes() != QByteArrayView(qVersion()))
-        return std::nullopt;
-    const quint64 covered = reader.Number<quint64>();
-    const quint64 coveredHash = reader.Number<quint64>();
-    // The log still begins with the bytes replayed: not shortened, replaced or set aside.
-    if (!reader.Ok() || covered > quint64(log.size()) ||
-        (covered > 0 && log[qsizetype(covered) - 1] != '\n') ||
-        Xxh64(log.first(qsizetype(covered))) != coveredHash)
-        return std::nullopt;
-    if (reader.Number<qint32>() != settings.dayStartHour)
-        return std::nullopt;
-    for (const double w : settings.parameters.w) {
-        if (std::bit_cast<quint64>(reader.Real()) != std::bit_cast<quint64>(w))
-            return std::nullopt;
-    }
-
-    const int skippedLines = reader.Number<qint32>();
-    MemoryModel::ReplayCarry carry;
-    carry.trialIndex = reader.Number<qint32>();
-    carry.trialLastUtc = reader.Number<qint64>();
-    carry.bookCounter = reader.Number<qint64>();
-    const quint32 count = reader.Number<quint32>();
-    // No more room is made than the file can fill.
-    std::vector<WordMemory> words;
-    words.reserve(std::min<size_t>(count, size_t(reader.Left() / SmallestWord)));
-    RepeatedTextDecoder lists;
-    for (quint32 i = 0; i < count && reader.Ok(); ++i) {
-        WordMemory memory;
-        memory.word = QString::fromUtf8(reader.Bytes());
-        memory.list = lists.Decode(reader.Bytes());
-        const quint8 flags = reader.Number<quint8>();
-        memory.reviewed = flags & Reviewed;
-        memory.inBook = flags & InBook;
-        memory.learntFromBook = flags & LearntFromBook;
-        memory.removed = flags & Removed;
-        memory.state.stability = reader.Real();
-        memory.state.difficulty = reader.Real();
-        memory.lastReviewUtc = reader.Number<qint64>();
-        memory.lastReviewDay = reader.Number<qint32>();
-        memory.firstReviewDay = reader.Number<qint32>();
-        memory.reviews = reader.Number<qint32>();
-        memory.lapses = reader.Number<qint32>();
-        memory.bookOrder = reader.Number<qint64>();
-        memory.phase = MemoryPhase(reader.Number<quint8>());
-        memory.step = reader.Number<qint32>();
-        memory.dueUtc = reader.Number<qint64>();
-        for (double& below : memory.belowStability)
-            below = reader.Real();
-        words.push_back(std::move(memory));
-    }
-    if (!reader.Ok() || !reader.AtEnd())
-        return std::nullopt;
-    // A snapshot made or changed by hand is whole and unchanged to its check all the same: what
-    // it claims must be what those bytes of the log could give.
-    if (!CouldComeFrom(words, carry, skippedLines, log.first(qsizetype(covered))))
-        return std::nullopt;
-    std::optional<MemoryModel> model = MemoryModel::Restore(settings, std::move(words), carry);
-    if (!model)
-        return std::nullopt;
-    return MemorySnapshot{std::move(*model), qsizetype(covered), skippedLines};
+QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
+                                qsizetype coveredBytes, int skippedLines) {
+    return FormatMemorySnapshot(model, StudySums(model.Settings().dayStartHour), coveredBytes,
+                                Xxh64(log.first(coveredBytes)), skippedLines);
 }
 
-std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
-                                                 const MemorySettings& settings) {
+std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArrayView log,
+                                                  const MemorySettings& settings) {
+    std::optional<Claims> claims = ReadClaims(bytes, settings);
+    // The log still begins with the bytes replayed: not shortened, replaced or set aside.
+    if (!claims || claims->covered > quint64(log.size()) ||
+        (claims->covered > 0 && log[qsizetype(claims->covered) - 1] != '\n'))
+        return std::nullopt;
+    const QByteArrayView covered = log.first(qsizetype(claims->covered));
+    const std::vector<quint64> keys = KeysOf(claims->words);
+    LogCensus census(keys);
+    census.Count(covered);
+    Xxh64Stream hashed;
+    hashed.Add(covered);
+    return Trusted(std::move(*claims), keys, census, hashed, settings);
+}
+
+std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, StudyLogStream& log,
+                                                 const MemorySettings& settings, qint64 nowUtc) {
     const QString path = MemorySnapshotPath(logPath);
     // Like the log, the snapshot is not read through a link out of the user's folder; the link
     // goes (what it leads to stays as it is), so that the next snapshot is a file of the folder.
@@ -328,18 +489,39 @@ std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteAr
     }
     const LimitedRead read = ReadFileBytes(path, LargestSnapshot);
     std::optional<MemorySnapshot> snapshot;
-    if (read.bytes)
-        snapshot = ParseMemorySnapshot(*read.bytes, log, settings);
+    if (read.bytes) {
+        std::optional<Claims> claims = ReadClaims(*read.bytes, settings);
+        // Sums that took an event for past or future which no longer is are summed again.
+        if (claims && claims->covered <= quint64(log.Size()) && claims->sums.HoldAt(nowUtc)) {
+            const std::vector<quint64> keys = KeysOf(claims->words);
+            LogCensus census(keys);
+            Xxh64Stream hashed;
+            const StudyLogStream::Lines lines = log.ForEachBlock(
+                0, qint64(claims->covered),
+                [&](QByteArrayView bytes, qint64) { census.Count(bytes); }, &hashed);
+            census.AddLines(lines.tooLong);
+            // The log still begins with the bytes replayed, whole lines: not shortened,
+            // replaced or set aside.
+            if (lines.read && lines.tail.isEmpty() && lines.wholeEnd == qint64(claims->covered))
+                snapshot = Trusted(std::move(*claims), keys, census, hashed, settings);
+        }
+    }
     if (!snapshot && (read.bytes || read.tooLarge))
         QFile::remove(path);
     return snapshot;
 }
 
+bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, const StudySums& sums,
+                        qsizetype coveredBytes, quint64 coveredHash, int skippedLines) {
+    return ReplaceFile(MemorySnapshotPath(logPath),
+                       FormatMemorySnapshot(model, sums, coveredBytes, coveredHash, skippedLines),
+                       QFileInfo(logPath).absolutePath()) == SaveFault::None;
+}
+
 bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
                         qsizetype coveredBytes, int skippedLines) {
-    return ReplaceFile(MemorySnapshotPath(logPath),
-                       FormatMemorySnapshot(model, log, coveredBytes, skippedLines),
-                       QFileInfo(logPath).absolutePath()) == SaveFault::None;
+    return SaveMemorySnapshot(logPath, model, StudySums(model.Settings().dayStartHour),
+                              coveredBytes, Xxh64(log.first(coveredBytes)), skippedLines);
 }
 
 } // namespace lexarion

@@ -17,11 +17,21 @@
 //   first review's day, reviews, lapses and the book order, the phase (learning, review,
 //   relearning), the step and when a word on a step is due (UTC ms), the stabilities of the
 //   lower grades at the last review;
+//   the sums of the statistics (StudySums): the reviews, the typing tests, those right at the
+//   first try and those given up, whether the trial under way was given up, the last day
+//   counted, the events from the future, the latest one's day and the earliest one's moment,
+//   the latest moment of the others; each day with events: its number, the reviews by rating,
+//   the events, the time, the words reviewed, new and recalled, and its true retention (young,
+//   young recalled, mature, mature recalled); the words met (their keys, text); the words given
+//   up (key and spelling, text, and how often);
 //   last, the XXH64 of every byte before it.
 // Texts are a 32-bit length and UTF-8 bytes. Due days are not kept: they follow from the
 // stability and the desired retention, which may change without a new replay.
 
 #include "memory/memorymodel.h"
+#include "memory/studylog.h"
+#include "memory/studystats.h"
+#include "platform/xxhash64.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,7 +41,7 @@
 namespace lexarion {
 
 // Raised whenever the layout above or what the replay makes of the log changes.
-inline constexpr int MemorySnapshotFormat = 2;
+inline constexpr int MemorySnapshotFormat = 3;
 
 inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
 
@@ -40,13 +50,19 @@ QString MemorySnapshotPath(const QString& logPath);
 
 struct MemorySnapshot {
     MemoryModel model;
+    StudySums sums;
     // How much of the log it stands for: whole lines from the start.
     qsizetype coveredBytes = 0;
     int skippedLines = 0;
+    // The hash of the bytes it stands for, to go on with over the lines after them.
+    Xxh64Stream hashed;
 };
 
-// The file for `model`, the replay of the first `coveredBytes` of the log `log` (whole lines) in
-// which `skippedLines` lines were skipped.
+// The file for `model` and `sums`, the replay of the first `coveredBytes` of the log (whole
+// lines), whose XXH64 is `coveredHash`, in which `skippedLines` lines were skipped.
+QByteArray FormatMemorySnapshot(const MemoryModel& model, const StudySums& sums,
+                                qsizetype coveredBytes, quint64 coveredHash, int skippedLines);
+// The same for the log `log` with no sums (those of no event).
 QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
                                 qsizetype coveredBytes, int skippedLines);
 
@@ -56,13 +72,18 @@ QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
 std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArrayView log,
                                                   const MemorySettings& settings);
 
-// The snapshot beside the log at `logPath` when it may stand for the start of `log` (the log's
-// bytes) under `settings`. One that may not is removed, so that it is not read again.
-std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, QByteArrayView log,
-                                                 const MemorySettings& settings);
+// The snapshot beside the log at `logPath` when it may stand for the start of `log` (the log
+// read as a stream) under `settings` and its sums hold at `nowUtc`. One that may not is
+// removed, so that it is not read again.
+std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, StudyLogStream& log,
+                                                 const MemorySettings& settings, qint64 nowUtc);
 
-// Writes the snapshot of `model` beside the log at `logPath`, replacing the file atomically: a
-// kill leaves the old snapshot or the new one, never a part. False when it could not be written.
+// Writes the snapshot of `model` and `sums` beside the log at `logPath`, replacing the file
+// atomically: a kill leaves the old snapshot or the new one, never a part. False when it could
+// not be written.
+bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, const StudySums& sums,
+                        qsizetype coveredBytes, quint64 coveredHash, int skippedLines);
+// The same for the log `log` with no sums.
 bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
                         qsizetype coveredBytes, int skippedLines);
 

@@ -9,6 +9,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace lexarion {
 
@@ -93,24 +94,32 @@ QByteArray FormatTime(qint64 utcMilliseconds, int offsetSeconds) {
     return out;
 }
 
-// "yyyy-MM-ddTHH:mm:ss.zzz+hh:mm", exactly as written.
-bool ParseTime(QByteArrayView text, qint64& utcMilliseconds, int& offsetSeconds) {
-    if (text.size() != 29 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-        text[13] != ':' || text[16] != ':' || text[19] != '.' ||
-        (text[23] != '+' && text[23] != '-') || text[26] != ':')
+// The Julian day of "yyyy-MM-dd"; 0 when it is no date.
+qint64 ParseDate(QByteArrayView text) {
+    if (text[4] != '-' || text[7] != '-')
+        return 0;
+    const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+    return date.isValid() ? date.toJulianDay() : 0;
+}
+
+// "yyyy-MM-ddTHH:mm:ss.zzz+hh:mm", exactly as written; the date through `dates`, which lines in
+// a row mostly share.
+bool ParseTime(QByteArrayView text, qint64& utcMilliseconds, int& offsetSeconds,
+               StudyLogDecoder& dates) {
+    if (text.size() != 29 || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+        text[19] != '.' || (text[23] != '+' && text[23] != '-') || text[26] != ':')
         return false;
-    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
     const int hour = Digits(text, 11, 2), minute = Digits(text, 14, 2);
     const int second = Digits(text, 17, 2), ms = Digits(text, 20, 3);
     const int offsetHours = Digits(text, 24, 2), offsetMinutes = Digits(text, 27, 2);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || ms < 0 ||
         offsetHours < 0 || offsetHours > 18 || offsetMinutes < 0 || offsetMinutes > 59)
         return false;
-    const QDate date(year, month, day);
-    if (!date.isValid())
+    const qint64 julianDay = dates.JulianDay(text.first(10));
+    if (julianDay == 0)
         return false;
     offsetSeconds = (offsetHours * 3600 + offsetMinutes * 60) * (text[23] == '-' ? -1 : 1);
-    const qint64 local = (date.toJulianDay() - UnixEpochJulianDay) * MillisecondsPerDay +
+    const qint64 local = (julianDay - UnixEpochJulianDay) * MillisecondsPerDay +
                          ((hour * 60 + minute) * 60 + second) * 1000LL + ms;
     utcMilliseconds = local - qint64(offsetSeconds) * 1000;
     return true;
@@ -190,7 +199,7 @@ QByteArray FormatStudyLogLine(const StudyLogEntry& entry) {
 
 namespace {
 
-std::optional<StudyLogEntry> ParseLine(QByteArrayView line, RepeatedTextDecoder& lists) {
+std::optional<StudyLogEntry> ParseLine(QByteArrayView line, StudyLogDecoder& decoder) {
     if (line.endsWith('\n'))
         line.chop(1);
     if (line.size() < 9 || line[line.size() - 9] != '\t')
@@ -213,7 +222,7 @@ std::optional<StudyLogEntry> ParseLine(QByteArrayView line, RepeatedTextDecoder&
         return std::nullopt;
 
     StudyLogEntry entry;
-    if (!ParseTime(fields[0], entry.utcMilliseconds, entry.offsetSeconds))
+    if (!ParseTime(fields[0], entry.utcMilliseconds, entry.offsetSeconds, decoder))
         return std::nullopt;
     const auto kind = std::find(KindNames.begin(), KindNames.end(),
                                 std::string_view(fields[1].data(), size_t(fields[1].size())));
@@ -225,8 +234,8 @@ std::optional<StudyLogEntry> ParseLine(QByteArrayView line, RepeatedTextDecoder&
         !ParseNumber(fields[5], entry.answerMilliseconds))
         return std::nullopt;
     entry.rating = int(rating);
-    entry.list = lists.Decode(fields[3]);
-    entry.word = QString::fromUtf8(fields[4]);
+    entry.list = decoder.List(fields[3]);
+    entry.word = decoder.Word(fields[4]);
     return entry;
 }
 
@@ -241,9 +250,54 @@ const QString& RepeatedTextDecoder::Decode(QByteArrayView utf8) {
     return text_;
 }
 
+const QString& StudyLogDecoder::Word(QByteArrayView utf8) {
+    quint64 hash = 14695981039346656037ull;
+    for (const char c : utf8)
+        hash = (hash ^ quint8(c)) * 1099511628211ull;
+    const auto first = [this](quint64 h) { return size_t(h ^ (h >> 29)) & (words_.size() - 1); };
+    const auto next = [this](size_t at) { return (at + 1) & (words_.size() - 1); };
+    if (words_.empty())
+        words_.resize(1024);
+    size_t at = first(hash);
+    for (; words_[at].used; at = next(at)) {
+        if (words_[at].hash == hash && words_[at].utf8 == utf8)
+            return words_[at].text;
+    }
+    if (2 * (wordCount_ + 1) > words_.size()) {
+        // A log of ever new words (made up, or damaged) starts the table again once it is full.
+        const bool full = wordCount_ >= MostWordsKept;
+        std::vector<Slot> old(full ? 1024 : 2 * words_.size());
+        old.swap(words_);
+        wordCount_ = 0;
+        for (Slot& slot : old) {
+            if (!slot.used || full)
+                continue;
+            size_t to = first(slot.hash);
+            while (words_[to].used)
+                to = next(to);
+            words_[to] = std::move(slot);
+            ++wordCount_;
+        }
+        at = first(hash);
+        while (words_[at].used)
+            at = next(at);
+    }
+    ++wordCount_;
+    words_[at] = {hash, utf8.toByteArray(), QString::fromUtf8(utf8), true};
+    return words_[at].text;
+}
+
+qint64 StudyLogDecoder::JulianDay(QByteArrayView date) {
+    if (date != QByteArrayView(lastDate_, sizeof lastDate_)) {
+        std::memcpy(lastDate_, date.data(), sizeof lastDate_);
+        lastJulianDay_ = ParseDate(date);
+    }
+    return lastJulianDay_;
+}
+
 std::optional<StudyLogEntry> ParseStudyLogLine(QByteArrayView line) {
-    RepeatedTextDecoder lists;
-    return ParseLine(line, lists);
+    StudyLogDecoder decoder;
+    return ParseLine(line, decoder);
 }
 
 namespace {
@@ -263,7 +317,9 @@ public:
     void Line(QByteArrayView line, qint64 offset) {
         if (!line.contains("\tGraded\t") && !line.contains(UndoneField))
             return;
-        const std::optional<StudyLogEntry> entry = ParseLine(line, lists_);
+        const std::optional<StudyLogEntry> entry = ParseLine(line, decoder_);
+        if (entry && entry->kind == StudyEventKind::Undone)
+            ++undone_;
         if (!entry)
             return;
         if (entry->kind == StudyEventKind::Graded) {
@@ -280,12 +336,15 @@ public:
         std::sort(grades_.begin(), grades_.end());
         return std::move(grades_);
     }
+    // The Undone lines met.
+    int Undone() const { return undone_; }
 
 private:
-    RepeatedTextDecoder lists_;
+    StudyLogDecoder decoder_;
     // The grades of each word not yet taken back, the latest last.
     QHash<QString, std::vector<qsizetype>> open_;
     std::vector<qsizetype> grades_;
+    int undone_ = 0;
 };
 
 // The grades taken back, in ascending order, passed over as the lines go by.
@@ -307,7 +366,7 @@ private:
 // The events of the whole lines `bytes`, which begin `base` bytes into the log; with `atStart`,
 // the first of them may be the header. Undone lines and the grades they take back are left out.
 int ForEachEntry(QByteArrayView bytes, qint64 base, bool atStart, TakenBack& takenBack,
-                 RepeatedTextDecoder& lists,
+                 StudyLogDecoder& decoder,
                  const std::function<void(const StudyLogEntry&)>& onEntry) {
     int skipped = 0;
     bool first = atStart;
@@ -319,7 +378,7 @@ int ForEachEntry(QByteArrayView bytes, qint64 base, bool atStart, TakenBack& tak
         first = false;
         if (takenBack.Skips(base + (line.data() - bytes.data())))
             return;
-        if (const std::optional<StudyLogEntry> entry = ParseLine(line, lists)) {
+        if (const std::optional<StudyLogEntry> entry = ParseLine(line, decoder)) {
             if (entry->kind != StudyEventKind::Undone)
                 onEntry(*entry);
         } else {
@@ -327,69 +386,6 @@ int ForEachEntry(QByteArrayView bytes, qint64 base, bool atStart, TakenBack& tak
         }
     });
     return skipped;
-}
-
-// The log is read in blocks of this size; a line longer than the longest kept is no event.
-constexpr qint64 StreamBlockBytes = qint64(4) << 20;
-constexpr qsizetype LongestLine = qsizetype(1) << 20;
-
-// Reads the file from its start in blocks and hands on its whole lines, a block's worth at a
-// time, with where they begin in the file; a line too long to be an event is counted in
-// `tooLong` and passed over. False when the file cannot be read.
-bool ForEachBlockOfLines(QFile& file, const std::function<void(QByteArrayView, qint64)>& onLines,
-                         int& tooLong) {
-    if (!file.seek(0))
-        return false;
-    QByteArray pending;
-    qint64 pendingAt = 0;
-    // Within a line too long to be an event, until its end.
-    bool dropping = false;
-    while (true) {
-        const QByteArray block = file.read(StreamBlockBytes);
-        if (file.error() != QFileDevice::NoError)
-            return false;
-        const bool atEnd = block.isEmpty();
-        if (dropping) {
-            const qsizetype lineEnd = block.indexOf('\n');
-            if (lineEnd < 0 && !atEnd)
-                continue;
-            pendingAt = file.pos() - block.size() + lineEnd + 1;
-            pending = lineEnd < 0 ? QByteArray() : block.sliced(lineEnd + 1);
-            dropping = false;
-        } else {
-            pending += block;
-        }
-        // Whole lines go; the start of a line the block cut waits for the rest of it.
-        const qsizetype whole = atEnd ? pending.size() : pending.lastIndexOf('\n') + 1;
-        if (whole == 0 && pending.size() > LongestLine) {
-            ++tooLong;
-            pending.clear();
-            dropping = true;
-            continue;
-        }
-        onLines(QByteArrayView(pending).first(whole), pendingAt);
-        pending.remove(0, whole);
-        pendingAt += whole;
-        if (atEnd)
-            return true;
-    }
-}
-
-// True when the file holds an Undone line, looked for without reading its lines.
-bool HoldsUndone(QFile& file) {
-    if (!file.seek(0))
-        return false;
-    QByteArray tail;
-    while (true) {
-        const QByteArray block = file.read(StreamBlockBytes);
-        if (block.isEmpty())
-            return false;
-        if ((tail + block.first(std::min(block.size(), UndoneField.size())))
-                .contains(UndoneField) ||
-            block.contains(UndoneField))
-            return true;
-        tail = block.last(std::min(block.size(), UndoneField.size() - 1));
-    }
 }
 
 } // namespace
@@ -416,51 +412,173 @@ int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry, qsizetype from) {
     const QByteArrayView lines = bytes.sliced(from);
     TakenBack takenBack(TakenBackGrades(lines));
-    RepeatedTextDecoder lists;
-    return ForEachEntry(lines, 0, from == 0, takenBack, lists, onEntry);
+    StudyLogDecoder decoder;
+    return ForEachEntry(lines, 0, from == 0, takenBack, decoder, onEntry);
+}
+
+namespace {
+
+// The log is read in blocks of this size; a line longer than the longest kept is no event.
+constexpr qint64 StreamBlockBytes = qint64(4) << 20;
+constexpr qsizetype LongestLine = qsizetype(1) << 20;
+
+} // namespace
+
+std::optional<StudyLogStream> StudyLogStream::Open(const QString& path) {
+    if (StudyLogLeadsOut(path) || !QFileInfo(path).isFile())
+        return std::nullopt;
+    StudyLogStream stream;
+    stream.file_ = std::make_unique<QFile>(path);
+    if (!stream.file_->open(QIODevice::ReadOnly))
+        return std::nullopt;
+    stream.size_ = stream.file_->size();
+    if (stream.size_ > MaxFileBytes(FileKind::StudyLog))
+        return std::nullopt;
+    return stream;
+}
+
+StudyLogStream::StudyLogStream(StudyLogStream&&) noexcept = default;
+StudyLogStream& StudyLogStream::operator=(StudyLogStream&&) noexcept = default;
+StudyLogStream::~StudyLogStream() = default;
+
+StudyLogStream::Lines
+StudyLogStream::ForEachBlock(qint64 from, qint64 to,
+                             const std::function<void(QByteArrayView, qint64)>& onLines,
+                             Xxh64Stream* hash) {
+    Lines result;
+    result.wholeEnd = from;
+    if (!file_->seek(from))
+        return result;
+    // One buffer for the whole reading: the start of a line a block cut, then the next block.
+    buffer_.resize(StreamBlockBytes + LongestLine);
+    char* const buffer = buffer_.data();
+    qint64 at = from;       // where the buffer's first byte is in the file
+    qint64 used = 0;        // bytes in the buffer
+    qint64 position = from; // where the next read begins
+    bool dropping = false;  // within a line too long to be an event, until its end
+    const auto pass = [&](qint64 bytes) {
+        if (hash)
+            hash->Add(QByteArrayView(buffer, bytes));
+        std::memmove(buffer, buffer + bytes, size_t(used - bytes));
+        used -= bytes;
+        at += bytes;
+    };
+    while (true) {
+        const qint64 want = std::min(StreamBlockBytes, to - position);
+        const qint64 got = want > 0 ? file_->read(buffer + used, want) : 0;
+        if (got < 0)
+            return result;
+        const bool atEnd = got == 0;
+        used += got;
+        position += got;
+        if (dropping) {
+            const void* lineEnd = std::memchr(buffer, '\n', size_t(used));
+            if (!lineEnd) {
+                pass(used);
+                if (atEnd)
+                    break;
+                continue;
+            }
+            pass(static_cast<const char*>(lineEnd) - buffer + 1);
+            result.wholeEnd = at;
+            dropping = false;
+        }
+        // Whole lines go; the start of a line the block cut waits for the rest of it.
+        const void* last = used > 0 ? memrchr(buffer, '\n', size_t(used)) : nullptr;
+        const qint64 whole = last ? static_cast<const char*>(last) - buffer + 1 : 0;
+        if (whole > 0) {
+            onLines(QByteArrayView(buffer, whole), at);
+            pass(whole);
+            result.wholeEnd = at;
+        }
+        if (atEnd)
+            break;
+        if (used > LongestLine) {
+            ++result.tooLong;
+            pass(used);
+            dropping = true;
+        }
+    }
+    if (!dropping)
+        result.tail = QByteArray(buffer, used);
+    result.read = true;
+    return result;
+}
+
+std::optional<StudyLogStream::Undone> StudyLogStream::FindUndone(qint64 from) {
+    Undone undone;
+    // The search first, over blocks that overlap by the field's length less one.
+    bool holds = false;
+    const Lines searched = ForEachBlock(from, size_, [&](QByteArrayView lines, qint64) {
+        holds = holds || lines.contains(UndoneField);
+    });
+    if (!searched.read)
+        return std::nullopt;
+    // A field cut by the block's end lies within a line the next block hands on whole; one in a
+    // torn last line is no event.
+    if (!holds)
+        return undone;
+    TakenBackFinder finder;
+    const Lines read = ForEachBlock(from, size_, [&](QByteArrayView lines, qint64 at) {
+        ForEachLine(lines, [&](QByteArrayView line) {
+            finder.Line(line, at + (line.data() - lines.data()));
+        });
+    });
+    if (!read.read)
+        return std::nullopt;
+    undone.lines = finder.Undone();
+    undone.takenBack = finder.Take();
+    return undone;
+}
+
+std::optional<StudyLogStream::Replayed>
+StudyLogStream::ForEachEntry(qint64 from, std::vector<qsizetype> takenBack,
+                             const std::function<void(const StudyLogEntry&)>& onEntry,
+                             const std::function<void(qint64 read, qint64 size)>& progress,
+                             Xxh64Stream* hash,
+                             const std::function<void(qint64 wholeEnd, int skipped)>& beforeTail) {
+    TakenBack skips(std::move(takenBack));
+    StudyLogDecoder decoder;
+    Replayed replayed;
+    const Lines read = ForEachBlock(
+        from, size_,
+        [&](QByteArrayView lines, qint64 at) {
+            replayed.skipped += lexarion::ForEachEntry(lines, at, at == 0, skips, decoder, onEntry);
+            if (progress)
+                progress(at + lines.size(), size_);
+        },
+        hash);
+    if (!read.read)
+        return std::nullopt;
+    replayed.skipped += read.tooLong;
+    replayed.wholeEnd = read.wholeEnd;
+    if (beforeTail)
+        beforeTail(read.wholeEnd, replayed.skipped);
+    if (!read.tail.isEmpty())
+        replayed.skipped += lexarion::ForEachEntry(read.tail, read.wholeEnd, read.wholeEnd == 0,
+                                                   skips, decoder, onEntry);
+    return replayed;
+}
+
+QString StudyLogReadingText(qint64 read, qint64 size) {
+    return QStringLiteral("正在读取学习记录……%1%").arg(size > 0 ? read * 100 / size : 100);
 }
 
 std::optional<int>
 ForEachStudyLogEntryInFile(const QString& path,
                            const std::function<void(const StudyLogEntry&)>& onEntry,
                            const std::function<void(qint64 read, qint64 size)>& progress) {
-    QFile file(path);
-    if (StudyLogLeadsOut(path) || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) ||
-        file.size() > MaxFileBytes(FileKind::StudyLog))
+    std::optional<StudyLogStream> stream = StudyLogStream::Open(path);
+    if (!stream)
         return std::nullopt;
-    int tooLong = 0;
-    // The grades taken back are found first, in a reading of their own, when there are any.
-    std::vector<qsizetype> undone;
-    if (HoldsUndone(file)) {
-        TakenBackFinder finder;
-        const bool read = ForEachBlockOfLines(
-            file,
-            [&](QByteArrayView lines, qint64 at) {
-                ForEachLine(lines, [&](QByteArrayView line) {
-                    finder.Line(line, at + (line.data() - lines.data()));
-                });
-            },
-            tooLong);
-        if (!read)
-            return std::nullopt;
-        undone = finder.Take();
-        tooLong = 0;
-    }
-    TakenBack takenBack(std::move(undone));
-    RepeatedTextDecoder lists;
-    int skipped = 0;
-    const qint64 size = file.size();
-    const bool read = ForEachBlockOfLines(
-        file,
-        [&](QByteArrayView lines, qint64 at) {
-            skipped += ForEachEntry(lines, at, at == 0, takenBack, lists, onEntry);
-            if (progress)
-                progress(at + lines.size(), size);
-        },
-        tooLong);
-    if (!read)
+    std::optional<StudyLogStream::Undone> undone = stream->FindUndone(0);
+    if (!undone)
         return std::nullopt;
-    return skipped + tooLong;
+    const std::optional<StudyLogStream::Replayed> replayed =
+        stream->ForEachEntry(0, std::move(undone->takenBack), onEntry, progress);
+    if (!replayed)
+        return std::nullopt;
+    return replayed->skipped;
 }
 
 StudyLogContents ParseStudyLog(QByteArrayView bytes) {
@@ -476,12 +594,11 @@ bool StudyLogLeadsOut(const QString& path) {
 }
 
 StudyLogContents ReadStudyLog(const QString& path) {
-    if (StudyLogLeadsOut(path))
-        return {};
-    const std::optional<FileContents> file = FileContents::Open(path, FileKind::StudyLog);
-    if (!file)
-        return {};
-    return ParseStudyLog(file->Bytes());
+    StudyLogContents contents;
+    contents.skippedLines = ForEachStudyLogEntryInFile(path, [&](const StudyLogEntry& entry) {
+                                contents.entries.push_back(entry);
+                            }).value_or(0);
+    return contents;
 }
 
 bool IsStudyLogFile(const QString& path) {

@@ -32,6 +32,7 @@
 
 #include "core/studyevents.h"
 #include "platform/textfile.h"
+#include "platform/xxhash64.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -39,8 +40,11 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QFile;
 
 namespace lexarion {
 
@@ -85,6 +89,69 @@ private:
     bool decoded_ = false;
 };
 
+// Decodes the texts and dates of many log lines in a row: the list's name once while it repeats,
+// each word once however often it comes back, the date once for the lines of a day.
+class StudyLogDecoder {
+public:
+    const QString& List(QByteArrayView utf8) { return lists_.Decode(utf8); }
+    const QString& Word(QByteArrayView utf8);
+    // The Julian day of the date "yyyy-MM-dd"; 0 when it is no date.
+    qint64 JulianDay(QByteArrayView date);
+
+private:
+    // Words are kept in a table of open addressing, of at most this many.
+    static constexpr size_t MostWordsKept = 1 << 16;
+    struct Slot {
+        quint64 hash = 0;
+        QByteArray utf8;
+        QString text;
+        bool used = false;
+    };
+    RepeatedTextDecoder lists_;
+    std::vector<Slot> words_;
+    size_t wordCount_ = 0;
+    char lastDate_[10] = {};
+    qint64 lastJulianDay_ = 0;
+};
+
+// Values looked up by a text that is the very string looked up before (the decoder above hands
+// out one string for each word, however often the word comes back): found by where the string's
+// characters are, without hashing or comparing them. A place holds one text; a text whose place
+// another took is looked up the long way again.
+template <typename T> class SameTextCache {
+public:
+    const T* Find(const QString& text) const {
+        if (slots_.empty())
+            return nullptr;
+        const Slot& slot = slots_[Place(text)];
+        return slot.text.constData() == text.constData() && slot.text.size() == text.size()
+                   ? &slot.value
+                   : nullptr;
+    }
+    void Keep(const QString& text, T value) {
+        // Only a string that owns its characters (a string over characters it does not own has
+        // no capacity), which stay as they are while it is kept here.
+        if (text.capacity() == 0)
+            return;
+        if (slots_.empty())
+            slots_.resize(size_t(1) << PlaceBits);
+        slots_[Place(text)] = {text, std::move(value)};
+    }
+    void Clear() { slots_.clear(); }
+
+private:
+    static constexpr int PlaceBits = 14;
+    static size_t Place(const QString& text) {
+        const auto at = reinterpret_cast<quintptr>(text.constData());
+        return size_t((at >> 4) ^ (at >> (4 + PlaceBits))) & ((size_t(1) << PlaceBits) - 1);
+    }
+    struct Slot {
+        QString text;
+        T value{};
+    };
+    std::vector<Slot> slots_;
+};
+
 // The line for `entry`, its LF included.
 QByteArray FormatStudyLogLine(const StudyLogEntry& entry);
 // Nothing for a line that is not a whole, unchanged event line.
@@ -105,14 +172,79 @@ std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes);
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry,
                          qsizetype from = 0);
-// The same over the log file at `path`, read in blocks, so that whatever its size only a few
-// megabytes of it are in memory at a time; `progress` hears after each block how far the
-// reading is. Nothing when the file is missing, cannot be read, leads out of its folder or is
-// larger than the program reads.
+// The same over the log file at `path`, read as a stream (StudyLogStream); `progress` hears
+// after each block how far the reading is. Nothing when the file is missing, cannot be read,
+// leads out of its folder or is larger than the program reads.
 std::optional<int>
 ForEachStudyLogEntryInFile(const QString& path,
                            const std::function<void(const StudyLogEntry&)>& onEntry,
                            const std::function<void(qint64 read, qint64 size)>& progress = {});
+
+// "正在读取学习记录……42%": how far a reading of `read` bytes of a log of `size` is, as the
+// windows tell it.
+QString StudyLogReadingText(qint64 read, qint64 size);
+
+// The log file read as a stream, block by block, so that whatever its size only a few megabytes
+// of it are in memory at a time, and no line is copied on its own.
+class StudyLogStream {
+public:
+    // Nothing when the file is missing, cannot be read, leads out of its folder or is larger
+    // than the program reads.
+    static std::optional<StudyLogStream> Open(const QString& path);
+    StudyLogStream(StudyLogStream&&) noexcept;
+    StudyLogStream& operator=(StudyLogStream&&) noexcept;
+    ~StudyLogStream();
+
+    qint64 Size() const { return size_; }
+
+    struct Lines {
+        bool read = false; // false when the file could not be read to the end
+        // Lines too long to be an event, passed over.
+        int tooLong = 0;
+        // Where the whole lines end: after the last line break read.
+        qint64 wholeEnd = 0;
+        // The bytes after it, up to the end of the file: a last line torn by a kill while it was
+        // appended (or one the next append completes).
+        QByteArray tail;
+    };
+    // Hands on the whole lines from `from` (a line start) up to `to`, a block of them at a time
+    // with where the block begins in the file. `hash`, when given, hears every byte of the whole
+    // lines, those too long to be handed on included.
+    Lines ForEachBlock(qint64 from, qint64 to,
+                       const std::function<void(QByteArrayView lines, qint64 at)>& onLines,
+                       Xxh64Stream* hash = nullptr);
+
+    // The Undone lines from `from` on, and where the grades they take back begin (ascending).
+    struct Undone {
+        int lines = 0;
+        std::vector<qsizetype> takenBack;
+    };
+    // Looked for in one quick search first: most logs hold no undo. Nothing when the file
+    // could not be read.
+    std::optional<Undone> FindUndone(qint64 from);
+
+    struct Replayed {
+        int skipped = 0; // lines neither the header nor an event
+        qint64 wholeEnd = 0;
+    };
+    // Calls `onEntry` with each event from `from` (a line start) on, as ForEachStudyLogEntry
+    // does, leaving out the grades `takenBack` (FindUndone from the same start). `hash` hears the
+    // whole lines; `beforeTail`, when given, is called once they are done, before the torn last
+    // line, if any, is read, with where they end and the lines skipped so far. `progress` hears
+    // after each block how far the reading is. Nothing when the file could not be read.
+    std::optional<Replayed>
+    ForEachEntry(qint64 from, std::vector<qsizetype> takenBack,
+                 const std::function<void(const StudyLogEntry&)>& onEntry,
+                 const std::function<void(qint64 read, qint64 size)>& progress = {},
+                 Xxh64Stream* hash = nullptr,
+                 const std::function<void(qint64 wholeEnd, int skipped)>& beforeTail = {});
+
+private:
+    StudyLogStream() = default;
+    std::unique_ptr<QFile> file_;
+    qint64 size_ = 0;
+    QByteArray buffer_;
+};
 // True when the log at `path` is a link leading out of the folder it is in (the user's): such
 // a log is neither read, set aside nor written, so that no user reaches another's files.
 bool StudyLogLeadsOut(const QString& path);

@@ -5,9 +5,11 @@
 #include "memory/fsrsoptimizer.h"
 #include "memory/memorysnapshot.h"
 #include "platform/textfile.h"
+#include "platform/xxhash64.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 #include <algorithm>
@@ -15,57 +17,92 @@
 namespace lexarion {
 
 StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
-                         const QDateTime& now)
+                         const QDateTime& now,
+                         const std::function<void(qint64 read, qint64 size)>& progress)
     : logPath_(std::move(logPath)), bookPath_(bookPath), model_(settings),
-      logLeadsOut_(StudyLogLeadsOut(logPath_)) {
+      nowUtc_(now.toMSecsSinceEpoch()), logLeadsOut_(StudyLogLeadsOut(logPath_)) {
     setAside_ = SetAsideUnreadableStudyLog(logPath_, now);
-    Replay(settings);
+    Replay(settings, progress);
 }
 
-void StudyMemory::Replay(const MemorySettings& settings) {
+void StudyMemory::Apply(const StudyLogEntry& entry, qint64 nowUtc) {
+    sums_.Add(entry, model_, nowUtc);
+    model_.Apply(entry);
+}
+
+void StudyMemory::Replay(const MemorySettings& settings,
+                         const std::function<void(qint64 read, qint64 size)>& progress) {
     model_ = MemoryModel(settings);
+    sums_ = StudySums(settings.dayStartHour);
     skippedLines_ = 0;
     replayedEntries_ = 0;
-    const std::optional<FileContents> file =
-        logLeadsOut_ ? std::nullopt : FileContents::Open(logPath_, FileKind::StudyLog);
-    const QByteArrayView log = file ? QByteArrayView(file->Bytes()) : QByteArrayView();
-    qsizetype from = 0;
-    if (std::optional<MemorySnapshot> snapshot = LoadMemorySnapshot(logPath_, log, settings)) {
-        // An undo after it that takes back no grade after it may take back one it stands for:
-        // then the whole log is replayed.
-        const QByteArrayView after = log.sliced(snapshot->coveredBytes);
-        if (after.count("\tUndone\t") == qsizetype(TakenBackGrades(after).size())) {
-            model_ = std::move(snapshot->model);
-            skippedLines_ = snapshot->skippedLines;
-            from = snapshot->coveredBytes;
+    std::optional<StudyLogStream> log =
+        logLeadsOut_ ? std::nullopt : StudyLogStream::Open(logPath_);
+    // A snapshot stands for no log that is not read.
+    if (!log)
+        QFile::remove(MemorySnapshotPath(logPath_));
+    if (log) {
+        qint64 from = 0;
+        Xxh64Stream hash;
+        std::optional<StudyLogStream::Undone> undone;
+        if (std::optional<MemorySnapshot> snapshot =
+                LoadMemorySnapshot(logPath_, *log, settings, nowUtc_)) {
+            undone = log->FindUndone(snapshot->coveredBytes);
+            // An undo after it that takes back no grade after it may take back one it stands
+            // for: then the whole log is replayed.
+            if (undone && undone->lines == qsizetype(undone->takenBack.size())) {
+                model_ = std::move(snapshot->model);
+                sums_ = std::move(snapshot->sums);
+                skippedLines_ = snapshot->skippedLines;
+                from = snapshot->coveredBytes;
+                hash = snapshot->hashed;
+            } else {
+                undone.reset();
+            }
+        }
+        if (!undone)
+            undone = log->FindUndone(0);
+        const auto apply = [this](const StudyLogEntry& entry) {
+            Apply(entry, nowUtc_);
+            ++replayedEntries_;
+        };
+        // The whole lines first, so that a new snapshot stands for exactly them; a torn last
+        // line is replayed after it, and again next time, until the next append ends it with a
+        // line break.
+        const auto snap = [&](qint64 wholeEnd, int skipped) {
+            if (wholeEnd > from && replayedEntries_ + skipped >= SnapshotAfterLines)
+                SaveMemorySnapshot(logPath_, model_, sums_, wholeEnd, hash.Value(),
+                                   skippedLines_ + skipped);
+        };
+        const std::optional<StudyLogStream::Replayed> replayed =
+            undone ? log->ForEachEntry(from, std::move(undone->takenBack), apply, progress, &hash,
+                                       snap)
+                   : std::nullopt;
+        if (replayed) {
+            skippedLines_ += replayed->skipped;
+        } else {
+            // A log that cannot be read to its end counts as none, as one that cannot be opened.
+            model_ = MemoryModel(settings);
+            sums_ = StudySums(settings.dayStartHour);
+            skippedLines_ = 0;
+            replayedEntries_ = 0;
         }
     }
-    const auto apply = [this](const StudyLogEntry& entry) {
-        model_.Apply(entry);
-        ++replayedEntries_;
-    };
-    // The whole lines first, so that a new snapshot stands for exactly them; a torn last line
-    // is replayed after it, and again next time, until the next append ends it with a line break.
-    const qsizetype whole = log.lastIndexOf('\n') + 1;
-    if (whole > from) {
-        const int skipped = ForEachStudyLogEntry(log.first(whole), apply, from);
-        skippedLines_ += skipped;
-        if (replayedEntries_ + skipped >= SnapshotAfterLines)
-            SaveMemorySnapshot(logPath_, model_, log, whole, skippedLines_);
-    }
-    skippedLines_ += ForEachStudyLogEntry(log, apply, std::max(from, whole));
     model_.AddBookWords(WordListHeadwords(bookPath_));
     // What an undo starts again from; the events since, the ones still waiting for room in the
     // log among them, follow it.
     base_ = model_;
+    baseSums_ = sums_;
     session_.clear();
     for (const QByteArray& line : writer_.WaitingLines())
         session_ += line;
-    ForEachStudyLogEntry(session_, [this](const StudyLogEntry& entry) { model_.Apply(entry); });
+    ForEachStudyLogEntry(
+        session_, [this](const StudyLogEntry& entry) { Apply(entry, entry.utcMilliseconds); });
 }
 
 void StudyMemory::Report(const StudyEvent& event) {
     const StudyLogEntry entry = EntryOf(event);
+    nowUtc_ = std::max(nowUtc_, entry.utcMilliseconds);
     lastAppendFault_ = writer_.Append(entry);
     if (onAppended_)
         onAppended_(lastAppendFault_);
@@ -74,11 +111,30 @@ void StudyMemory::Report(const StudyEvent& event) {
     session_ += FormatStudyLogLine(entry);
     if (entry.kind == StudyEventKind::Undone) {
         model_ = base_;
-        ForEachStudyLogEntry(session_, [this](const StudyLogEntry& e) { model_.Apply(e); });
+        sums_ = baseSums_;
+        ForEachStudyLogEntry(session_,
+                             [this](const StudyLogEntry& e) { Apply(e, e.utcMilliseconds); });
     } else {
-        model_.Apply(entry);
+        Apply(entry, entry.utcMilliseconds);
     }
     Tell();
+}
+
+StudyStats StudyMemory::Stats(const StatsInput& input) const {
+    StudyStats stats = DrawStudyStats(sums_, model_, input);
+    stats.skippedLines = skippedLines_;
+    return stats;
+}
+
+bool StudyMemory::HoldsFor(const MemorySettings& settings, const QDateTime& now) const {
+    const MemorySettings& own = model_.Settings();
+    return own.dayStartHour == settings.dayStartHour && own.parameters.w == settings.parameters.w &&
+           own.parameters.desiredRetention == settings.parameters.desiredRetention &&
+           own.parameters.maximumIntervalDays == settings.parameters.maximumIntervalDays &&
+           own.newWordsPerDay == settings.newWordsPerDay &&
+           own.learningStepMinutes == settings.learningStepMinutes &&
+           own.relearningStepMinutes == settings.relearningStepMinutes &&
+           sums_.HoldAt(now.toMSecsSinceEpoch());
 }
 
 void StudyMemory::Flush() {

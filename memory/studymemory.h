@@ -8,6 +8,7 @@
 
 #include "core/studyevents.h"
 #include "memory/memorymodel.h"
+#include "memory/studystats.h"
 #include "platform/textfile.h"
 
 #include <QString>
@@ -22,11 +23,14 @@ public:
     static constexpr int SnapshotAfterLines = 2000;
 
     // Replays the log at `logPath` (a file there that is no study log is set aside first) and
-    // adds the words of the book file `bookPath` that the log does not know. A snapshot of an
-    // earlier replay that still matches the log and the settings stands for the lines it
-    // covers; after many lines replayed without one, a new snapshot is written.
+    // adds the words of the book file `bookPath` that the log does not know. The log is read as
+    // a stream, a few megabytes at a time; `progress` hears after each block how far the
+    // reading is. A snapshot of an earlier replay that still matches the log and the settings
+    // stands for the lines it covers; after many lines replayed without one, a new snapshot is
+    // written.
     StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
-                const QDateTime& now);
+                const QDateTime& now,
+                const std::function<void(qint64 read, qint64 size)>& progress = {});
 
     void Report(const StudyEvent& event) override;
     // Writes the events that are still waiting for the log (see StudyLogWriter), telling the
@@ -36,6 +40,13 @@ public:
     qsizetype WaitingEvents() const { return writer_.Waiting(); }
 
     const MemoryModel& Model() const { return model_; }
+    // The sums the statistics draw from, of the same events as the model.
+    const StudySums& Sums() const { return sums_; }
+    // True when the model and the sums are what a replay of the log under `settings` at `now`
+    // makes (the statistics may be drawn from them as they are).
+    bool HoldsFor(const MemorySettings& settings, const QDateTime& now) const;
+    // The statistics drawn from them (the lines of the log skipped at the log-in counted).
+    StudyStats Stats(const StatsInput& input) const;
     // New settings; the listeners hear of it as of an event. A new day start, new weights or
     // new steps replay the log.
     void SetSettings(const MemorySettings& settings);
@@ -62,7 +73,10 @@ private:
     // The model as a log-in makes it: the snapshot when it may stand for the log's start, the
     // lines after it, then the book's words the log does not know; then the events still
     // waiting for the log.
-    void Replay(const MemorySettings& settings);
+    void Replay(const MemorySettings& settings,
+                const std::function<void(qint64 read, qint64 size)>& progress = {});
+    // Applies `entry` to the sums and the model, seen by a clock at `nowUtc`.
+    void Apply(const StudyLogEntry& entry, qint64 nowUtc);
     void Tell();
 
     QString logPath_;
@@ -70,9 +84,13 @@ private:
     QString bookPath_;
     QString setAside_;
     MemoryModel model_;
-    // The model the last replay of the log made, and the lines of the events since.
+    StudySums sums_;
+    // The model and the sums the last replay of the log made, and the lines of the events since.
     MemoryModel base_;
+    StudySums baseSums_;
     QByteArray session_;
+    // The clock's latest time known: at log-in, then at each event.
+    qint64 nowUtc_ = 0;
     int skippedLines_ = 0;
     int replayedEntries_ = 0;
     bool logLeadsOut_ = false;

@@ -6,6 +6,7 @@
 #include "wordlist/wordlist.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -16,9 +17,6 @@ namespace {
 
 // The most a move to another time zone sets the local date back (from UTC+14 to UTC-12).
 constexpr int MaxZoneShiftDays = 2;
-// The true retention looks back a month from today (which may be a day after now's day).
-constexpr int RetentionDays = 31;
-
 bool IsTyping(StudyEventKind kind) {
     return kind == StudyEventKind::TypedRight || kind == StudyEventKind::TypedWrong ||
            kind == StudyEventKind::GaveUp;
@@ -47,49 +45,129 @@ MemoryStateKind StateOf(const WordMemory& memory) {
                                                      : MemoryStateKind::Mature;
 }
 
-// Walks the log once, keeping what needs the order of the events.
-class Summer {
+} // namespace
+
+void StudySums::Add(const StudyLogEntry& entry, const MemoryModel& model, qint64 nowUtc) {
+    const QString& key = KeyOf(entry.word);
+    const int day = DayOf(entry, nowUtc);
+    DaySums& sums = DayAt(day);
+    ++sums.figures.events;
+    if (entry.answerMilliseconds > 0)
+        sums.figures.milliseconds += std::min(entry.answerMilliseconds, MaxAnswerMilliseconds);
+    const int rating = key.isEmpty() ? 0 : model.ReviewRating(entry);
+    if (IsTyping(entry.kind))
+        AddTyping(entry, key, rating);
+    if (rating != 0)
+        AddReview(entry, model, sums, day, rating);
+}
+
+const QString& StudySums::KeyOf(const QString& word) {
+    if (const QString* key = lastKeys_.Find(word))
+        return *key;
+    auto found = keys_.constFind(word);
+    if (found == keys_.cend()) {
+        // A log of ever new spellings keeps no more than this many.
+        if (keys_.size() >= 1 << 20)
+            keys_.clear();
+        found = keys_.insert(word, MemoryModel::Key(word));
+        // Met from this event on (a spelling met before was met by its first event).
+        if (!found->isEmpty())
+            met.insert(*found);
+    }
+    lastKeys_.Keep(word, *found);
+    return *found;
+}
+
+StudySums::DaySums& StudySums::DayAt(int day) {
+    return days[day];
+}
+
+int StudySums::DayOf(const StudyLogEntry& entry, qint64 nowUtc) {
+    const int own = StudyDay(entry.utcMilliseconds, entry.offsetSeconds, dayStartHour);
+    if (entry.utcMilliseconds > nowUtc) {
+        ++futureEvents;
+        latestFuture = std::max(latestFuture, own);
+        earliestFutureUtc = std::min(earliestFutureUtc, entry.utcMilliseconds);
+        return own;
+    }
+    latestPastUtc = std::max(latestPastUtc, entry.utcMilliseconds);
+    const int day = own < lastDay && lastDay - own <= MaxZoneShiftDays ? lastDay : own;
+    lastDay = day;
+    return day;
+}
+
+void StudySums::AddReview(const StudyLogEntry& entry, const MemoryModel& model, DaySums& sums,
+                          int day, int rating) {
+    sums.figures.reviews[size_t(rating - 1)]++;
+    ++totalReviews;
+    const WordMemory* memory = model.FindSpelled(entry.word);
+    const bool seenBefore = memory && memory->reviewed;
+    const bool firstToday = !seenBefore || memory->lastReviewDay < day;
+    sums.words += firstToday ? 1 : 0;
+    sums.newWords += seenBefore ? 0 : 1;
+    sums.recalled += rating > 1 ? 1 : 0;
+    // The true retention counts the first review of a known word each day: a new word's first
+    // review and the repeats within a day say nothing of memory over time.
+    if (seenBefore && firstToday) {
+        const bool mature = IntervalDays(*memory) >= MatureIntervalDays;
+        (mature ? sums.retention.mature : sums.retention.young)++;
+        (mature ? sums.retention.matureRecalled : sums.retention.youngRecalled) += rating > 1;
+    }
+}
+
+void StudySums::AddTyping(const StudyLogEntry& entry, const QString& key, int rating) {
+    if (rating != 0) {
+        ++typingTests;
+        trialGaveUp = false;
+        if (entry.kind == StudyEventKind::TypedRight)
+            ++firstTryRight;
+    }
+    if (entry.kind == StudyEventKind::GaveUp && !trialGaveUp) {
+        trialGaveUp = true;
+        ++gaveUp;
+        auto& given = givenUp[key];
+        given.second++;
+        given.first = entry.word.trimmed();
+    }
+}
+
+bool StudySums::HoldAt(qint64 nowUtc) const {
+    return latestPastUtc <= nowUtc && nowUtc < earliestFutureUtc;
+}
+
+namespace {
+
+// Draws the statistics from the sums and the memory model of the same events.
+class Drawer {
 public:
-    Summer(const StatsInput& input, StudyStats& stats)
-        : input_(input), stats_(stats), model_(input.settings) {
-        nowDay_ = StudyDay(input.now, input.settings.dayStartHour);
-        nowUtc_ = input.now.toMSecsSinceEpoch();
-    }
+    Drawer(const StudySums& sums, const MemoryModel& model, const StatsInput& input,
+           StudyStats& stats)
+        : sums_(sums), model_(model), input_(input), stats_(stats) {}
 
-    void Add(const StudyLogEntry& entry) {
-        const QString key = MemoryModel::Key(entry.word);
-        const int day = DayOf(entry);
-        if (studyDays_.empty() || studyDays_.back() != day)
-            studyDays_.push_back(day);
-        DayFigures& figures = perDay_[day];
-        ++figures.events;
-        if (entry.answerMilliseconds > 0)
-            figures.milliseconds += std::min(entry.answerMilliseconds, MaxAnswerMilliseconds);
-        if (!key.isEmpty())
-            met_.insert(key);
-
-        const int rating = key.isEmpty() ? 0 : model_.ReviewRating(entry);
-        if (IsTyping(entry.kind))
-            AddTyping(entry, key, rating);
-        if (rating != 0)
-            AddReview(key, day, rating);
-        model_.Apply(entry);
-    }
-
-    void Finish() {
-        model_.AddBookWords(input_.bookWords);
-        std::sort(studyDays_.begin(), studyDays_.end());
-        studyDays_.erase(std::unique(studyDays_.begin(), studyDays_.end()), studyDays_.end());
+    void Draw() {
+        // The words of the book the events do not know wait in the review set as new words.
+        for (const QString& word : input_.bookWords) {
+            const QString key = MemoryModel::Key(word);
+            if (!key.isEmpty() && !model_.Find(key))
+                newBookWords_.insert(key);
+        }
+        const int nowDay = StudyDay(input_.now, sums_.dayStartHour);
+        const int lastDay = sums_.lastDay;
         // A move westwards after today's study must not leave today behind the last event; a
         // clock that once ran far ahead does not carry today with it.
-        stats_.today = lastDay_ > nowDay_ && lastDay_ - nowDay_ <= 1 ? lastDay_ : nowDay_;
+        stats_.today = lastDay > nowDay && lastDay - nowDay <= 1 ? lastDay : nowDay;
         const int today = stats_.today;
         stats_.days.assign(StatsHistoryDays, DayFigures{});
-        for (auto it = perDay_.cbegin(); it != perDay_.cend(); ++it) {
-            const int index = it.key() - (today - StatsHistoryDays + 1);
-            if (index >= 0 && index < StatsHistoryDays)
-                stats_.days[size_t(index)] = it.value();
-        }
+        for (auto it = sums_.days.lower_bound(today - StatsHistoryDays + 1);
+             it != sums_.days.end() && it->first <= today; ++it)
+            stats_.days[size_t(it->first - (today - StatsHistoryDays + 1))] = it->second.figures;
+        stats_.totalReviews = sums_.totalReviews;
+        stats_.futureEvents = sums_.futureEvents;
+        stats_.latestFuture = sums_.latestFuture;
+        TypingFigures& typing = stats_.typing;
+        typing.tests = sums_.typingTests;
+        typing.firstTryRight = sums_.firstTryRight;
+        typing.gaveUp = sums_.gaveUp;
         SumStreaks();
         SumToday();
         SumMemory();
@@ -99,67 +177,10 @@ public:
     }
 
 private:
-    // The study day an event counts on: its own. After a move westwards (or a clock set back a
-    // little) the local date may fall before the one of the event before it; such an event counts
-    // on that event's day, so that a day is never counted backwards. An event from the future (a
-    // clock that once ran ahead) counts on its own day and carries nothing: the events after it
-    // count on theirs, today's on today.
-    int DayOf(const StudyLogEntry& entry) {
-        const int own =
-            StudyDay(entry.utcMilliseconds, entry.offsetSeconds, input_.settings.dayStartHour);
-        if (entry.utcMilliseconds > nowUtc_) {
-            ++stats_.futureEvents;
-            stats_.latestFuture = std::max(stats_.latestFuture, own);
-            return own;
-        }
-        const int day = own < lastDay_ && lastDay_ - own <= MaxZoneShiftDays ? lastDay_ : own;
-        lastDay_ = day;
-        return day;
-    }
-
-    struct Review {
-        int day;
-        bool mature;
-        bool recalled;
-    };
-
-    void AddReview(const QString& key, int day, int rating) {
-        perDay_[day].reviews[size_t(rating - 1)]++;
-        ++stats_.totalReviews;
-        const WordMemory* memory = model_.Find(key);
-        const bool seenBefore = memory && memory->reviewed;
-        const bool firstToday = !seenBefore || memory->lastReviewDay < day;
-        dayWords_[day] += firstToday ? 1 : 0;
-        dayNew_[day] += seenBefore ? 0 : 1;
-        dayRecalled_[day] += rating > 1 ? 1 : 0;
-        // The true retention counts the first review of a known word each day: a new word's
-        // first review and the repeats within a day say nothing of memory over time.
-        // Only the last month's are summed: older ones are not kept, whatever the log's size.
-        if (seenBefore && firstToday && day >= nowDay_ - RetentionDays)
-            reviews_.push_back({day, IntervalDays(*memory) >= MatureIntervalDays, rating > 1});
-    }
-
-    void AddTyping(const StudyLogEntry& entry, const QString& key, int rating) {
-        TypingFigures& typing = stats_.typing;
-        if (rating != 0) {
-            ++typing.tests;
-            trialGaveUp_ = false;
-            if (entry.kind == StudyEventKind::TypedRight)
-                ++typing.firstTryRight;
-        }
-        if (entry.kind == StudyEventKind::GaveUp && !trialGaveUp_) {
-            trialGaveUp_ = true;
-            ++typing.gaveUp;
-            auto& given = givenUp_[key];
-            given.second++;
-            given.first = entry.word.trimmed();
-        }
-    }
-
     void SumStreaks() {
         int run = 0;
         int previous = 0;
-        for (const int day : studyDays_) {
+        for (const auto& [day, sums] : sums_.days) {
             if (day > stats_.today)
                 break;
             run = run > 0 && day == previous + 1 ? run + 1 : 1;
@@ -172,19 +193,21 @@ private:
     }
 
     void SumToday() {
-        const int today = stats_.today;
         TodayFigures& figures = stats_.todayFigures;
-        const DayFigures day = perDay_.value(today);
-        figures.reviews = day.Reviews();
-        figures.milliseconds = day.milliseconds;
-        figures.wordsReviewed = dayWords_.value(today);
-        figures.newWords = dayNew_.value(today);
-        figures.recalled = dayRecalled_.value(today);
+        const auto day = sums_.days.find(stats_.today);
+        if (day != sums_.days.end()) {
+            figures.reviews = day->second.figures.Reviews();
+            figures.milliseconds = day->second.figures.milliseconds;
+            figures.wordsReviewed = day->second.words;
+            figures.newWords = day->second.newWords;
+            figures.recalled = day->second.recalled;
+        }
         figures.dueNow = model_.DueCount(input_.now);
     }
 
     void SumMemory() {
         const int today = stats_.today;
+        stats_.memoryStates[size_t(MemoryStateKind::New)] += int(newBookWords_.size());
         for (int i = 0; i < model_.Size(); ++i) {
             const WordMemory& memory = model_.At(i);
             if (!InReviewSet(memory))
@@ -211,45 +234,50 @@ private:
         const int today = stats_.today;
         const std::array<std::pair<int, int>, RetentionPeriodCount> spans = {
             {{today, today}, {today - 1, today - 1}, {today - 6, today}, {today - 29, today}}};
-        static_assert(RetentionDays >= 29 + 1);
-        for (const Review& review : reviews_) {
+        for (auto it = sums_.days.lower_bound(today - 29);
+             it != sums_.days.end() && it->first <= today; ++it) {
+            const RetentionFigures& day = it->second.retention;
             for (size_t p = 0; p < spans.size(); ++p) {
-                if (review.day < spans[p].first || review.day > spans[p].second)
+                if (it->first < spans[p].first || it->first > spans[p].second)
                     continue;
                 RetentionFigures& r = stats_.retention[p];
-                (review.mature ? r.mature : r.young)++;
-                (review.mature ? r.matureRecalled : r.youngRecalled) += review.recalled;
+                r.young += day.young;
+                r.youngRecalled += day.youngRecalled;
+                r.mature += day.mature;
+                r.matureRecalled += day.matureRecalled;
             }
         }
     }
 
-    template <typename Figures> void Count(const QString& word, Figures& figures) {
+    template <typename Figures> void Count(const QString& key, Figures& figures) {
         ++figures.words;
-        const QString key = MemoryModel::Key(word);
-        figures.met += met_.contains(key);
+        figures.met += sums_.met.contains(key);
         if (const WordMemory* memory = model_.Find(key)) {
             figures.inReviewSet += InReviewSet(*memory);
             figures.mature += IsMature(*memory);
+        } else {
+            figures.inReviewSet += newBookWords_.contains(key);
         }
     }
 
     void SumLists() {
         for (const ListWords& list : input_.lists) {
+            const QStringList& keys = list.Keys();
             ListProgress progress;
             progress.list = list.name;
-            for (const QString& word : list.words)
-                Count(word, progress);
+            for (const QString& key : keys)
+                Count(key, progress);
             stats_.lists.push_back(progress);
             if (list.name.compare(input_.currentList, Qt::CaseInsensitive) != 0 ||
                 input_.groupSize <= 0)
                 continue;
-            for (qsizetype first = 0; first < list.words.size(); first += input_.groupSize) {
+            for (qsizetype first = 0; first < keys.size(); first += input_.groupSize) {
                 GroupProgress group;
                 group.group = int(first / input_.groupSize) + 1;
                 group.planned = group.group <= input_.lastPlanGroup;
-                const qsizetype end = std::min(list.words.size(), first + input_.groupSize);
+                const qsizetype end = std::min(keys.size(), first + input_.groupSize);
                 for (qsizetype i = first; i < end; ++i)
-                    Count(list.words[i], group);
+                    Count(keys[i], group);
                 stats_.groups.push_back(group);
             }
         }
@@ -257,7 +285,7 @@ private:
 
     void SumTypingWords() {
         auto& most = stats_.typing.mostGivenUp;
-        for (auto it = givenUp_.cbegin(); it != givenUp_.cend(); ++it)
+        for (auto it = sums_.givenUp.cbegin(); it != sums_.givenUp.cend(); ++it)
             most.emplace_back(it.value().first, it.value().second);
         std::sort(most.begin(), most.end(), [](const auto& a, const auto& b) {
             return a.second != b.second ? a.second > b.second : a.first < b.first;
@@ -266,24 +294,31 @@ private:
             most.resize(10);
     }
 
+    const StudySums& sums_;
+    const MemoryModel& model_;
     const StatsInput& input_;
     StudyStats& stats_;
-    MemoryModel model_;
-    int nowDay_ = 0;
-    qint64 nowUtc_ = 0;
-    int lastDay_ = 0;
-    std::vector<int> studyDays_;
-    QHash<int, DayFigures> perDay_;
-    QHash<int, int> dayWords_;
-    QHash<int, int> dayNew_;
-    QHash<int, int> dayRecalled_;
-    std::vector<Review> reviews_;
-    QSet<QString> met_;
-    QHash<QString, std::pair<QString, int>> givenUp_;
-    bool trialGaveUp_ = false;
+    QSet<QString> newBookWords_;
 };
 
 } // namespace
+
+StudyStats DrawStudyStats(const StudySums& sums, const MemoryModel& model,
+                          const StatsInput& input) {
+    StudyStats stats;
+    Drawer(sums, model, input, stats).Draw();
+    return stats;
+}
+
+const QStringList& ListWords::Keys() const {
+    if (keys.size() != words.size()) {
+        keys.clear();
+        keys.reserve(words.size());
+        for (const QString& word : words)
+            keys.push_back(MemoryModel::Key(word));
+    }
+    return keys;
+}
 
 DayFigures StudyStats::Day(int day) const {
     const int index = day - FirstDay();
@@ -291,21 +326,29 @@ DayFigures StudyStats::Day(int day) const {
 }
 
 StudyStats ComputeStudyStats(const std::vector<StudyLogEntry>& entries, const StatsInput& input) {
-    StudyStats stats;
-    Summer summer(input, stats);
-    for (const StudyLogEntry& entry : entries)
-        summer.Add(entry);
-    summer.Finish();
-    return stats;
+    MemoryModel model(input.settings);
+    StudySums sums(input.settings.dayStartHour);
+    const qint64 nowUtc = input.now.toMSecsSinceEpoch();
+    for (const StudyLogEntry& entry : entries) {
+        sums.Add(entry, model, nowUtc);
+        model.Apply(entry);
+    }
+    return DrawStudyStats(sums, model, input);
 }
 
 StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input,
                              const std::function<void(qint64 read, qint64 size)>& progress) {
-    StudyStats stats;
-    Summer summer(input, stats);
+    MemoryModel model(input.settings);
+    StudySums sums(input.settings.dayStartHour);
+    const qint64 nowUtc = input.now.toMSecsSinceEpoch();
     const std::optional<int> skipped = ForEachStudyLogEntryInFile(
-        logPath, [&](const StudyLogEntry& entry) { summer.Add(entry); }, progress);
-    summer.Finish();
+        logPath,
+        [&](const StudyLogEntry& entry) {
+            sums.Add(entry, model, nowUtc);
+            model.Apply(entry);
+        },
+        progress);
+    StudyStats stats = DrawStudyStats(sums, model, input);
     stats.skippedLines = skipped.value_or(0);
     return stats;
 }
@@ -317,6 +360,33 @@ QString FutureEventsMessage(const StudyStats& stats) {
         .arg(stats.futureEvents)
         .arg(StudyDate(stats.latestFuture).toString(QStringLiteral("yyyy年M月d日")));
 }
+
+namespace {
+
+// The words of the list file at `path` and their keys, read and decoded again only when the
+// file has changed since it was last read: a window opened again finds the lists as they were.
+ListWords KeptListWords(const QString& name, const QString& path) {
+    struct Kept {
+        qint64 size = -1;
+        QDateTime modified;
+        QDateTime changed;
+        QStringList words;
+        QStringList keys;
+    };
+    static QHash<QString, Kept> kept;
+    const QFileInfo info(path);
+    Kept& list = kept[info.absoluteFilePath()];
+    const qint64 size = info.exists() ? info.size() : -1;
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    if (size < 0 || list.size != size || list.modified != modified || list.changed != changed) {
+        ListWords read{name, WordListHeadwords(path)};
+        list = {size, modified, changed, read.words, read.Keys()};
+    }
+    return {name, list.words, list.keys};
+}
+
+} // namespace
 
 StatsInput StatsInputOf(const AppState& app) {
     StatsInput input;
@@ -331,11 +401,11 @@ StatsInput StatsInputOf(const AppState& app) {
         if (name.compare(u"All.wsl", Qt::CaseInsensitive) == 0 &&
             name.compare(input.currentList, Qt::CaseInsensitive) != 0)
             continue;
-        input.lists.push_back({name, WordListHeadwords(WordListPathForName(app, name))});
+        input.lists.push_back(KeptListWords(name, WordListPathForName(app, name)));
     }
     const QString book = QStringLiteral("MyDict.wsl");
-    input.bookWords = WordListHeadwords(WordListPathForName(app, book));
-    input.lists.push_back({book, input.bookWords});
+    input.lists.push_back(KeptListWords(book, WordListPathForName(app, book)));
+    input.bookWords = input.lists.back().words;
     if (Read(app, setting::ShowAsGroup))
         input.groupSize = Read(app, setting::GroupSize);
     if (Read(app, setting::RunPlan))

@@ -15,10 +15,14 @@
 #include "memory/studylog.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace lexarion {
@@ -101,6 +105,11 @@ inline constexpr int RetrievabilityBucketCount = 10;
 struct ListWords {
     QString name;
     QStringList words;
+    // The words as the memory model knows them (MemoryModel::Key), in the same order: given
+    // by a reader that keeps them, else made when first asked for.
+    mutable QStringList keys = {};
+
+    const QStringList& Keys() const;
 };
 
 struct StudyStats {
@@ -147,6 +156,70 @@ struct StatsInput {
     int groupSize = 0;
     int lastPlanGroup = 0;
 };
+
+// The sums the statistics draw from, kept event by event in the log's order beside the memory
+// model of the same events: however long the log, they grow only with its days and its words.
+// The study memory keeps them from the replay at log-in on, so that the statistics window
+// draws at once what a reading of the whole log would give.
+class StudySums {
+public:
+    struct DaySums {
+        DayFigures figures;
+        // The words reviewed that day, those reviewed for the first time, the reviews recalled.
+        int words = 0;
+        int newWords = 0;
+        int recalled = 0;
+        // The first reviews of the day of words known before.
+        RetentionFigures retention;
+    };
+
+    explicit StudySums(int dayStartHour = 4) : dayStartHour(dayStartHour) {}
+
+    // Adds `entry`, seen by a clock at `nowUtc` (an event after it is from the future); `model`
+    // is the memory model of the events before it, which the entry is applied to after.
+    void Add(const StudyLogEntry& entry, const MemoryModel& model, qint64 nowUtc);
+    // True when the sums are what the same events summed at `nowUtc` make: none they took for
+    // past is after it, and none they took for from the future has come.
+    bool HoldAt(qint64 nowUtc) const;
+
+    // Study days begin at this hour.
+    int dayStartHour = 4;
+    // Every day with an event, in order.
+    std::map<int, DaySums> days;
+    int totalReviews = 0;
+    // The words (their keys) of every event.
+    QSet<QString> met;
+    int typingTests = 0;
+    int firstTryRight = 0;
+    int gaveUp = 0;
+    bool trialGaveUp = false;
+    // Each word given up, by its key: as last spelled, and how often.
+    QHash<QString, std::pair<QString, int>> givenUp;
+    // The day the last event from the past counted on.
+    int lastDay = 0;
+    // The events from the future, the study day of the latest of them and the moment of the
+    // earliest; the latest moment of the others.
+    int futureEvents = 0;
+    int latestFuture = 0;
+    qint64 earliestFutureUtc = std::numeric_limits<qint64>::max();
+    qint64 latestPastUtc = std::numeric_limits<qint64>::min();
+
+private:
+    const QString& KeyOf(const QString& word);
+    DaySums& DayAt(int day);
+    int DayOf(const StudyLogEntry& entry, qint64 nowUtc);
+    void AddReview(const StudyLogEntry& entry, const MemoryModel& model, DaySums& sums, int day,
+                   int rating);
+    void AddTyping(const StudyLogEntry& entry, const QString& key, int rating);
+
+    // Each spelling met, to its key; the last ones by the strings themselves.
+    QHash<QString, QString> keys_;
+    SameTextCache<QString> lastKeys_;
+};
+
+// The statistics at `input.now` drawn from `sums` and `model`, the memory model of the same
+// events; the words of `input.bookWords` that the model does not know count as new words.
+StudyStats DrawStudyStats(const StudySums& sums, const MemoryModel& model, const StatsInput& input);
 
 // Sums the entries of a log, in the log's order.
 StudyStats ComputeStudyStats(const std::vector<StudyLogEntry>& entries, const StatsInput& input);

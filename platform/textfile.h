@@ -24,7 +24,7 @@ enum class FileKind {
     Reminders,  // remind.txt
     WordList,   // a word list in Dicts/, the new-word book, a list to import
     Picture,    // a skin's bitmap
-    StudyLog,   // the user's study log, mapped rather than read (a year of study is a few MB)
+    StudyLog,   // the user's study log, read as a stream (a year of study is a few MB)
     Dictionary, // the lookup files, mapped rather than read (their offsets are 32-bit)
     BuildInput, // a source of the shipped data, read by the build's tools only
 };
@@ -40,8 +40,8 @@ constexpr qint64 MaxFileBytes(FileKind kind) {
         return qint64(512) << 20;
     case FileKind::Picture:
         return qint64(64) << 20;
-    case FileKind::StudyLog:
-        return qint64(1) << 30;
+    case FileKind::StudyLog: // some 60 million events, read block by block with progress
+        return qint64(4) << 30;
     case FileKind::Dictionary:
         return (qint64(4) << 30) - 1;
     case FileKind::BuildInput:

@@ -32,33 +32,60 @@ quint64 Merge(quint64 hash, quint64 accumulator) {
     return hash * Prime1 + Prime4;
 }
 
+// Takes the whole stripes of 32 bytes from `p` on; returns where the rest begins.
+const char* Stripes(quint64 (&v)[4], const char* p, const char* end) {
+    for (; end - p >= 32; p += 32) {
+        v[0] = Round(v[0], Read64(p));
+        v[1] = Round(v[1], Read64(p + 8));
+        v[2] = Round(v[2], Read64(p + 16));
+        v[3] = Round(v[3], Read64(p + 24));
+    }
+    return p;
+}
+
 } // namespace
 
 quint64 Xxh64(QByteArrayView bytes) {
-    constexpr quint64 seed = 0;
+    Xxh64Stream stream;
+    stream.Add(bytes);
+    return stream.Value();
+}
+
+// The seed is 0.
+Xxh64Stream::Xxh64Stream() : v_{Prime1 + Prime2, Prime2, 0, 0 - Prime1} {}
+
+void Xxh64Stream::Add(QByteArrayView bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    quint64 hash;
-    if (bytes.size() >= 32) {
-        quint64 v1 = seed + Prime1 + Prime2;
-        quint64 v2 = seed + Prime2;
-        quint64 v3 = seed;
-        quint64 v4 = seed - Prime1;
-        for (const char* const limit = end - 32; p <= limit; p += 32) {
-            v1 = Round(v1, Read64(p));
-            v2 = Round(v2, Read64(p + 8));
-            v3 = Round(v3, Read64(p + 16));
-            v4 = Round(v4, Read64(p + 24));
-        }
-        hash = std::rotl(v1, 1) + std::rotl(v2, 7) + std::rotl(v3, 12) + std::rotl(v4, 18);
-        hash = Merge(hash, v1);
-        hash = Merge(hash, v2);
-        hash = Merge(hash, v3);
-        hash = Merge(hash, v4);
-    } else {
-        hash = seed + Prime5;
+    size_ += bytes.size();
+    if (pendingSize_ > 0) {
+        const int take = int(std::min<qsizetype>(32 - pendingSize_, end - p));
+        std::memcpy(pending_ + pendingSize_, p, size_t(take));
+        pendingSize_ += take;
+        p += take;
+        if (pendingSize_ < 32)
+            return;
+        Stripes(v_, pending_, pending_ + 32);
+        pendingSize_ = 0;
     }
-    hash += quint64(bytes.size());
+    p = Stripes(v_, p, end);
+    std::memcpy(pending_, p, size_t(end - p));
+    pendingSize_ = int(end - p);
+}
+
+quint64 Xxh64Stream::Value() const {
+    quint64 hash;
+    if (size_ >= 32) {
+        hash =
+            std::rotl(v_[0], 1) + std::rotl(v_[1], 7) + std::rotl(v_[2], 12) + std::rotl(v_[3], 18);
+        for (const quint64 v : v_)
+            hash = Merge(hash, v);
+    } else {
+        hash = Prime5; // the seed, 0, plus Prime5
+    }
+    hash += quint64(size_);
+    const char* p = pending_;
+    const char* const end = pending_ + pendingSize_;
     for (; end - p >= 8; p += 8) {
         hash ^= Round(0, Read64(p));
         hash = std::rotl(hash, 27) * Prime1 + Prime4;

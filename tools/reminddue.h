@@ -12,9 +12,6 @@ namespace lexarion {
 
 class AppState;
 
-// How often the owner window looks for due reminders.
-inline constexpr int ReminderCheckIntervalMs = 10000;
-
 // True when the check should show the pop-up now: no window of the program holds the screen
 // and some record of the user's list is due at the current date and time.
 bool ReminderCheckFindsDue(const AppState& app);

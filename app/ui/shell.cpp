@@ -64,6 +64,11 @@ Shell::Shell(AppState& app, ShellServices services, QObject* parent)
             });
     study_ = std::make_unique<StudySession>(app_, [this] { return finished_; });
     study_->SetDueShown([this](const QString& text) { ShowDueText(text); });
+    // A long reading of the study log at log-in brings the splash back, saying how far it is.
+    study_->SetReadingShown([this](const QString& text) {
+        if (welcome_)
+            welcome_->ShowProgress(text);
+    });
     reminders_ = new ReminderCheck(app_, this);
     connect(reminders_, &ReminderCheck::Due, this, &Shell::ShowDueReminders);
     testPrompt_ = new TypingTestPrompt(
@@ -189,6 +194,8 @@ void Shell::LoadIconForm() {
         [this] { return console_ && console_->isVisible() && !console_->isMinimized(); });
     reminders_->Start();
     study_->Load();
+    if (welcome_ && !welcome_->ProgressText().isEmpty())
+        welcome_->hide();
     connect(icon_, &IconForm::MustRememberDue, this, [this] {
         DialogGuard guard(app_);
         ShowMustRemember();

@@ -1,6 +1,7 @@
 // The entries of the shell's window table: each window the commands open, how it is made, over
 // which window, and how it is shown.
 
+#include "app/remindercheck.h"
 #include "app/studysession.h"
 #include "app/ui/aboutform.h"
 #include "app/ui/controlform.h"
@@ -106,26 +107,39 @@ void Shell::DefineWindows() {
                     return true;
                 },
         });
-    windows_.Define(
-        ShellWindow::RemindForm,
-        {
-            .make = [this](QWidget* owner) { return new RemindForm(app_, &hooks_, owner); },
-            .owner = iconOwner,
-            // The reminder check marks the screen while it opens the pop-up.
-            .guarded = false,
-        });
-    windows_.Define(
-        ShellWindow::RemindSettingForm,
-        {
-            .command = Command::RemindSettings,
-            .make = [this](QWidget* owner) { return new RemindSettingForm(app_, &hooks_, owner); },
-            .owner = iconOwner,
-            .modality = Modality::ModalFromConsole,
-            // The editor marks the screen itself from its load to its unload; its
-            // command opens it only while no program window holds the screen.
-            .guarded = false,
-            .beforeOpen = [this] { return !app_.dialogShowing; },
-        });
+    windows_.Define(ShellWindow::RemindForm,
+                    {
+                        // Closing it removes the records it showed and takes in what the file
+                        // gained meanwhile: the next look is planned anew.
+                        .make =
+                            [this](QWidget* owner) {
+                                auto* form = new RemindForm(app_, &hooks_, owner);
+                                connect(form, &QObject::destroyed, reminders_,
+                                        &ReminderCheck::Replan);
+                                return form;
+                            },
+                        .owner = iconOwner,
+                        // The reminder check marks the screen while it opens the pop-up.
+                        .guarded = false,
+                    });
+    windows_.Define(ShellWindow::RemindSettingForm,
+                    {
+                        .command = Command::RemindSettings,
+                        // The list as edited (and merged with the file) plans the next look.
+                        .make =
+                            [this](QWidget* owner) {
+                                auto* form = new RemindSettingForm(app_, &hooks_, owner);
+                                connect(form, &QObject::destroyed, reminders_,
+                                        &ReminderCheck::Replan);
+                                return form;
+                            },
+                        .owner = iconOwner,
+                        .modality = Modality::ModalFromConsole,
+                        // The editor marks the screen itself from its load to its unload; its
+                        // command opens it only while no program window holds the screen.
+                        .guarded = false,
+                        .beforeOpen = [this] { return !app_.dialogShowing; },
+                    });
     windows_.Define(ShellWindow::SettingForm,
                     {
                         .command = Command::GeneralSettings,

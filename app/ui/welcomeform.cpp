@@ -24,8 +24,15 @@ WelcomeForm::WelcomeForm(const QString& picturePath, QWidget* parent)
 
 void WelcomeForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!timer1_.isActive())
+    if (!timed_ && !timer1_.isActive())
         timer1_.start();
+    timed_ = true;
+}
+
+void WelcomeForm::ShowProgress(const QString& text) {
+    progress_ = text;
+    show();
+    repaint();
 }
 
 void WelcomeForm::paintEvent(QPaintEvent*) {
@@ -34,6 +41,13 @@ void WelcomeForm::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), QColor(0x1f, 0x5f, 0xc8));
     else
         p.drawPixmap(0, 0, picture_);
+    if (progress_.isEmpty())
+        return;
+    // A band across the lower part of the circle, the text white on it.
+    const QRect band(0, height() * 2 / 3, width(), fontMetrics().height() * 2);
+    p.fillRect(band, QColor(0, 0, 0, 150));
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, progress_);
 }
 
 } // namespace lexarion

@@ -1,7 +1,8 @@
 #pragma once
 
 // The round splash window: one 289 × 289 picture cut to a circle, shown while the program
-// waits two seconds and then loads.
+// waits two seconds and then loads; shown again, with a line saying how far, while a long
+// reading at the start (a study log of many megabytes) goes on.
 
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,11 @@ public:
 
     QTimer& Timer1() { return timer1_; }
 
+    // Shows the window (again) with `text` across its lower part, drawn at once; the two
+    // seconds are not counted again.
+    void ShowProgress(const QString& text);
+    const QString& ProgressText() const { return progress_; }
+
 signals:
     // The two seconds are over: run the start-up sequence.
     void TimeUp();
@@ -26,6 +32,8 @@ protected:
 private:
     QPixmap picture_;
     QTimer timer1_;
+    bool timed_ = false;
+    QString progress_;
 };
 
 } // namespace lexarion

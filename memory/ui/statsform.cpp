@@ -92,10 +92,6 @@ namespace {
 // A log larger than this takes a noticeable while to read: the window shows the reading.
 constexpr qint64 LargeLogBytes = qint64(32) << 20;
 
-QString ReadingText(int percent) {
-    return QStringLiteral("正在读取学习记录……%1%").arg(percent);
-}
-
 } // namespace
 
 StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize clientSize)
@@ -112,9 +108,9 @@ StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize cl
     connect(skin_, &SkinnedWindow::SkinApplied, this, &StatsForm::ApplyColors);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
-    if (QFileInfo(LogPath()).size() > LargeLogBytes) {
+    if (!KeptSumsHold() && QFileInfo(LogPath()).size() > LargeLogBytes) {
         loading_ = true;
-        progressLabel_->setText(ReadingText(0));
+        progressLabel_->setText(StudyLogReadingText(0, 1));
         QTimer::singleShot(0, this, [this] {
             loading_ = false;
             Reload();
@@ -299,6 +295,11 @@ void StatsForm::ApplyColors(const QString& skinFolder) {
     Fill();
 }
 
+bool StatsForm::KeptSumsHold() const {
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    return memory && memory->HoldsFor(ReadMemorySettings(app_), app_.Now());
+}
+
 QString StatsForm::LogPath() const {
     return StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath()
                                : UserFilePath(app_, QString::fromUtf16(StudyLogFileName));
@@ -311,19 +312,32 @@ void StatsForm::Reload() {
     const QString logPath = LogPath();
     const StatsInput input = StatsInputOf(app_);
     currentList_ = input.currentList;
+    // The sums kept since the log-in are drawn at once; the log is read only when they cannot
+    // stand for it (no one logged in, other settings, a clock that has moved past events it
+    // took for future ones).
+    if (const StudyMemory* memory = StudyMemoryOf(app_);
+        memory && memory->HoldsFor(input.settings, input.now)) {
+        stats_ = memory->Stats(input);
+        Told(logPath);
+        return;
+    }
     std::function<void(qint64, qint64)> progress;
     if (QFileInfo(logPath).size() > LargeLogBytes) {
         loading_ = true;
         stats_ = StudyStats();
         Fill();
         progress = [this](qint64 read, qint64 size) {
-            progressLabel_->setText(ReadingText(size > 0 ? int(read * 100 / size) : 100));
+            progressLabel_->setText(StudyLogReadingText(read, size));
             if (isVisible())
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
     }
     stats_ = ComputeStudyStats(logPath, input, progress);
     loading_ = false;
+    Told(logPath);
+}
+
+void StatsForm::Told(const QString& logPath) {
     Fill();
     // A clock that once ran ahead is told once in a run of the program, not at every opening.
     if (stats_.futureEvents > 0 && app_.saveLog->FirstNotice(logPath, u"future"))

@@ -1,6 +1,7 @@
 #pragma once
 
-// "学习统计": the learner's progress, summed from the study log when the window opens. Five
+// "学习统计": the learner's progress, drawn from the sums kept since the log-in (summed from the
+// study log when they cannot stand for it) when the window opens. Five
 // pages: 概况 (today, the streaks, the calendar of the last year, true retention), 复习 (reviews
 // by rating and time per day), 记忆 (the forecast, the review set by state, stability and
 // chance of recall), 词表 (progress per word list and per group of the current list) and 打字测试
@@ -42,9 +43,9 @@ public:
     // As large as the screen allows up to the preferred size.
     static QSize ClientSizeForScreen();
 
-    // Sums the log again and redraws. A log of many megabytes is read while the window shows
-    // how far the reading is, drawn and answering the desktop (the first sum of such a log
-    // begins once the window is shown).
+    // Draws the figures again. When the sums kept since the log-in cannot stand for the log, a
+    // log of many megabytes is read while the window shows how far the reading is, drawn and
+    // answering the desktop (the first sum of such a log begins once the window is shown).
     void Reload();
     // True while the log is being read.
     bool Loading() const { return loading_; }
@@ -86,6 +87,10 @@ public:
 private:
     // The log the figures are summed from.
     QString LogPath() const;
+    // True when the sums kept since the log-in stand for the log.
+    bool KeptSumsHold() const;
+    // Shows the figures summed over the log at `logPath`.
+    void Told(const QString& logPath);
     void Build();
     void LayOut();
     void ApplyColors(const QString& skinFolder);

@@ -8,6 +8,7 @@
 #include "app/ui/loginform.h"
 #include "app/ui/shell.h"
 #include "app/ui/tipondayform.h"
+#include "app/ui/welcomeform.h"
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace lexarion;
@@ -108,6 +110,7 @@ private slots:
     void aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn();
     void aStudyLogThatCannotBeKeptIsToldOnce();
     void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
+    void aLargeStudyLogIsReadWithItsProgressOnTheSplash();
     void everyMenuLevelGivesEachAccessKeyToOneItem();
 };
 
@@ -585,6 +588,43 @@ void ShellTest::aStudyLogSetAsideIsToldWithWhereItsBytesAre() {
         f.shell.Terminate();
         QTRY_COMPARE(f.finished.count(), 1);
     }
+}
+
+// A log of a hundred megabytes takes a while to read at log-in: the splash comes back and says
+// how far the reading is, and goes once the console is there.
+void ShellTest::aLargeStudyLogIsReadWithItsProgressOnTheSplash() {
+    ShellFixture f;
+    const QDateTime month = QDateTime::currentDateTime().addDays(-30);
+    const QByteArray shown =
+        FormatStudyLogLine(EntryOf({StudyEventKind::Shown, "about", "cet-4.wsl", month, 0, -1}));
+    f.folder.Write("users/Bob/studylog.txt",
+                   QByteArray(StudyLogHeader) + '\n' +
+                       shown.repeated(100 * 1024 * 1024 / shown.size()) +
+                       FormatStudyLogLine(EntryOf(
+                           {StudyEventKind::Graded, "ability", "cet-4.wsl", month, 3, 900})));
+    // What the splash says while the reading goes on (the program's timers still run then).
+    QStringList told;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, [&] {
+        const WelcomeForm* splash = f.shell.Welcome();
+        if (splash && splash->isVisible() && !splash->ProgressText().isEmpty() &&
+            (told.isEmpty() || told.back() != splash->ProgressText()))
+            told.append(splash->ProgressText());
+    });
+    watch.start();
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 120000);
+    watch.stop();
+    QVERIFY2(told.size() >= 2, qPrintable(told.join(u' ')));
+    for (const QString& text : told)
+        QVERIFY2(text.startsWith(u"正在读取学习记录……"_qs) && text.endsWith(u'%'),
+                 qPrintable(text));
+    QVERIFY(!f.shell.Welcome() || !f.shell.Welcome()->isVisible());
+    QCOMPARE(StudyMemoryOf(f.app)->Model().Size(), 1);
+    QCOMPARE(f.shell.Console()->DueLabel()->text(), QStringLiteral("今日待复习 1 个单词"));
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
 }
 
 // Alt and a letter, or the letter alone in an open menu, chooses one item: every level of every

@@ -19,20 +19,19 @@
 
 using namespace lexarion;
 using lexarion::testing::At;
-using lexarion::testing::EnsureCoreApplication;
 using lexarion::testing::Event;
 using lexarion::testing::RecordingStudyEvents;
 using lexarion::testing::UserFixture;
+using lexarion::testing::WithCoreApplication;
 
 namespace {
 
 // Alice with two words graded one morning, both due again weeks later.
-struct SessionFixture : UserFixture {
+struct SessionFixture : WithCoreApplication, UserFixture {
     QDateTime now{QDate(2020, 3, 2), QTime(9, 0)};
     QStringList shown;
 
     SessionFixture() {
-        EnsureCoreApplication();
         const QDateTime graded = At(2020, 1, 6, 9, 0);
         const QByteArray log =
             "# Lexarion study log 1\n" +

@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 using namespace lexarion;
-using lexarion::testing::EnsureCoreApplication;
 using lexarion::testing::UserFixture;
+using lexarion::testing::WithCoreApplication;
 
 namespace {
 
-struct PromptFixture : UserFixture {
+struct PromptFixture : WithCoreApplication, UserFixture {
     bool testOpen = false;
     bool fullScreen = false;
     bool ending = false;
@@ -28,7 +28,6 @@ struct PromptFixture : UserFixture {
                                 .ending = [this] { return ending; },
                             }};
 
-    PromptFixture() { EnsureCoreApplication(); }
     void GiveWords() { app.wordList.Append(QStringLiteral("abandon#放弃")); }
     QTimer* Retry() const { return prompt.findChild<QTimer*>(QStringLiteral("TestRetryTimer")); }
 };

@@ -65,15 +65,41 @@ start_at_program_clock() {
 }
 
 # Two reminders, "first" at 09:00 and "second" at 09:01 of a day (and the lines given after
-# them), for a user who logs in at 08:59; then the clock moves on to 09:00:05 and the pop-up opens
-# with "first". Sets the caller's console and popup.
+# them), for a user who logs in at 08:59:50; the pop-up opens with "first" at 09:00, and the clock
+# is then put at 09:00:05. Sets the caller's console and popup.
 log_in_before_first_reminder() {
     e2e_begin
     e2e_write "users/$1/remind.txt" $'20300601\t0900\tfirst\r\n20300601\t0901\tsecond\r\n'"${2:-}"
-    start_at_program_clock "2030-06-01 08:59:00"
+    start_at_program_clock "2030-06-01 08:59:50"
     console=$(e2e_log_in "$1")
-    set_program_clock "2030-06-01 09:00:05"
     popup=$(e2e_wait_window "事情提醒" 15)
+    set_program_clock "2030-06-01 09:00:05"
+}
+
+# Between reminders the program sleeps until the next one's minute: a reminder of 09:00 for a user
+# logged in at 08:59:40 is not shown before 09:00 and pops up within a second or two of it; the
+# reminder of the next day stays in the file.
+case_on_time() {
+    e2e_begin
+    e2e_write "users/Ann/remind.txt" $'20300601\t0900\ton time\r\n20300602\t0900\ttomorrow\r\n'
+    start_at_program_clock "2030-06-01 08:59:40"
+    local console popup
+    console=$(e2e_log_in Ann)
+    # 09:00 of the program's clock on the real clock, from the offset libfaketime reads.
+    local due=$((($(date -d "2030-06-01 09:00:00" +%s) - $(cat "$E2E_TMP/faketime")) * 1000))
+    now_ms() { echo $(($(date +%s%N) / 1000000)); }
+    [ $((due - $(now_ms))) -gt 3000 ] || e2e_fail "the log-in took too long to see the wait"
+    while [ $((due - $(now_ms))) -gt 1000 ]; do sleep 0.2; done
+    e2e_no_window "事情提醒" || e2e_fail "the pop-up opened before 09:00"
+    popup=$(e2e_wait_window "事情提醒" 10)
+    local late=$(($(now_ms) - due))
+    echo "pop-up after 09:00: ${late} ms"
+    [ "$late" -lt 2500 ] || e2e_fail "the pop-up came ${late} ms after its minute"
+    e2e_key "$popup" Escape
+    wait_popup_closed
+    expect_reminders Ann $'20300602\t0900\ttomorrow\r'
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Ann
 }
 
 # A reminder that falls due while the pop-up is open joins its pages and is shown before closing

@@ -4,6 +4,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memory/studymemory.h"
 #include "memory/ui/statsform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/radioboxxp.h"
@@ -54,6 +55,7 @@ private slots:
     void savingTellsWhereThePictureWentOrWhyNot();
     void anEmptyLogSaysHowToFillIt();
     void aLargeLogIsReadWhileTheWindowShowsHowFar();
+    void theSumsKeptSinceTheLogInAreDrawnAtOnce();
     void aClockThatRanAheadIsToldOnce();
     void bothSkinsBothSizes_data();
     void bothSkinsBothSizes();
@@ -61,6 +63,7 @@ private slots:
 private:
     StatsForm* Open(QSize size = StatsForm::PreferredClientSize);
     void Seed();
+    void SeedLarge();
 
     std::unique_ptr<UserFixture> f_;
     QDateTime now_;
@@ -101,6 +104,17 @@ void StatsFormTest::Seed() {
     log += Line(K::Shown, "about", At(2026, 6, 10, 20, 2), 0, -1);
     log += Line(K::GaveUp, "above", At(2026, 6, 10, 20, 3), 0, -1);
     log += "torn line\n";
+    f_->folder.Write("users/Alice/studylog.txt", log);
+}
+
+// The seeded log after 40 MB of words shown.
+void StatsFormTest::SeedLarge() {
+    Seed();
+    const QByteArray seeded = f_->folder.Read("users/Alice/studylog.txt");
+    QByteArray log = QByteArray(StudyLogHeader) + '\n';
+    const QByteArray shown = Line(StudyEventKind::Shown, "about", At(2026, 6, 1, 9, 0), 0, -1);
+    log += shown.repeated(40 * 1024 * 1024 / shown.size());
+    log += seeded.sliced(seeded.indexOf('\n') + 1);
     f_->folder.Write("users/Alice/studylog.txt", log);
 }
 
@@ -261,13 +275,7 @@ void StatsFormTest::anEmptyLogSaysHowToFillIt() {
 // A log of tens of megabytes: the window opens at once and says how far the reading is, then
 // shows the same figures as over the small log.
 void StatsFormTest::aLargeLogIsReadWhileTheWindowShowsHowFar() {
-    Seed();
-    const QByteArray seeded = f_->folder.Read("users/Alice/studylog.txt");
-    QByteArray log = QByteArray(StudyLogHeader) + '\n';
-    const QByteArray shown = Line(StudyEventKind::Shown, "about", At(2026, 6, 1, 9, 0), 0, -1);
-    log += shown.repeated(40 * 1024 * 1024 / shown.size());
-    log += seeded.sliced(seeded.indexOf('\n') + 1);
-    f_->folder.Write("users/Alice/studylog.txt", log);
+    SeedLarge();
 
     // Made, not yet shown: the reading waits for the window to be up.
     form_ = new StatsForm(f_->app, nullptr, nullptr, StatsForm::PreferredClientSize);
@@ -282,6 +290,40 @@ void StatsFormTest::aLargeLogIsReadWhileTheWindowShowsHowFar() {
     QVERIFY(Shows(form->TodayTile(0), u"3"_qs));
     QCOMPARE(form->Stats().currentStreak, 3);
     QCOMPARE(form->Stats().skippedLines, 1);
+}
+
+// Logged in, the window draws the sums the program keeps from the log-in on, at once: a large
+// log is not read again, and what is studied since counts as soon as it is done.
+void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
+    SeedLarge();
+    StudyMemory memory(UserFilePath(f_->app, u"studylog.txt"_qs),
+                       UserFilePath(f_->app, u"MyDict.wsl"_qs), ReadMemorySettings(f_->app), now_);
+    f_->app.studyEvents = &memory;
+    f_->app.studyMemory = &memory;
+    StudyEvent graded;
+    graded.kind = StudyEventKind::Graded;
+    graded.word = u"about"_qs;
+    graded.list = u"cet-4.wsl"_qs;
+    graded.time = now_;
+    graded.rating = 3;
+    memory.Report(graded);
+
+    form_ = new StatsForm(f_->app, nullptr, nullptr, StatsForm::PreferredClientSize);
+    StatsForm* form = form_;
+    QVERIFY(!form->Loading());
+    QVERIFY(form->ProgressLabel()->isHidden());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY2(Shows(form->TodayTile(0), u"4"_qs), qPrintable(form->TodayTile(0)->text()));
+    QCOMPARE(form->Stats().currentStreak, 3);
+    QCOMPARE(form->Stats().skippedLines, 1);
+    // The figures are the program's own, not a reading of the file: a log cut short behind its
+    // back changes nothing until the next log-in.
+    f_->folder.Write("users/Alice/studylog.txt", QByteArray(StudyLogHeader) + '\n');
+    form->Reload();
+    QVERIFY(Shows(form->TodayTile(0), u"4"_qs));
+    f_->app.studyEvents = nullptr;
+    f_->app.studyMemory = nullptr;
 }
 
 // Events dated in the future leave today's figures as they are and are told once in a run of

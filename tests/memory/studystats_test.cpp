@@ -1,7 +1,9 @@
+#include "memory/studymemory.h"
 #include "memory/studystats.h"
 #include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
 
+#include <QRandomGenerator>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -356,6 +358,157 @@ TEST(StudyStats, TornAndGarbageLinesAreCountedNotSummed) {
         ComputeStudyStats(folder.File(QStringLiteral("none.txt")), InputAt(t));
     EXPECT_TRUE(missing.Empty());
 }
+
+} // namespace
+} // namespace lexarion
+
+namespace lexarion {
+namespace {
+
+void ExpectSameStats(const StudyStats& kept, const StudyStats& fresh) {
+    EXPECT_EQ(kept.today, fresh.today);
+    ASSERT_EQ(kept.days.size(), fresh.days.size());
+    for (size_t i = 0; i < kept.days.size(); ++i) {
+        SCOPED_TRACE(StudyDate(kept.FirstDay() + int(i)).toString().toStdString());
+        EXPECT_EQ(kept.days[i].reviews, fresh.days[i].reviews);
+        EXPECT_EQ(kept.days[i].events, fresh.days[i].events);
+        EXPECT_EQ(kept.days[i].milliseconds, fresh.days[i].milliseconds);
+    }
+    const TodayFigures& k = kept.todayFigures;
+    const TodayFigures& f = fresh.todayFigures;
+    EXPECT_EQ(
+        std::tie(k.wordsReviewed, k.newWords, k.reviews, k.recalled, k.milliseconds, k.dueNow),
+        std::tie(f.wordsReviewed, f.newWords, f.reviews, f.recalled, f.milliseconds, f.dueNow));
+    EXPECT_EQ(
+        std::tie(kept.currentStreak, kept.longestStreak, kept.studyDays, kept.totalReviews),
+        std::tie(fresh.currentStreak, fresh.longestStreak, fresh.studyDays, fresh.totalReviews));
+    EXPECT_EQ(kept.forecast, fresh.forecast);
+    EXPECT_EQ(kept.memoryStates, fresh.memoryStates);
+    EXPECT_EQ(kept.stability, fresh.stability);
+    EXPECT_EQ(kept.retrievability, fresh.retrievability);
+    EXPECT_DOUBLE_EQ(kept.knownWords, fresh.knownWords);
+    for (size_t p = 0; p < kept.retention.size(); ++p) {
+        const RetentionFigures& kr = kept.retention[p];
+        const RetentionFigures& fr = fresh.retention[p];
+        EXPECT_EQ(std::tie(kr.young, kr.youngRecalled, kr.mature, kr.matureRecalled),
+                  std::tie(fr.young, fr.youngRecalled, fr.mature, fr.matureRecalled))
+            << "period " << p;
+    }
+    const auto progress = [](const auto& rows) {
+        std::vector<std::array<int, 4>> figures;
+        for (const auto& row : rows)
+            figures.push_back({row.words, row.met, row.inReviewSet, row.mature});
+        return figures;
+    };
+    EXPECT_EQ(progress(kept.lists), progress(fresh.lists));
+    EXPECT_EQ(progress(kept.groups), progress(fresh.groups));
+    EXPECT_EQ(std::tie(kept.typing.tests, kept.typing.firstTryRight, kept.typing.gaveUp),
+              std::tie(fresh.typing.tests, fresh.typing.firstTryRight, fresh.typing.gaveUp));
+    EXPECT_EQ(kept.typing.mostGivenUp, fresh.typing.mostGivenUp);
+    EXPECT_EQ(std::tie(kept.skippedLines, kept.futureEvents, kept.latestFuture),
+              std::tie(fresh.skippedLines, fresh.futureEvents, fresh.latestFuture));
+}
+
+// A learner's log of some weeks: every kind of event, words in two letter cases, typing trials,
+// the book, an undo, a move to another time zone, a damaged line and two events a clock that
+// ran ahead dated a week after the log-in.
+QByteArray WeeksOfStudy(int lines, const QDateTime& loggedIn) {
+    QRandomGenerator random(42);
+    const K kinds[] = {K::Shown,      K::Graded, K::Graded,      K::TypedRight,
+                       K::TypedWrong, K::GaveUp, K::AddedToBook, K::DeletedFromBook};
+    QByteArray log = QByteArray(StudyLogHeader) + '\n';
+    QDateTime time = loggedIn.addDays(-60);
+    for (int i = 0; i < lines; ++i) {
+        time = time.addSecs(random.bounded(20, 3000));
+        if (i == lines / 2)
+            time = time.toTimeZone(NewYork);
+        QByteArray word = "w" + QByteArray::number(random.bounded(300));
+        if (random.bounded(4) == 0)
+            word = word.toUpper();
+        const K kind = kinds[random.bounded(int(std::size(kinds)))];
+        log += FormatStudyLogLine(Event(kind, word.constData(), time,
+                                        kind == K::Graded ? int(random.bounded(1, 5)) : 0,
+                                        random.bounded(300, 70'000)));
+        if (i == lines / 3)
+            log += FormatStudyLogLine(Event(K::Undone, word.constData(), time.addSecs(5)));
+        if (i == lines / 4 || i == lines / 4 + 1)
+            log += FormatStudyLogLine(Event(K::Graded, "ahead", loggedIn.addDays(7), 3, 900));
+        if (i == lines / 5)
+            log += "damaged line\n";
+    }
+    return log;
+}
+
+struct KeptCase {
+    const char* name;
+    int lines;
+    // Logged in once before, so that this log-in starts from the snapshot that one made.
+    bool fromSnapshot;
+};
+
+class KeptSums : public ::testing::TestWithParam<KeptCase> {};
+
+// The sums kept from the log-in on, event by event (an undo among them), draw the statistics a
+// fresh reading of the same log gives, at the log-in and later the same day.
+TEST_P(KeptSums, EqualAFreshSumOfTheLog) {
+    const KeptCase& c = GetParam();
+    TempProgramFolder folder;
+    const QDateTime loggedIn = At(2026, 6, 10, 8, 0);
+    folder.Write("users/Alice/studylog.txt", WeeksOfStudy(c.lines, loggedIn));
+    folder.Write("users/Alice/MyDict.wsl", Gb(";生词本\r\nw7#七\r\nkiwi#猕猴桃\r\n"));
+    const QString log = folder.File("users/Alice/studylog.txt");
+    const QString book = folder.File("users/Alice/MyDict.wsl");
+    if (c.fromSnapshot)
+        StudyMemory(log, book, MemorySettings(), loggedIn);
+    StudyMemory memory(log, book, MemorySettings(), loggedIn);
+    if (c.fromSnapshot) {
+        EXPECT_LT(memory.ReplayedEntries(), 10);
+    }
+
+    StatsInput input = InputAt(loggedIn);
+    QStringList words;
+    for (int i = 0; i < 300; i += 7)
+        words.push_back(QStringLiteral("W%1").arg(i));
+    input.lists = {{QStringLiteral("a.wsl"), words}, {QStringLiteral("MyDict.wsl"), {}}};
+    input.currentList = QStringLiteral("a.wsl");
+    input.groupSize = 5;
+    input.bookWords = WordListHeadwords(book);
+    input.lists[1].words = input.bookWords;
+    ASSERT_TRUE(memory.HoldsFor(input.settings, input.now));
+    ExpectSameStats(memory.Stats(input), ComputeStudyStats(log, input));
+
+    const auto report = [&](K kind, const char* word, int minutes, int rating = 0) {
+        StudyEvent event;
+        event.kind = kind;
+        event.word = QString::fromUtf8(word);
+        event.list = QStringLiteral("a.wsl");
+        event.time = loggedIn.addSecs(minutes * 60);
+        event.rating = rating;
+        event.answerMilliseconds = 2500;
+        memory.Report(event);
+    };
+    report(K::Graded, "w7", 1, 3);
+    report(K::Graded, "kiwi", 2, 1);
+    report(K::Graded, "W14", 3, 4);
+    report(K::Undone, "W14", 4);
+    report(K::TypedWrong, "w21", 5);
+    report(K::TypedRight, "w21", 6);
+    report(K::GaveUp, "w28", 7);
+    report(K::AddedToBook, "fig", 8);
+    report(K::DeletedFromBook, "w7", 9);
+    input.now = loggedIn.addSecs(600);
+    ASSERT_TRUE(memory.HoldsFor(input.settings, input.now));
+    ExpectSameStats(memory.Stats(input), ComputeStudyStats(log, input));
+
+    // Once the clock reaches the events it took for future ones, the sums no longer stand for
+    // the log.
+    EXPECT_FALSE(memory.HoldsFor(input.settings, loggedIn.addDays(8)));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromTheLogInOn, KeptSums,
+                         ::testing::Values(KeptCase{"Replayed", 600, false},
+                                           KeptCase{"FromASnapshot", 3000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lexarion

@@ -32,5 +32,22 @@ TEST(Xxh64, AgreesWithTheReferenceValues) {
         EXPECT_EQ(Xxh64(c.input), c.hash) << c.input.size() << " bytes";
 }
 
+// A file read in blocks hashes as the whole of it, wherever the blocks are cut: within a
+// stripe, at its edge, in pieces smaller than one.
+TEST(Xxh64, PiecesHashAsTheirWhole) {
+    const QByteArray whole = Pattern(100'003);
+    for (const int piece : {1, 7, 31, 32, 33, 4096, 65'537}) {
+        Xxh64Stream stream;
+        for (qsizetype at = 0; at < whole.size(); at += piece)
+            stream.Add(
+                QByteArrayView(whole).sliced(at, std::min<qsizetype>(piece, whole.size() - at)));
+        EXPECT_EQ(stream.Value(), Xxh64(whole)) << piece << "-byte pieces";
+        EXPECT_EQ(stream.Size(), whole.size());
+    }
+    Xxh64Stream empty;
+    empty.Add({});
+    EXPECT_EQ(empty.Value(), 0xef46db3751d8e999ULL);
+}
+
 } // namespace
 } // namespace lexarion

@@ -15,4 +15,9 @@ inline void EnsureCoreApplication() {
         new QCoreApplication(argc, argv); // lives as long as the test program
 }
 
+// A fixture's first base, so that the application object is there before its members are made.
+struct WithCoreApplication {
+    WithCoreApplication() { EnsureCoreApplication(); }
+};
+
 } // namespace lexarion::testing
