@@ -186,7 +186,8 @@ void LogInOverLargeLog(benchmark::State& state) {
     }
     const QString log = QDir(folder).filePath(QStringLiteral("studylog.txt"));
     const bool withSnapshot = state.range(0) == 1;
-    const QDateTime now = QDateTime::currentDateTime();
+    // After the log's two years: a clock that has passed every event since the last log-in.
+    const QDateTime now(QDate(2027, 1, 2), QTime(8, 0), QTimeZone("Asia/Shanghai"));
     int replayed = 0;
     int words = 0;
     for (auto _ : state) {

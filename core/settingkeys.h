@@ -125,6 +125,8 @@ inline constexpr TextSetting LastUser{{General, u"LastUser"}, u"Default"};
 
 // The user's settings file, "General".
 inline constexpr TextSetting DictionaryFile{{General, u"DictionaryFile"}, u"cet-4.wsl"};
+// The order the shipped lists are studied in: off, most frequent word first; on, alphabetical.
+inline constexpr OneSwitchSetting ListOrder{{General, u"ListOrder"}, false};
 // Grouping is off until the user turns it on: a new user studies the whole list. Only "1" is
 // on: the group range has always taken any other number as off, and the menu, the general
 // settings dialog and the statistics agree with it.
@@ -209,10 +211,14 @@ inline constexpr SwitchSetting ExplanationFontItalic{{RememberSetting, u"Explana
 inline constexpr SettingFamily<TextSetting> SaveDictionaryFile{
     {{RememberSetting, u"SaveDictionaryFile"}, u"cet-4.wsl"}};
 inline constexpr SettingFamily<WholeSetting> SaveLoad{{{RememberSetting, u"SaveLoad"}, 1}};
+// The word at the slot's position, which the position follows when the list's order changes;
+// empty in slots saved before it was kept.
+inline constexpr SettingFamily<TextSetting> SaveLoadWord{{{RememberSetting, u"SaveLoadWord"}, u""}};
 // Written when the word window closes, read by the last-position command.
 inline constexpr TextSetting SaveLastDictionaryFile{{RememberSetting, u"SaveLastDictionaryFile"},
                                                     u"cet-4.wsl"};
 inline constexpr WholeSetting SaveLast{{RememberSetting, u"SaveLast"}, 1};
+inline constexpr TextSetting SaveLastWord{{RememberSetting, u"SaveLastWord"}, u""};
 
 // The user's settings file, "MustRememberSetting": the typing test. Off until the user turns
 // it on; only "1" counts.

@@ -9,6 +9,7 @@
 #include "dictionary/lookupfile.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordcompare.h"
 
 #include <QDir>
@@ -216,10 +217,10 @@ bool ConvertEcdict(const ConversionOptions& options, ConversionReport* report, Q
                            lines.size(), 3, 3, true});
     }
     const std::vector<quint8> studyTags = StudyListTags(entries);
-    for (const StudyList& list : StudyLists()) {
-        const QStringList lines = StudyListLines(entries, list.tag, studyTags);
+    for (const ShippedList& list : ShippedLists()) {
+        const QStringList lines = StudyListLines(entries, list.tag, studyTags, list.whole);
         const QString description = QStringLiteral("%1，共 %2 词")
-                                        .arg(QString::fromUtf8(list.title), Grouped(lines.size()));
+                                        .arg(QString::fromUtf16(list.title), Grouped(lines.size()));
         outputs.push_back({QString::fromLatin1(list.fileName), EncodeWordList(description, lines),
                            lines.size(), 1, 2, false});
     }

@@ -6,6 +6,7 @@
 #include "dictbuild/spelling.h"
 #include "dictbuild/textclean.h"
 #include "dictionary/lookupfile.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordcompare.h"
 
 #include <QHash>
@@ -478,20 +479,6 @@ QStringList ChineseIndexLines(const std::vector<LookupEntry>& entries, int maxWo
     return lines;
 }
 
-const std::vector<StudyList>& StudyLists() {
-    static const std::vector<StudyList> lists = {
-        {TagCet4, "cet-4.wsl", "大学英语四级词汇（CET-4）"},
-        {TagCet6, "cet-6.wsl", "大学英语六级词汇（CET-6）"},
-        {TagZhongkao, "zhongkao.wsl", "中考英语词汇"},
-        {TagGaokao, "gaokao.wsl", "高考英语词汇"},
-        {TagKaoyan, "kaoyan.wsl", "考研英语词汇"},
-        {TagToefl, "toefl.wsl", "托福（TOEFL）词汇"},
-        {TagIelts, "ielts.wsl", "雅思（IELTS）词汇"},
-        {TagGre, "gre.wsl", "GRE 词汇"},
-    };
-    return lists;
-}
-
 QStringList MainSenseLines(const LookupEntry& entry) {
     QStringList lines = entry.lines;
     if (lines.size() < 2)
@@ -757,13 +744,22 @@ std::vector<quint8> StudyListTags(const std::vector<LookupEntry>& entries) {
 }
 
 QStringList StudyListLines(const std::vector<LookupEntry>& entries, quint8 tag,
-                           const std::vector<quint8>& studyTags) {
-    QStringList lines;
+                           const std::vector<quint8>& studyTags, bool whole) {
+    const quint8 school = whole ? quint8(TagZhongkao | TagGaokao) : quint8(0);
+    std::vector<size_t> chosen;
     for (size_t i = 0; i < entries.size() && i < studyTags.size(); ++i) {
-        if ((studyTags[i] & tag) == 0)
-            continue;
+        if ((studyTags[i] & (tag | school)) != 0)
+            chosen.push_back(i);
+    }
+    // The entries are in alphabetical order already: a stable sort keeps it among equal ranks.
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&entries](size_t a, size_t b) { return entries[a].rank < entries[b].rank; });
+    QStringList lines;
+    for (size_t i : chosen) {
         const LookupEntry& e = entries[i];
         QString line = e.word + u'#' + ShortExplanation(MainSenseLines(e));
+        if ((studyTags[i] & tag) == 0)
+            line += SchoolWordMark;
         if (!e.pronunciation.isEmpty())
             line += u'#' + e.pronunciation;
         lines.append(std::move(line));

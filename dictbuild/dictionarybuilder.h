@@ -117,14 +117,6 @@ inline constexpr qint32 HeadTermRank = 5000;
 inline constexpr double HeadTermCost = 4.0;
 float IndexCost(const LookupEntry& entry, int line, int sense, bool subject);
 
-// The study lists, one per exam tag.
-struct StudyList {
-    quint8 tag;
-    const char* fileName;
-    const char* title; // UTF-8, the description line without ";" and the count
-};
-const std::vector<StudyList>& StudyLists();
-
 // For each entry, the position of the word it is a common misspelling of ("begining":
 // beginning, "untill": until, "accomodate": accommodate), or -1. The source holds such
 // headwords with a real explanation, and nothing else marks them; a misspelling is a one-word
@@ -148,10 +140,13 @@ std::vector<qint32> MisspeltWords(const std::vector<LookupEntry>& entries);
 // in a row.
 std::vector<quint8> StudyListTags(const std::vector<LookupEntry>& entries);
 
-// The entry lines of a study list: the entries whose `studyTags` hold `tag`, in dictionary
-// (alphabetical) order, with the short explanation (MainSenseLines first) and the pronunciation.
+// The entry lines of a study list: the entries whose `studyTags` hold `tag` (and for an exam's
+// `whole` list also the school words, those tagged 中考 or 高考, whose explanation then ends
+// with SchoolWordMark), with the short explanation (MainSenseLines first) and the
+// pronunciation; most frequent first (by LookupEntry::rank), the words without a rank after
+// the others, words of one rank in alphabetical order.
 QStringList StudyListLines(const std::vector<LookupEntry>& entries, quint8 tag,
-                           const std::vector<quint8>& studyTags);
+                           const std::vector<quint8>& studyTags, bool whole = false);
 
 // The translation lines with the part of speech the source defines most often first, when the
 // first line is a noun's and the English definitions give the noun and another part of speech

@@ -1,9 +1,10 @@
 #pragma once
 
 // The three progress slots of the memorization menu, and the position kept when the word window
-// closes. A slot holds a word list's file name (as "DictionaryFile" names it) and a reading
-// position; loading it loads that list and makes the group holding the position current, so the
-// next step shows the word after the saved one.
+// closes. A slot holds a word list's file name (as "DictionaryFile" names it), a reading
+// position and the word there; loading it loads that list and makes the group holding the
+// position current, so the next step shows the word after the saved one. When the list's order
+// has changed since (wordlist/shippedlists.h), the position follows the word.
 
 #include <QString>
 
@@ -13,8 +14,8 @@ class AppState;
 
 inline constexpr int ProgressSlotCount = 3;
 
-// The caption of slot `n` in both slot submenus: the slot's number, the file name and the
-// position in brackets, for example "进度 &1: cet-4.wsl[120]".
+// The caption of slot `n` in both slot submenus: the slot's number, the list's name
+// (ListDisplayName) and the position in brackets, for example "进度 &1: 四级词汇[120]".
 QString ProgressSlotCaption(const AppState& app, int n);
 // Stores the loaded list's name and `currentWordIndex` in slot `n`; returns its new caption.
 QString SaveProgressSlot(const AppState& app, int n);
@@ -26,5 +27,9 @@ void LoadProgressSlot(AppState& app, int n);
 void SaveLastProgress(const AppState& app);
 // "上一次的进度": the position kept at the last closing of the word window, loaded as a slot.
 void LoadLastProgress(AppState& app);
+
+// The order of the shipped lists ("ListOrder") has changed: a loaded shipped list is loaded
+// again in the new order, the word being read kept, with the group that holds it.
+void ReloadInListOrder(AppState& app);
 
 } // namespace lexarion

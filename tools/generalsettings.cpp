@@ -2,10 +2,12 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memorize/progressslots.h"
 #include "platform/speechengine.h"
 #include "platform/textfile.h"
 #include "skin/skinparameters.h"
 #include "wordlist/mydict.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordlist.h"
 
 #include <QDir>
@@ -70,6 +72,7 @@ GeneralSettings ReadGeneralSettings(const AppState& app) {
     s.group = Read(app, setting::Group);
     s.lastPlanGroup = Read(app, setting::LastPlanGroup);
     s.runPlan = Read(app, setting::RunPlan);
+    s.alphabetical = ReadListOrder(app) == ListOrder::Alphabetical;
     return s;
 }
 
@@ -82,6 +85,10 @@ QString WordListPath(const AppState& app, const QString& name) {
 bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const GeneralSettings& chosen,
                          const std::function<bool()>& confirmNewList, SpeechEngine* speech) {
     bool loaded = false;
+    if (chosen.alphabetical != shown.alphabetical) {
+        Write(app, setting::ListOrder, chosen.alphabetical);
+        ReloadInListOrder(app);
+    }
     // Compared with the list start-up loads for a missing setting, so that a user who has never
     // chosen a list is not asked to load the one that is loaded already.
     const QString stored = Read(app, setting::DictionaryFile);

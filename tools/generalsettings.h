@@ -54,6 +54,7 @@ struct GeneralSettings {
     qint32 group = 1;
     qint32 lastPlanGroup = 0;
     bool runPlan = false;
+    bool alphabetical = false; // "ListOrder": the shipped lists in alphabetical order
 };
 
 GeneralSettings ReadGeneralSettings(const AppState& app);
@@ -64,6 +65,8 @@ QString WordListPath(const AppState& app, const QString& name);
 // The OK of the dialog after the skin, as independent steps; a value is written only when the
 // user changed it from what the dialog showed (`shown`), so that a dialog opened and closed
 // with OK leaves a new user's defaults alone:
+// - the order of the shipped lists; a loaded shipped list takes it at once, the word being read
+//   kept (ReloadInListOrder);
 // - the word list: a list other than the stored one is loaded only when `confirmNewList`
 //   agrees, and then starts at group 1 with the group size kept; otherwise Group as chosen;
 // - GroupSize as chosen (never below 1);

@@ -6,6 +6,7 @@
 #include "core/wordposition.h"
 #include "platform/textfile.h"
 #include "wordlist/mydict.h"
+#include "wordlist/shippedlists.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,9 @@ bool LoadWordList(AppState& app, const QString& path) {
     }
     qint32 position = app.currentWordIndex;
     const bool ok = LoadWordList(path, app.wordList, position);
+    // A shipped list is written most frequent first; the other order is made here.
+    if (ok && ReadListOrder(app) == ListOrder::Alphabetical && IsShippedListPath(app, path))
+        SortAlphabetically(app.wordList);
     if (ok)
         MoveCurrentWord(app, WordMove::ListLoad, position);
     app.loadedWordListPath = ok ? QFileInfo(path).absoluteFilePath() : QString();

@@ -24,7 +24,8 @@ bool IsEntryLine(QStringView line);
 // MaxFileBytes(FileKind::WordList) (it fails to load like an unreadable one). On success
 // `currentWordIndex` becomes 0; on failure it is left alone.
 bool LoadWordList(const QString& path, WordList& list, qint32& currentWordIndex);
-// The same on the program's loaded list; also records which file is loaded.
+// The same on the program's loaded list; also records which file is loaded. A shipped list is
+// put in the order "ListOrder" chooses (wordlist/shippedlists.h).
 bool LoadWordList(AppState& app, const QString& path);
 
 // The path of the list that "DictionaryFile" names: the new-word book in the user's folder for

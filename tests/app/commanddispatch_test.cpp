@@ -149,7 +149,7 @@ void CommandDispatchTest::savingAProgressSlotNamesItOnBothItems() {
     f.app.currentWordIndex = 7;
     f.dispatch.Run(Command::SaveProgress1, CommandOrigin::Menu);
     const QString caption = f.items[Command::SaveProgress1]->text();
-    QCOMPARE(caption, QStringLiteral("进度 &1: gre.wsl[7]"));
+    QCOMPARE(caption, QStringLiteral("进度 &1: GRE词汇[7]"));
     QCOMPARE(f.items[Command::LoadProgress1]->text(), caption);
 }
 

@@ -3,6 +3,7 @@
 // shutdown, without pulling windows away from the handler that opened it; the speech engine
 // of the owner window.
 
+#include "app/remindercheck.h"
 #include "app/ui/controlform.h"
 #include "app/ui/iconform.h"
 #include "app/ui/loginform.h"
@@ -27,6 +28,7 @@
 #include "support/recordingstudyevents.h"
 #include "support/userfixture.h"
 #include "tools/ui/findwordform.h"
+#include "tools/ui/remindsettingform.h"
 #include "wordlist/wordentry.h"
 
 #include <QApplication>
@@ -108,6 +110,7 @@ private slots:
     void aTestWaitsWhileAnotherProgramIsFullScreen();
     void theReviewFromTheConsoleTheTrayAndTheWordWindow();
     void aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn();
+    void aReminderMadeInTheEditorIsLookedForOnceItCloses();
     void aStudyLogThatCannotBeKeptIsToldOnce();
     void aStudyLogSetAsideIsToldWithWhereItsBytesAre();
     void aLargeStudyLogIsReadWithItsProgressOnTheSplash();
@@ -446,6 +449,30 @@ void ShellTest::aRecorderOfTheEventsLeavesTheReviewAndTheStatisticsOn() {
     QVERIFY(stats);
     QTRY_VERIFY(!stats->Loading());
     QCOMPARE(stats->Stats().totalReviews, 1);
+
+    f.shell.Terminate();
+    QTRY_COMPARE(f.finished.count(), 1);
+}
+
+// With nothing due the reminder check sleeps long; a reminder made in the editor (for the
+// current minute) is looked for soon after the editor closes.
+void ShellTest::aReminderMadeInTheEditorIsLookedForOnceItCloses() {
+    ShellFixture f;
+    f.LogIn();
+    QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);
+    ReminderCheck* check = f.shell.Reminders();
+    QVERIFY(check);
+    QCOMPARE(check->PlannedWaitMs(), std::optional<qint64>(ReminderLongestWaitMs));
+
+    f.shell.Run(Command::RemindSettings, CommandOrigin::Menu);
+    QPointer<RemindSettingForm> editor =
+        qobject_cast<RemindSettingForm*>(f.shell.Window(ShellWindow::RemindSettingForm));
+    QVERIFY(editor);
+    QTest::mouseClick(editor->NewButton(), Qt::LeftButton);
+    QCOMPARE(f.app.reminderList.Count(), 1);
+    QTest::mouseClick(editor->CloseButton(), Qt::LeftButton);
+    QTRY_VERIFY(!editor);
+    QCOMPARE(check->PlannedWaitMs(), std::optional<qint64>(ReminderDueRecheckMs));
 
     f.shell.Terminate();
     QTRY_COMPARE(f.finished.count(), 1);

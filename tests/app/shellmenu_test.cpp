@@ -175,8 +175,8 @@ TEST(Menus, EveryChoosableItemGivesACommandAndTheConsoleAgreesWithTheTray) {
 TEST_F(RememberMenuFixture, FreshUser) {
     const RememberMenuState state = ReadRememberMenuState(app);
     EXPECT_EQ(state.progressSlotCaptions,
-              (std::array<QString, 3>{"进度 &0: cet-4.wsl[1]", "进度 &1: cet-4.wsl[1]",
-                                      "进度 &2: cet-4.wsl[1]"}));
+              (std::array<QString, 3>{"进度 &0: 四级词汇[1]", "进度 &1: 四级词汇[1]",
+                                      "进度 &2: 四级词汇[1]"}));
     EXPECT_EQ(state.directionChecked, (std::array<bool, 3>{true, false, false}));
     // Words are read aloud for a fresh user, and the item is ticked to say so.
     EXPECT_TRUE(state.speakChecked);
@@ -223,7 +223,7 @@ TEST_F(RememberMenuFixture, SettingsShowInChecksCaptionsAndMyDictItems) {
     EXPECT_EQ(state.directionChecked, (std::array<bool, 3>{false, false, true}));
     EXPECT_TRUE(state.speakChecked);
     EXPECT_FALSE(state.fullScreenChecked);
-    EXPECT_EQ(state.progressSlotCaptions[1], u"进度 &1: gre.wsl[120]");
+    EXPECT_EQ(state.progressSlotCaptions[1], u"进度 &1: GRE词汇[120]");
     EXPECT_FALSE(state.addToMyDictEnabled);
     EXPECT_TRUE(state.deleteFromMyDictEnabled);
 

@@ -373,7 +373,7 @@ void ShellWindowsTest::theTrayMenusAreFlatMenusDrawnAnewAfterEachRefresh() {
     QMenu* slotMenu = ItemOf(icon, "RememberFormReadLoadMenu")->menu();
     icon.RememberFormCheckMainMenu();
     QCOMPARE(ItemOf(icon, "RememberFormReadLoadSubMenu0")->text(),
-             QStringLiteral("进度 &0: cet-4.wsl[1]"));
+             QStringLiteral("进度 &0: 四级词汇[1]"));
     const int narrow = slotMenu->sizeHint().width();
     f.folder.Write("users/Alice/config.ini",
                    "[RememberSetting]\r\nSaveDictionaryFile0=a-much-longer-list-name.wsl\r\n"

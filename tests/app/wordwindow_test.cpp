@@ -175,9 +175,9 @@ void WordWindowTest::theProgressSlotsSaveAndLoad() {
     f.Item("RememberFormNextWordMenu")->trigger();
     f.Item("RememberFormSaveLoadSubMenu1")->trigger();
     QCOMPARE(f.Item("RememberFormSaveLoadSubMenu1")->text(),
-             QStringLiteral("进度 &1: cet-4.wsl[2]"));
+             QStringLiteral("进度 &1: 四级词汇[2]"));
     QCOMPARE(f.Item("RememberFormReadLoadSubMenu1")->text(),
-             QStringLiteral("进度 &1: cet-4.wsl[2]"));
+             QStringLiteral("进度 &1: 四级词汇[2]"));
 
     f.Set("RememberSetting", "SaveDictionaryFile0", "toefl.wsl");
     f.Set("RememberSetting", "SaveLoad0", "1");

@@ -147,7 +147,9 @@ TEST_F(ConverterTest, ProgramLookupFindsEnglishWordsAndChineseTerms) {
     }
 }
 
-TEST_F(ConverterTest, StudyListsHoldTheirTagInAlphabeticalOrder) {
+// Most frequent first: quit (rank 500), computer (589), abandon (2182), apple (2695); then the
+// words without a rank in alphabetical order.
+TEST_F(ConverterTest, StudyListsHoldTheirTagMostFrequentFirst) {
     WordList list;
     qint32 current = -1;
     ASSERT_TRUE(LoadWordList(folder.File("Dicts/cet-4.wsl"), list, current));
@@ -157,11 +159,11 @@ TEST_F(ConverterTest, StudyListsHoldTheirTagInAlphabeticalOrder) {
     for (qint32 i = 1; i <= list.Count(); ++i)
         lines.append(list.Item(i));
     EXPECT_EQ(lines,
-              QStringList({U("abandon#vt. 放弃, 抛弃；n. 放任#/əˈbændən/"),
-                           U("apple#n. 苹果, 家伙#/ˈæpl/"),
-                           U("computer#n. 电脑, 电子计算机#/kəmˈpjuːtə/"), U("lonely#a. 孤独的"),
-                           U("quit#vt. 放弃, 离开#/kwit/"), U("say \"hello\"#v. 打招呼"),
-                           U("sharp#n. 升号＃, 尖头 a. 锋利的#/ʃɑːp/")}));
+              QStringList(
+                  {U("quit#vt. 放弃, 离开#/kwit/"), U("computer#n. 电脑, 电子计算机#/kəmˈpjuːtə/"),
+                   U("abandon#vt. 放弃, 抛弃；n. 放任#/əˈbændən/"), U("apple#n. 苹果, 家伙#/ˈæpl/"),
+                   U("lonely#a. 孤独的"), U("say \"hello\"#v. 打招呼"),
+                   U("sharp#n. 升号＃, 尖头 a. 锋利的#/ʃɑːp/")}));
 
     const struct {
         const char* file;
@@ -175,6 +177,13 @@ TEST_F(ConverterTest, StudyListsHoldTheirTagInAlphabeticalOrder) {
         {"toefl.wsl", "托福（TOEFL）词汇，共 1 词", 1},
         {"ielts.wsl", "雅思（IELTS）词汇，共 0 词", 0},
         {"gre.wsl", "GRE 词汇，共 1 词", 1},
+        // The whole lists add the school words (abandon and apple are 高考 words).
+        {"cet-4-full.wsl", "大学英语四级词汇（CET-4），含中学词汇，共 7 词", 7},
+        {"cet-6-full.wsl", "大学英语六级词汇（CET-6），含中学词汇，共 2 词", 2},
+        {"kaoyan-full.wsl", "考研英语词汇，含中学词汇，共 2 词", 2},
+        {"toefl-full.wsl", "托福（TOEFL）词汇，含中学词汇，共 2 词", 2},
+        {"ielts-full.wsl", "雅思（IELTS）词汇，含中学词汇，共 2 词", 2},
+        {"gre-full.wsl", "GRE 词汇，含中学词汇，共 2 词", 2},
     };
     for (const auto& l : lists) {
         const QString path = folder.File(QString("Dicts/") + l.file);
@@ -182,6 +191,12 @@ TEST_F(ConverterTest, StudyListsHoldTheirTagInAlphabeticalOrder) {
         EXPECT_EQ(list.Count(), l.count) << l.file;
         EXPECT_EQ(ReadWordListDescription(path), U(l.description)) << l.file;
     }
+    // A school word the exam's own list leaves out is marked as one; the exam's words are not.
+    ASSERT_TRUE(LoadWordList(folder.File("Dicts/ielts-full.wsl"), list, current));
+    EXPECT_EQ(list.Item(1), U("abandon#vt. 放弃, 抛弃；n. 放任（中学词汇）#/əˈbændən/"));
+    ASSERT_TRUE(LoadWordList(folder.File("Dicts/cet-6-full.wsl"), list, current));
+    EXPECT_EQ(list.Item(1), U("abandon#vt. 放弃, 抛弃；n. 放任#/əˈbændən/"));
+    EXPECT_EQ(list.Item(2), U("apple#n. 苹果, 家伙（中学词汇）#/ˈæpl/"));
 }
 
 // Rows for the rules that choose phrases, rank the Chinese index and clean the study lists.
@@ -334,8 +349,9 @@ TEST_F(ConverterRulesTest, StudyListsLoseMisspellingsAndLeadWithTheMainSense) {
         words.append(EntryWord(list.Item(i), QString()));
         explanations.insert(words.back(), EntryExplanation(list.Item(i), QString()));
     }
-    EXPECT_EQ(words, QStringList({"abandon", "accident", "accidents", "acid", "carpet", "convert",
-                                  "core", "disk", "FBI", "floppy", "importance", "reservoir"}));
+    // Most frequent first (by rank), the words without a rank after them.
+    EXPECT_EQ(words, QStringList({"accident", "importance", "core", "abandon", "convert", "carpet",
+                                  "FBI", "reservoir", "accidents", "acid", "disk", "floppy"}));
     // The verb the definitions name three times goes first, unless it is made from the noun.
     EXPECT_EQ(explanations.value("convert"), U("vt. 转换, 兑换；n. 皈依者, 改变宗教信仰者"));
     EXPECT_EQ(explanations.value("carpet"), U("n. 地毯；vt. 铺以地毯, 铺盖"));

@@ -1,11 +1,13 @@
 // Checks of the data the build installed into its program folder: the converted dictionary, its
 // Chinese index, the study lists and the tips, read through the program's own loaders.
 
+#include "dictionary/lookupfiles.h"
 #include "dictionary/spellsuggest.h"
 #include "platform/textcodec.h"
 #include "platform/textfile.h"
 #include "support/tempprogramfolder.h"
 #include "tools/wordlookup.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordentry.h"
 #include "wordlist/wordlist.h"
 
@@ -327,6 +329,54 @@ TEST(ShippedStudyLists, ExplanationsBeginWithTheMainSense) {
         ASSERT_TRUE(explanations.contains(c.word)) << c.word;
         EXPECT_TRUE(explanations.value(c.word).startsWith(U(c.begins)))
             << c.word << ": " << explanations.value(c.word).toStdString();
+    }
+}
+
+// The lists most frequent first; the whole list holds the school words the exam assumes; the
+// share of each list's words with an example sentence (printed, and at least 90 % for cet-4).
+TEST(ShippedStudyLists, MostFrequentFirstWithSentencesAndWholeLists) {
+    if (!QFileInfo::exists(ProgramFolder + "/Dicts/cet-4-full.wsl") ||
+        !QFileInfo::exists(ProgramFolder + "/Dicts/All_ex.idx"))
+        GTEST_SKIP() << "no whole lists or sentences in " << ProgramFolder.toStdString();
+    const std::shared_ptr<const LookupFiles> files = LoadLookupFiles(ProgramFolder);
+    ASSERT_TRUE(files);
+    auto load = [](const char* file) {
+        WordList list;
+        qint32 current = 0;
+        EXPECT_TRUE(LoadWordList(ProgramFolder + "/Dicts/" + file, list, current)) << file;
+        return list;
+    };
+    const WordList cet4 = load("cet-4.wsl");
+    QStringList first;
+    for (qint32 i = 1; i <= 5; ++i)
+        first.append(EntryWord(cet4.Item(i), QString()));
+    std::printf("cet-4.wsl begins: %s\n", qPrintable(first.join(", ")));
+    const std::optional<WordInfo> top = files->info.Find(first.first());
+    ASSERT_TRUE(top);
+    EXPECT_LE(top->rank, 200) << first.first().toStdString();
+
+    const WordList whole = load("cet-4-full.wsl");
+    QHash<QString, QString> explanations;
+    for (qint32 i = 1; i <= whole.Count(); ++i)
+        explanations.insert(EntryWord(whole.Item(i), {}), EntryExplanation(whole.Item(i), {}));
+    EXPECT_GT(whole.Count(), cet4.Count());
+    for (const char* word : {"receive", "study", "important"})
+        EXPECT_TRUE(explanations.value(word).endsWith(SchoolWordMark)) << word;
+    EXPECT_FALSE(explanations.value("abandon").endsWith(SchoolWordMark));
+
+    for (const ShippedList& shipped : ShippedLists()) {
+        if (shipped.whole)
+            continue;
+        const WordList list = load(shipped.fileName);
+        qint32 covered = 0;
+        for (qint32 i = 1; i <= list.Count(); ++i)
+            covered += !ExampleSentences(*files, EntryWord(list.Item(i), {})).empty();
+        const double share = 100.0 * covered / std::max(1, list.Count());
+        std::printf("%-14s %5d of %5d words with a sentence (%.1f %%)\n", shipped.fileName, covered,
+                    list.Count(), share);
+        if (QByteArrayView(shipped.fileName) == "cet-4.wsl") {
+            EXPECT_GE(share, 90.0);
+        }
     }
 }
 

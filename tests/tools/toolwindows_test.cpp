@@ -9,6 +9,7 @@
 #include "skin/ui/framexp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/picturebox.h"
+#include "skin/ui/radioboxxp.h"
 #include "skin/ui/sliderxp.h"
 #include "skin/ui/tablepagexp.h"
 #include "skin/ui/textboxxp.h"
@@ -21,6 +22,8 @@
 #include "tools/ui/remindform.h"
 #include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
+#include "wordlist/wordentry.h"
+#include "wordlist/wordlist.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -101,6 +104,7 @@ private slots:
     void settingsOkAsksBeforeLoadingAnotherList_data();
     void settingsOkAsksBeforeLoadingAnotherList();
     void settingsCancelWritesNothing();
+    void settingsNameTheListsAndOrderThem();
     void settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing();
     void groupSizeIsSetByKeysByTypingAndByTheUpDown();
     void newSkinReachesEveryOpenSkinnedWindow();
@@ -456,6 +460,41 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     QVERIFY(settings.contains("SpeakSpeed=600"));
     QCOMPARE(f.speech.speed, 510);
     QCOMPARE(f.speech.mode, 2);
+}
+
+// The shipped lists are listed by their Chinese names; 排列 puts the loaded shipped list in
+// alphabetical order at OK, the word being read kept.
+void ToolWindowsTest::settingsNameTheListsAndOrderThem() {
+    SettingsFixture f;
+    f.folder.Write("Dicts/mine.wsl", Words(3));
+    QVERIFY(LoadWordList(f.app, f.folder.File("Dicts/cet-4.wsl")));
+    f.app.currentWordIndex = 3; // word2, which goes after word100 to word119 alphabetically
+    QPointer<SettingForm> form = new SettingForm(f.app, &f.hooks);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.data()));
+    QStringList captions;
+    for (int i = 0; i < form->DictListBoxXP()->ListCount(); ++i)
+        captions << form->DictListBoxXP()->GetListItemCaption(i);
+    QCOMPARE(captions,
+             (QStringList{u"四级词汇"_qs, u"mine.wsl"_qs, u"托福词汇"_qs, u"MyDict.wsl"_qs}));
+    QCOMPARE(form->DictListBoxXP()->ListIndex(), 0);
+    QCOMPARE(form->DictionaryLabel()->text(), u"四级"_qs);
+    QVERIFY(form->FrequencyOption()->Value());
+    QVERIFY(!form->AlphabeticalOption()->Value());
+    form->Page(1)->SetValue(true);
+    SaveGrab(form, "settingform-lists.png");
+    Click(form->AlphabeticalOption());
+    QVERIFY(!form->FrequencyOption()->Value());
+    form->OKButton()->Click();
+    QTRY_VERIFY(!form);
+    QVERIFY(f.File("users/Alice/config.ini").contains("ListOrder=1\r\n"));
+    QVERIFY(f.File("users/Alice/config.ini").contains("DictionaryFile=cet-4.wsl\r\n"));
+    QCOMPARE(EntryWord(f.app.wordList.Item(1), {}), u"word0"_qs);
+    QCOMPARE(EntryWord(f.app.wordList.Item(2), {}), u"word1"_qs);
+    QCOMPARE(EntryWord(f.app.wordList.Item(3), {}), u"word10"_qs);
+    QCOMPARE(EntryWord(f.app.wordList.Item(f.app.currentWordIndex), {}), u"word2"_qs);
+    QCOMPARE(f.app.currentWordIndex,
+             33); // after word0, word1 and word10 to word19 with word100 to word119
 }
 
 void ToolWindowsTest::settingsCancelWritesNothing() {

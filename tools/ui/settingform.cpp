@@ -10,6 +10,7 @@
 #include "skin/ui/framexp.h"
 #include "skin/ui/listboxxp.h"
 #include "skin/ui/placecontrol.h"
+#include "skin/ui/radioboxxp.h"
 #include "skin/ui/skinnedwindow.h"
 #include "skin/ui/sliderxp.h"
 #include "skin/ui/tablepagexp.h"
@@ -20,6 +21,7 @@
 #include "tools/memoryweights.h"
 #include "tools/ui/importform.h"
 #include "tools/ui/listmanagerform.h"
+#include "wordlist/shippedlists.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -149,9 +151,18 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     page = pages_[1];
     dictList_ = MakeList(page, QStringLiteral("DictListBoxXP"), {16, 30, 190, 236});
     dictionaryLabel_ = MakeLabel(page, QStringLiteral("DictionaryLabel"),
-                                 QStringLiteral("词库说明"), {222, 30, 182, 120});
+                                 QStringLiteral("词库说明"), {222, 30, 182, 94});
     dictionaryLabel_->setWordWrap(true);
     dictionaryLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* orderFrame = new FrameXP(page);
+    orderFrame->setObjectName(QStringLiteral("OrderFrame"));
+    orderFrame->SetCaption(QStringLiteral("排列"));
+    orderFrame->setGeometry(222, 128, 182, 70);
+    frequencyOption_ = PlaceCaptioned(new RadioBoxXP(orderFrame), QStringLiteral("FrequencyOption"),
+                                      QStringLiteral("常用优先"), QRect(12, 20, 160, 22));
+    alphabeticalOption_ =
+        PlaceCaptioned(new RadioBoxXP(orderFrame), QStringLiteral("AlphabeticalOption"),
+                       QStringLiteral("字母顺序"), QRect(12, 42, 160, 22));
     importListsButton_ =
         PlaceButton(page, "ImportListsButton", QStringLiteral("导入词库..."), {222, 206});
     manageListsButton_ =
@@ -355,7 +366,8 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
         groupSlider_->SetValue(stored.group);
     }
 
-    dictNameLabel_->setText(stored.dictionaryFile);
+    dictNameLabel_->setText(ListDisplayName(stored.dictionaryFile));
+    (stored.alphabetical ? alphabeticalOption_ : frequencyOption_)->SetValue(true);
     groupSizeLabel2_->setText(QString::number(stored.groupSize));
     lastPlanGroup_ = stored.lastPlanGroup;
     ShowPlanProgress();
@@ -384,8 +396,7 @@ void SettingForm::SkinSelected() {
 }
 
 void SettingForm::WordListSelected() {
-    dictionaryLabel_->setText(
-        WordListDescription(app_, dictList_->GetListItemCaption(dictList_->ListIndex())));
+    dictionaryLabel_->setText(WordListDescription(app_, listFiles_.value(dictList_->ListIndex())));
 }
 
 void SettingForm::GroupSizeChanged() {
@@ -401,7 +412,7 @@ void SettingForm::ShowPlanProgress() {
 }
 
 void SettingForm::PlanPageClicked() {
-    dictNameLabel_->setText(ChosenCaption(dictList_));
+    dictNameLabel_->setText(ListDisplayName(ChosenListFile()));
     groupSizeLabel2_->setText(QString::number(groupSizeSlider_->Value()));
     ShowPlanProgress();
 }
@@ -551,7 +562,8 @@ void SettingForm::UseDefaultWeights() {
 GeneralSettings SettingForm::Shown() const {
     GeneralSettings shown;
     shown.skinFolder = ChosenCaption(skinList_);
-    shown.dictionaryFile = ChosenCaption(dictList_);
+    shown.dictionaryFile = ChosenListFile();
+    shown.alphabetical = alphabeticalOption_->Value();
     shown.group = groupSlider_->Value();
     shown.groupSize = groupSizeSlider_->Value();
     shown.speakSpeed = speedSlider_->Value();
@@ -582,15 +594,24 @@ void SettingForm::done(int result) {
 
 void SettingForm::FillWordLists(const QString& chosen) {
     dictList_->ClearListBox();
-    for (const QString& name : WordListNames(app_))
-        dictList_->AddListItem(name);
-    dictList_->SetListIndex(dictList_->FindString(-1, chosen));
+    listFiles_ = WordListNames(app_);
+    qint32 chosenIndex = -1;
+    for (qsizetype i = 0; i < listFiles_.size(); ++i) {
+        dictList_->AddListItem(ListDisplayName(listFiles_[i]));
+        if (chosenIndex < 0 && listFiles_[i].compare(chosen, Qt::CaseInsensitive) == 0)
+            chosenIndex = qint32(i);
+    }
+    dictList_->SetListIndex(chosenIndex);
     dictList_->RefreshListBox();
+}
+
+QString SettingForm::ChosenListFile() const {
+    return listFiles_.value(qMax(0, dictList_->ListIndex()));
 }
 
 void SettingForm::OpenListWindow(QDialog* window) {
     // The lists may change in the window: the choice is kept by name and the list read again.
-    const QString chosen = ChosenCaption(dictList_);
+    const QString chosen = ChosenListFile();
     QPointer<SettingForm> self(this);
     window->exec();
     if (self)

@@ -20,6 +20,7 @@ class ButtonXP;
 class CheckBoxXP;
 class FrameXP;
 class ListBoxXP;
+class RadioBoxXP;
 class SkinnedWindow;
 class SliderXP;
 class TablePageXP;
@@ -48,6 +49,9 @@ public:
     QLabel* PreViewImage() const { return preViewImage_; }
     ListBoxXP* DictListBoxXP() const { return dictList_; }
     QLabel* DictionaryLabel() const { return dictionaryLabel_; }
+    // 排列: the shipped lists most frequent first, or in alphabetical order.
+    RadioBoxXP* FrequencyOption() const { return frequencyOption_; }
+    RadioBoxXP* AlphabeticalOption() const { return alphabeticalOption_; }
     SliderXP* SpeakModeSlider() const { return speakModeSlider_; }
     QLabel* SpeakModeLabel() const { return speakModeLabel_; }
     SliderXP* SpeedSlider() const { return speedSlider_; }
@@ -106,6 +110,8 @@ private:
     void SkinSelected();
     void WordListSelected();
     void FillWordLists(const QString& chosen);
+    // The file of the chosen list (the first when none is chosen).
+    QString ChosenListFile() const;
     // Opens a list window modal over the dialog and shows the lists as they are after it.
     void OpenListWindow(QDialog* window);
     void GroupSizeChanged();
@@ -132,7 +138,11 @@ private:
     QLabel* descriptionLabel_;
     QLabel* preViewImage_;
     ListBoxXP* dictList_;
+    // The file of each item of dictList_, whose captions are the lists' names (ListDisplayName).
+    QStringList listFiles_;
     QLabel* dictionaryLabel_;
+    RadioBoxXP* frequencyOption_;
+    RadioBoxXP* alphabeticalOption_;
     SliderXP* retentionSlider_;
     QLabel* retentionLabel_;
     SliderXP* newWordsSlider_;
