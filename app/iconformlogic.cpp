@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "memorize/progressslots.h"
-#include "platform/numbertext.h"
+#include "memorize/studyplan.h"
 #include "wordlist/mydict.h"
 
 namespace lexarion {
@@ -112,8 +112,7 @@ bool DesktopMenuItemEnabled(Command command, bool trayIconShown, bool mainMenuEn
 
 RememberMenuState ReadRememberMenuState(const AppState& app) {
     RememberMenuState state;
-    // Read as 16 bits: any other text, a larger number too, is the first order.
-    const qint16 direction = TextToInt16(ReadText(app, setting::Direction)).value_or(0);
+    const int direction = int(Read(app, setting::Direction));
     for (int i = 0; i < 3; ++i) {
         state.directionChecked[size_t(i)] = i == direction;
         if (i == direction)
@@ -121,21 +120,14 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
     }
     // The menu shows speaking and groups off for a fresh user, though stepping takes both as
     // on until they are first written.
-    state.speakChecked = ReadSwitch(app, setting::EnableSpeak);
-    if (ReadNumber(app, setting::ShowAsGroup) == 1) {
-        const qint64 size = ReadWholeNumber(app, setting::GroupSize).value_or(0);
-        const qint64 group = ReadWholeNumber(app, setting::Group).value_or(0);
-        const qint64 count = app.wordList.Count();
-        state.preGroupEnabled = group > 1;
-        // A size of 0 or less can come only from a hand-edited file; it gives no groups at all
-        // rather than a division by zero.
-        const qint64 groups = size > 0 ? (count + size - 1) / size : 0;
-        state.nextGroupEnabled = groups > group;
-    }
+    state.speakChecked = Read(app, setting::EnableSpeak);
+    // The group items are enabled exactly when their commands change the group.
+    state.preGroupEnabled = IsPreviousGroupEnabled(app);
+    state.nextGroupEnabled = IsNextGroupEnabled(app);
     for (int n = 0; n < ProgressSlotCount; ++n)
         state.progressSlotCaptions[size_t(n)] = ProgressSlotCaption(app, n);
     // Full screen until the display settings dialog stores otherwise.
-    state.fullScreenChecked = ReadSwitch(app, setting::FullScreen);
+    state.fullScreenChecked = Read(app, setting::FullScreen);
     const bool myDict = IsMyDictLoaded(app);
     state.addToMyDictEnabled = !myDict;
     state.deleteFromMyDictEnabled = myDict;
@@ -143,11 +135,11 @@ RememberMenuState ReadRememberMenuState(const AppState& app) {
 }
 
 void ChooseDirection(const AppState& app, int index) {
-    WriteWholeNumber(app, setting::Direction, index);
+    Write(app, setting::Direction, WordOrder(index));
 }
 
 void StoreSpeakSetting(const AppState& app, bool nowChecked) {
-    WriteSwitch(app, setting::EnableSpeak, nowChecked);
+    Write(app, setting::EnableSpeak, nowChecked);
 }
 
 } // namespace lexarion

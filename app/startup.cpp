@@ -36,7 +36,7 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
     windows.LoadIconForm();
     TellUnreadSettings(app);
 
-    const QString name = ReadText(app, setting::DictionaryFile);
+    const QString name = Read(app, setting::DictionaryFile);
     const QString path = WordListPathForName(app, name);
     const QString defaultPath =
         ProgramFilePath(app, QStringLiteral("Dicts/") + DefaultWordListName.toString());
@@ -81,7 +81,7 @@ StartupResult RunStartup(AppState& app, StartupWindows& windows) {
 
     bool mustRememberStep = true;
     // A fresh user's tip stays closed at start-up, though its window offers it ticked.
-    if (ReadSwitch(app, setting::ShowOnStart)) {
+    if (Read(app, setting::ShowOnStart)) {
         mustRememberStep = RunGuarded(app, [&] { windows.ShowTipOfDayModal(); });
     }
     if (mustRememberStep && IsMustRememberEnabled(app))

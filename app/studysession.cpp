@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "memory/studylog.h"
 #include "memory/studymemory.h"
 #include "platform/textfile.h"
@@ -87,15 +88,18 @@ void StudySession::Load() {
             ReportSave(app_, logPath, fault, StudyLogWhat);
     });
     memory_->AddListener([this] { ShowDueCount(); });
+    // The settings dialog, a hand edit or another copy of the program: the memory takes the
+    // settings as they change.
+    OnSettingsChanged(app_, this, [this] { memory_->SetSettings(ReadMemorySettings(app_)); });
     // The count changes by itself only when a step comes or the day turns: the timer waits for
-    // the next of them, and looks at the settings again then.
+    // the next of them.
     dueTimer_ = new QTimer(this);
     dueTimer_->setObjectName(QStringLiteral("DueCountTimer"));
     dueTimer_->setSingleShot(true);
     // Events a full disk kept from the log are written as soon as there is room.
     connect(dueTimer_, &QTimer::timeout, this, [this] {
         memory_->Flush();
-        memory_->SetSettings(ReadMemorySettings(app_));
+        ShowDueCount();
     });
     ShowDueCount();
 }

@@ -2,7 +2,6 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
-#include "platform/numbertext.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -35,8 +34,8 @@ qint32 WrapTipIndex(qint32 index, qint32 count) {
 }
 
 TipBrowser::TipBrowser(const AppState& app) : app_(app) {
-    // A value beyond the 32-bit range (hand-edited) starts from the beginning.
-    index_ = RoundToInt32(ReadNumber(app_, setting::TipIndex)).value_or(0);
+    // A value beyond the 32-bit range (hand-edited) reads as the default.
+    index_ = Read(app_, setting::TipIndex);
     if (index_ < std::numeric_limits<qint32>::max())
         ++index_;
 }
@@ -64,13 +63,13 @@ std::optional<QString> TipBrowser::Forward() {
 
 bool TipBrowser::ShowOnStartChecked() const {
     // As start-up reads it: a fresh user is not shown the tip at start-up, and the box says so.
-    return ReadSwitch(app_, setting::ShowOnStart);
+    return Read(app_, setting::ShowOnStart);
 }
 
 void TipBrowser::Store(bool showOnStart) const {
     SettingsBatch(app_)
-        .Switch(setting::ShowOnStart, showOnStart)
-        .WholeNumber(setting::TipIndex, index_)
+        .Set(setting::ShowOnStart, showOnStart)
+        .Set(setting::TipIndex, index_)
         .Write();
 }
 

@@ -158,9 +158,11 @@ void BM_PlayNextStep200k(benchmark::State& state) {
     Fixture& data = Data();
     AppState& app = data.App();
     LoadWordList(app, data.WordListPath());
-    WriteSetting(app, setting::ShowAsGroup, QStringLiteral("0"));
-    WriteSetting(app, setting::Direction, QStringLiteral("2"));
-    WriteSetting(app, setting::EnableSpeak, QStringLiteral("0"));
+    SettingsBatch(app)
+        .Set(setting::ShowAsGroup, false)
+        .Set(setting::Direction, WordOrder::Random)
+        .Set(setting::EnableSpeak, false)
+        .Write();
     bench::WordWindowOwner owner;
     RememberForm form(app, owner);
     form.resize(1920, 1080);

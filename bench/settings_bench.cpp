@@ -35,47 +35,38 @@ struct User {
     }
 };
 
-// The values of an Apply of the display settings, as the dialog stores them.
-std::vector<std::pair<const SettingKey*, QString>> ApplyValues(int round) {
-    const QString flag = round % 2 ? u"1"_qs : u"0"_qs;
-    std::vector<std::pair<const SettingKey*, QString>> values{
-        {&setting::Direction, flag},
-        {&setting::ShowWord, flag},
-        {&setting::ShowExplanation, flag},
-        {&setting::ShowPronounce, flag},
-        {&setting::DelayExplanation, flag},
-        {&setting::AutoPlay, flag},
-        {&setting::WordInterval, u"3"_qs},
-        {&setting::WordFontName, u"宋体"_qs},
-        {&setting::WordFontSize, u"72"_qs},
-        {&setting::WordFontBold, flag},
-        {&setting::WordFontItalic, flag},
-        {&setting::WordForeColor, u"16777215"_qs},
-        {&setting::ExplanationFontName, u"宋体"_qs},
-        {&setting::ExplanationFontSize, u"36"_qs},
-        {&setting::ExplanationFontBold, flag},
-        {&setting::ExplanationFontItalic, flag},
-        {&setting::ExplanationForeColor, u"16777215"_qs},
-        {&setting::BackColor, u"0"_qs},
-        {&setting::BackPicture, flag},
-        {&setting::BackPictureStyle, u"0"_qs},
-        {&setting::BackPicturePath, u"default.bmp"_qs},
-        {&setting::EnableSpeak, flag},
-        {&setting::SpeakLetter, flag},
-        {&setting::HotKeyEnabled, flag},
-        {&setting::SplitDisplay, flag}};
-    return values;
+// The values of an Apply of the display settings, as the dialog stores them, each handed to
+// `put` with its setting.
+template <typename Put> void ApplyValues(int round, Put&& put) {
+    const bool flag = round % 2 != 0;
+    put(setting::Direction, flag ? WordOrder::Reverse : WordOrder::InOrder);
+    for (const SwitchSetting* s :
+         {&setting::ShowWord, &setting::ShowExplanation, &setting::ShowPronounce,
+          &setting::DelayExplanation, &setting::AutoPlay, &setting::WordFontBold,
+          &setting::WordFontItalic, &setting::ExplanationFontBold, &setting::ExplanationFontItalic,
+          &setting::BackPicture, &setting::EnableSpeak, &setting::SpeakLetter,
+          &setting::SplitDisplay})
+        put(*s, flag);
+    put(setting::WordInterval, 3);
+    put(setting::WordFontName, u"宋体"_qs);
+    put(setting::WordFontSize, 72.0);
+    put(setting::WordForeColor, quint32(16777215));
+    put(setting::ExplanationFontName, u"宋体"_qs);
+    put(setting::ExplanationFontSize, 36.0);
+    put(setting::ExplanationForeColor, quint32(16777215));
+    put(setting::BackColor, quint32(0));
+    put(setting::BackPictureStyle, PictureStyle::Tile);
+    put(setting::BackPicturePath, u"default.bmp"_qs);
+    put(setting::HotKeyEnabled, flag);
+    for (int j = 0; j < 8; ++j)
+        put(setting::HotKey[j], std::optional(KeyCombination{232 + j, 3 + round % 2}));
 }
 
 void BM_ApplyValuesOneByOne(benchmark::State& state) {
     User user;
     int round = 0;
-    for (auto _ : state) {
-        for (const auto& [key, value] : ApplyValues(++round))
-            WriteSetting(user.app, *key, value);
-        for (int j = 0; j < 8; ++j)
-            WriteSetting(user.app, setting::HotKey, j, QString::number(1000 + j + round % 2));
-    }
+    for (auto _ : state)
+        ApplyValues(++round, [&](const auto& s, const auto& value) { Write(user.app, s, value); });
 }
 BENCHMARK(BM_ApplyValuesOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -84,10 +75,7 @@ void BM_ApplyValuesBatched(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         SettingsBatch batch(user.app);
-        for (const auto& [key, value] : ApplyValues(++round))
-            batch.Text(*key, value);
-        for (int j = 0; j < 8; ++j)
-            batch.Text(setting::HotKey, j, QString::number(1000 + j + round % 2));
+        ApplyValues(++round, [&](const auto& s, const auto& value) { batch.Set(s, value); });
         batch.Write();
     }
 }
@@ -140,7 +128,7 @@ void BM_DragStoredEveryMove(benchmark::State& state) {
                  {std::pair{&setting::WinLeft, r.left()}, std::pair{&setting::WinTop, r.top()},
                   std::pair{&setting::WinWidth, r.width()},
                   std::pair{&setting::WinHeight, r.height()}})
-                WriteSetting(user.app, *key, QString::number(PixelsToTwips(pixels)));
+                Write(user.app, *key, PixelsToTwips(pixels));
             while (clock.elapsed() < (i + 1) * MoveEveryMs)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }

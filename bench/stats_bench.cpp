@@ -91,8 +91,7 @@ struct LoggedIn {
     explicit LoggedIn(int reviews)
         : folder(reviews), app(lexarion::bench::MakeBenchApp(folder.dir.path())) {
         app.SetClock([] { return Now; });
-        WriteSetting(app, setting::ShowAsGroup, QStringLiteral("1"));
-        WriteSetting(app, setting::GroupSize, QStringLiteral("20"));
+        SettingsBatch(app).Set(setting::ShowAsGroup, true).Set(setting::GroupSize, 20).Write();
         memory = std::make_unique<StudyMemory>(
             folder.dir.filePath(QStringLiteral("users/Bench/studylog.txt")),
             folder.dir.filePath(QStringLiteral("users/Bench/MyDict.wsl")), ReadMemorySettings(app),

@@ -2,11 +2,13 @@
 
 #include "core/dialogguard.h"
 #include "core/savelog.h"
+#include "core/settingsstore.h"
 
 namespace lexarion {
 
 AppState::AppState(QString programFolder)
-    : saveLog(std::make_shared<SaveLog>()), programFolder_(std::move(programFolder)) {}
+    : saveLog(std::make_shared<SaveLog>()), settingsStore(std::make_shared<SettingsStore>()),
+      programFolder_(std::move(programFolder)) {}
 
 void ShowProgramMessage(AppState& app, const QString& text, const QString& title,
                         MessageIcon icon) {

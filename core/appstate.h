@@ -23,6 +23,7 @@ public:
 };
 
 class SaveLog;
+class SettingsStore;
 class SpeechEngine;
 class StudyEventReporter;
 class StudyMemory;
@@ -61,6 +62,9 @@ public:
     // What the program's saves know (core/savelog.h): each list file's lines as last read or
     // written, the failures already told, the settings still waiting to be written.
     std::shared_ptr<SaveLog> saveLog;
+    // The settings files as last read, each parsed again only when it changed on disk; it
+    // announces every change (core/settingsstore.h).
+    std::shared_ptr<SettingsStore> settingsStore;
 
     // The current local date and time; replaceable so the plan and the reminders can be driven.
     QDateTime Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }

@@ -32,8 +32,6 @@ const std::array<SlotInfo, StoredHotKeyCount> Slots{{
     {Command::OpenDailyForm, "今日学习"},
 }};
 
-constexpr int ModifierShift = 256;
-
 } // namespace
 
 Command SlotCommand(int slot) {
@@ -46,21 +44,6 @@ QString SlotLabel(int slot) {
 
 QString SlotShortcutName(int slot) {
     return QStringLiteral("HotKey%1").arg(slot);
-}
-
-int StoredHotKeyValue(KeyCombination combination) {
-    return combination.keyCode + ModifierShift * combination.shift;
-}
-
-std::optional<KeyCombination> ParseStoredHotKey(const QString& value) {
-    if (value.isEmpty())
-        return std::nullopt;
-    const double c = RoundHalfEven(NumberValue(value));
-    // Beyond any key code with every modifier: no combination the program could have stored.
-    if (!(c > 0) || c > double(std::numeric_limits<qint32>::max()))
-        return std::nullopt;
-    const auto number = qint64(c);
-    return KeyCombination{int(number % ModifierShift), int(number / ModifierShift)};
 }
 
 std::optional<int> SlotHolding(const std::array<KeyCombination, StoredHotKeyCount>& held,
@@ -151,13 +134,12 @@ HotKeySlots::HotKeySlots(const AppState& app, HotKeys& system, QObject* window)
 void HotKeySlots::RegisterAll() {
     slots_.fill(Slot{});
     refused_.fill(false);
-    if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
+    if (!Read(app_, setting::HotKeyEnabled))
         return;
     for (int j = 0; j < StoredHotKeyCount; ++j) {
         if (!IsWordWindowSlot(j))
             continue;
-        const std::optional<KeyCombination> combination =
-            ParseStoredHotKey(ReadText(app_, setting::HotKey, j));
+        const std::optional<KeyCombination> combination = Read(app_, setting::HotKey[j]);
         if (!combination)
             continue;
         system_.Describe(window_, j + 1, SlotShortcutName(j), SlotLabel(j));
@@ -187,7 +169,7 @@ QString HotKeySlots::Limitation() const {
             continue;
         // Only a stored combination can have been refused.
         const KeyCombination combination =
-            ParseStoredHotKey(ReadText(app_, setting::HotKey, j)).value_or(KeyCombination{});
+            Read(app_, setting::HotKey[j]).value_or(KeyCombination{});
         refused << SlotLabel(j) + QStringLiteral("（") +
                        JoinKeyNames(ModifierNames(combination.shift),
                                     KeyName(combination.keyCode)) +
@@ -227,14 +209,14 @@ QString HotKeySlots::NoticeValue() const {
 
 QString HotKeySlots::PendingLimitationNotice() const {
     const QString value = NoticeValue();
-    if (value.isEmpty() || ReadText(app_, setting::HotKeyNotice) == value)
+    if (value.isEmpty() || Read(app_, setting::HotKeyNotice) == value)
         return {};
     return Limitation();
 }
 
 void HotKeySlots::MarkLimitationNoticeTaken() const {
     if (const QString value = NoticeValue(); !value.isEmpty())
-        WriteText(app_, setting::HotKeyNotice, value);
+        Write(app_, setting::HotKeyNotice, value);
 }
 
 void HotKeySlots::WatchLimitation(QObject* context, std::function<void()> changed) const {

@@ -6,6 +6,7 @@
 // and the command a pressed hot key runs. The key names shown by the hot-key capture box.
 
 #include "core/command.h"
+#include "core/settings.h"
 #include "platform/hotkeys.h"
 
 #include <QString>
@@ -39,18 +40,7 @@ QString SlotLabel(int slot);
 // from run to run, so the desktop keeps the combination its user chose for it.
 QString SlotShortcutName(int slot);
 
-// A key code (virtual-key code, 0 = none) with its modifier mask.
-struct KeyCombination {
-    int keyCode = 0;
-    int shift = 0;
-    bool operator==(const KeyCombination&) const = default;
-};
-
-// The stored form of a combination: key code + 256 × mask ("624" for Ctrl+F1).
-int StoredHotKeyValue(KeyCombination combination);
-// A stored value read back: its number rounded to a whole number c, then the mask c / 256 and
-// the key c mod 256; nothing when the value is empty or not above 0.
-std::optional<KeyCombination> ParseStoredHotKey(const QString& value);
+// KeyCombination and its stored form (StoredHotKeyValue, ParseStoredHotKey): core/settings.h.
 
 // The slot other than `asking` that already holds `wanted` among `held` (each slot's combination,
 // key code 0 for none); none when `wanted` has no key or no other slot holds it. The system

@@ -2,10 +2,14 @@
 
 #include "core/appstate.h"
 #include "core/savelog.h"
+#include "core/settingsstore.h"
 #include "platform/numbertext.h"
 #include "platform/privateprofile.h"
 #include "platform/textfile.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace lexarion {
@@ -42,14 +46,23 @@ QString GlobalSettingsFile(const AppState& app) {
     return ProgramFilePath(app, QStringLiteral("config.ini"));
 }
 
-QString ReadSettingFile(const QString& section, const QString& key, const QString& defaultValue,
-                        const QString& file) {
-    QString value = GetPrivateProfileString(section, key, defaultValue, file);
+namespace {
+
+// The read of a value found in a file (none: missing) as every setting is read.
+QString FinishedSetting(const std::optional<QString>& found, const QString& defaultValue) {
+    QString value = ProfileString(found, defaultValue);
     if (value.isEmpty())
         return defaultValue; // an empty value is read as zero characters: the default applies
     while (!value.isEmpty() && value.back() == u' ')
         value.chop(1);
     return TrimAtNull(value);
+}
+
+} // namespace
+
+QString ReadSettingFile(const QString& section, const QString& key, const QString& defaultValue,
+                        const QString& file) {
+    return FinishedSetting(GetPrivateProfileValue(section, key, file), defaultValue);
 }
 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,
@@ -63,7 +76,8 @@ QString ReadSetting(const AppState& app, const QString& section, const QString& 
     // tells the user, TellUnreadSettings).
     if (LeadsOutOfUserFolder(app, file))
         return defaultValue;
-    return ReadSettingFile(section, key, defaultValue, file);
+    const std::shared_ptr<const ProfileValues> values = app.settingsStore->Values(file);
+    return FinishedSetting(values ? values->Value(section, key) : std::nullopt, defaultValue);
 }
 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,
@@ -86,6 +100,8 @@ bool WriteSettingsFile(const AppState& app, const QString& file,
     if (fault != SaveFault::None)
         for (const ProfileWrite& write : all)
             app.saveLog->AddPending({file, write.section, write.key, write.value});
+    // Written or waiting in memory, the values read otherwise from now on.
+    app.settingsStore->Wrote(file);
     return ReportSave(app, file, fault, u"设置");
 }
 
@@ -104,67 +120,119 @@ void WriteSetting(const AppState& app, const QString& section, const QString& ke
     WriteSetting(app, section, key, value, file);
 }
 
-QString ReadSetting(const AppState& app, const SettingKey& key) {
-    Q_ASSERT(!key.sitesDiffer);
-    return ReadSetting(app, key.section.toString(), key.key.toString(),
-                       key.defaultValue.toString());
+QString SettingKeyName(const SettingName& name) {
+    return name.number < 0 ? name.key.toString()
+                           : name.key.toString() + QString::number(name.number);
 }
 
-QString ReadSetting(const AppState& app, const SettingKey& key, const QString& siteDefault) {
-    Q_ASSERT(key.sitesDiffer);
-    return ReadSetting(app, key.section.toString(), key.key.toString(), siteDefault);
-}
-
-QString ReadSetting(const AppState& app, const NumberedSettingKey& key, int number) {
-    return ReadSetting(app, key.section.toString(), key.prefix.toString() + QString::number(number),
-                       key.defaultValue.toString());
-}
-
-void WriteSetting(const AppState& app, const SettingKey& key, const QString& value) {
-    WriteSetting(app, key.section.toString(), key.key.toString(), value);
-}
-
-void WriteSetting(const AppState& app, const NumberedSettingKey& key, int number,
-                  const QString& value) {
-    WriteSetting(app, key.section.toString(), key.prefix.toString() + QString::number(number),
-                 value);
+std::optional<QString> detail::StoredSettingText(const AppState& app, const SettingName& name) {
+    QString value = ReadSetting(app, name.section.toString(), SettingKeyName(name), QString());
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
 }
 
 namespace {
 
-QString KeyText(const AppState& app, const SettingKey& key, QStringView siteDefault) {
-    return ReadSetting(app, key, siteDefault.toString());
+// The number a stored text holds, none when nothing is stored or the number lies outside
+// [min, max] (also a NaN).
+std::optional<double> StoredNumber(const std::optional<QString>& stored, double min, double max) {
+    if (!stored)
+        return std::nullopt;
+    const double value = NumberValue(*stored);
+    if (!(value >= min && value <= max))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
 
-bool ReadSwitch(const AppState& app, const SettingKey& key) {
-    return ReadNumber(app, key) != 0;
+bool ParseSetting(const std::optional<QString>& stored, const SwitchSetting& setting) {
+    return stored ? NumberValue(*stored) != 0 : setting.defaultValue;
 }
 
-bool ReadSwitch(const AppState& app, const SettingKey& key, QStringView siteDefault) {
-    return ReadNumber(app, key, siteDefault) != 0;
+bool ParseSetting(const std::optional<QString>& stored, const OneSwitchSetting& setting) {
+    return stored ? NumberValue(*stored) == 1 : setting.defaultValue;
 }
 
-double ReadNumber(const AppState& app, const SettingKey& key) {
-    return NumberValue(ReadSetting(app, key));
+qint32 ParseSetting(const std::optional<QString>& stored, const WholeSetting& setting) {
+    if (!stored)
+        return setting.defaultValue;
+    // Beyond 32 bits a number is held to the end of the range ("1e300" is the largest group,
+    // not the first); then the key's bounds apply.
+    const double rounded = RoundHalfEven(NumberValue(*stored));
+    if (std::isnan(rounded))
+        return setting.defaultValue;
+    const auto whole = qint32(std::clamp(rounded, double(std::numeric_limits<qint32>::min()),
+                                         double(std::numeric_limits<qint32>::max())));
+    return whole >= setting.min && whole <= setting.max ? whole : setting.defaultValue;
 }
 
-double ReadNumber(const AppState& app, const SettingKey& key, QStringView siteDefault) {
-    return NumberValue(KeyText(app, key, siteDefault));
+double ParseSetting(const std::optional<QString>& stored, const NumberSetting& setting) {
+    return StoredNumber(stored, setting.min, setting.max).value_or(setting.defaultValue);
 }
 
-double ReadNumber(const AppState& app, const NumberedSettingKey& key, int number) {
-    return NumberValue(ReadSetting(app, key, number));
+std::optional<double> ParseSetting(const std::optional<QString>& stored,
+                                   const OptionalNumberSetting&) {
+    return StoredNumber(stored, -std::numeric_limits<double>::max(),
+                        std::numeric_limits<double>::max());
 }
 
-std::optional<qint32> ReadWholeNumber(const AppState& app, const SettingKey& key) {
-    return TextToInt32(ReadSetting(app, key));
+quint32 ParseSetting(const std::optional<QString>& stored, const ColourSetting& setting) {
+    return stored ? ColourFromSettingText(*stored).value_or(setting.defaultValue)
+                  : setting.defaultValue;
 }
 
-std::optional<qint32> ReadWholeNumber(const AppState& app, const NumberedSettingKey& key,
-                                      int number) {
-    return TextToInt32(ReadSetting(app, key, number));
+QString ParseSetting(const std::optional<QString>& stored, const TextSetting& setting) {
+    return stored ? *stored : setting.defaultValue.toString();
+}
+
+std::optional<QString> ParseSetting(const std::optional<QString>& stored,
+                                    const OptionalTextSetting&) {
+    return stored;
+}
+
+std::optional<KeyCombination> ParseSetting(const std::optional<QString>& stored,
+                                           const KeyCombinationSetting&) {
+    return stored ? ParseStoredHotKey(*stored) : std::nullopt;
+}
+
+QString SettingText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString SettingText(qint64 number) {
+    return QString::number(number);
+}
+
+QString SettingText(double number) {
+    return QString::number(number);
+}
+
+QString SettingText(const std::optional<KeyCombination>& combination) {
+    return QString::number(StoredHotKeyValue(combination.value_or(KeyCombination{})));
+}
+
+namespace {
+
+// A hot key's modifier mask counts in steps of 256 above its key code.
+constexpr int ModifierShift = 256;
+
+} // namespace
+
+int StoredHotKeyValue(KeyCombination combination) {
+    return combination.keyCode + ModifierShift * combination.shift;
+}
+
+std::optional<KeyCombination> ParseStoredHotKey(const QString& value) {
+    if (value.isEmpty())
+        return std::nullopt;
+    const double c = RoundHalfEven(NumberValue(value));
+    // Beyond any key code with every modifier: no combination the program could have stored.
+    if (!(c > 0) || c > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    const auto number = qint64(c);
+    return KeyCombination{int(number % ModifierShift), int(number / ModifierShift)};
 }
 
 std::optional<quint32> ColourFromSettingText(QStringView text) {
@@ -174,107 +242,58 @@ std::optional<quint32> ColourFromSettingText(QStringView text) {
     return quint32(qint64(value));
 }
 
-std::optional<quint32> ReadColour(const AppState& app, const SettingKey& key) {
-    return ColourFromSettingText(ReadSetting(app, key));
-}
-
-std::optional<quint32> ReadColour(const AppState& app, const SettingKey& key,
-                                  QStringView siteDefault) {
-    return ColourFromSettingText(KeyText(app, key, siteDefault));
-}
-
-QString ReadText(const AppState& app, const SettingKey& key) {
-    return ReadSetting(app, key);
-}
-
-QString ReadText(const AppState& app, const NumberedSettingKey& key, int number) {
-    return ReadSetting(app, key, number);
-}
-
-QString SwitchText(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QString WholeNumberText(qint64 value) {
-    return QString::number(value);
-}
-
-QString NumberText(double value) {
-    return QString::number(value);
-}
-
-void WriteSwitch(const AppState& app, const SettingKey& key, bool on) {
-    WriteSetting(app, key, SwitchText(on));
-}
-
-void WriteWholeNumber(const AppState& app, const SettingKey& key, qint64 value) {
-    WriteSetting(app, key, WholeNumberText(value));
-}
-
-void WriteNumber(const AppState& app, const SettingKey& key, double value) {
-    WriteSetting(app, key, NumberText(value));
-}
-
-void WriteText(const AppState& app, const SettingKey& key, const QString& value) {
-    WriteSetting(app, key, value);
-}
-
-std::optional<QString> ReadGlobalValue(const AppState& app, const SettingKey& key) {
-    return GetPrivateProfileValue(key.section.toString(), key.key.toString(),
+std::optional<QString> ReadGlobalValue(const AppState& app, const TextSetting& setting) {
+    return GetPrivateProfileValue(setting.name.section.toString(), SettingKeyName(setting.name),
                                   GlobalSettingsFile(app));
 }
 
-void WriteGlobalText(const AppState& app, const SettingKey& key, const QString& value) {
+void WriteGlobalText(const AppState& app, const TextSetting& setting, const QString& value) {
     QString file = GlobalSettingsFile(app);
-    WriteSetting(app, key.section.toString(), key.key.toString(), value, file);
-}
-
-void WriteText(const AppState& app, const NumberedSettingKey& key, int number,
-               const QString& value) {
-    WriteSetting(app, key, number, value);
-}
-
-bool SettingReadsAs(const QString& stored, const QString& value) {
-    const auto numeric = [](const QString& text) {
-        return IsNumericText(text.endsWith(u'&') ? text.chopped(1) : text);
-    };
-    return stored == value ||
-           (numeric(stored) && numeric(value) && NumberValue(stored) == NumberValue(value));
-}
-
-void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value) {
-    if (!SettingReadsAs(ReadSetting(app, key), value))
-        WriteSetting(app, key, value);
-}
-
-void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
-                         const QString& value) {
-    if (!SettingReadsAs(ReadSetting(app, key, number), value))
-        WriteSetting(app, key, number, value);
+    WriteSetting(app, setting.name.section.toString(), SettingKeyName(setting.name), value, file);
 }
 
 SettingsBatch::SettingsBatch(const AppState& app) : app_(&app), file_(UserSettingsFile(app)) {}
 
-SettingsBatch& SettingsBatch::Changed(const SettingKey& key, const QString& value) {
-    return SettingReadsAs(ReadSetting(*app_, key), value) ? *this : Text(key, value);
-}
-
-SettingsBatch& SettingsBatch::Changed(const NumberedSettingKey& key, int number,
-                                      const QString& value) {
-    return SettingReadsAs(ReadSetting(*app_, key, number), value) ? *this
-                                                                  : Text(key, number, value);
-}
-
-SettingsBatch& SettingsBatch::Text(const SettingKey& key, const QString& value) {
-    writes_.push_back({key.section.toString(), key.key.toString(), value});
+SettingsBatch& SettingsBatch::Put(const SettingName& name, const QString& text) {
+    writes_.push_back({name.section.toString(), SettingKeyName(name), text});
     return *this;
 }
 
-SettingsBatch& SettingsBatch::Text(const NumberedSettingKey& key, int number,
-                                   const QString& value) {
-    writes_.push_back(
-        {key.section.toString(), key.prefix.toString() + QString::number(number), value});
-    return *this;
+SettingsBatch& SettingsBatch::Set(const SwitchSetting& setting, bool on) {
+    return Put(setting.name, SettingText(on));
+}
+
+SettingsBatch& SettingsBatch::Set(const OneSwitchSetting& setting, bool on) {
+    return Put(setting.name, SettingText(on));
+}
+
+SettingsBatch& SettingsBatch::Set(const WholeSetting& setting, qint64 number) {
+    return Put(setting.name, SettingText(number));
+}
+
+SettingsBatch& SettingsBatch::Set(const NumberSetting& setting, double number) {
+    return Put(setting.name, SettingText(number));
+}
+
+SettingsBatch& SettingsBatch::Set(const OptionalNumberSetting& setting, double number) {
+    return Put(setting.name, SettingText(number));
+}
+
+SettingsBatch& SettingsBatch::Set(const ColourSetting& setting, quint32 colour) {
+    return Put(setting.name, SettingText(qint64(colour)));
+}
+
+SettingsBatch& SettingsBatch::Set(const TextSetting& setting, const QString& text) {
+    return Put(setting.name, text);
+}
+
+SettingsBatch& SettingsBatch::Set(const OptionalTextSetting& setting, const QString& text) {
+    return Put(setting.name, text);
+}
+
+SettingsBatch& SettingsBatch::Set(const KeyCombinationSetting& setting,
+                                  const std::optional<KeyCombination>& combination) {
+    return Put(setting.name, SettingText(combination));
 }
 
 bool SettingsBatch::Write() {

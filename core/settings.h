@@ -1,7 +1,8 @@
 #pragma once
 
-// The settings store: every setting is read from and written to a settings file at each use,
-// nothing is cached. An empty `file` argument means the logged-in user's settings file
+// The settings store: every setting is read from its settings file as it stands on disk, held in
+// memory and parsed again only when the file changed (core/settingsstore.h), and written to the
+// file at once. An empty `file` argument means the logged-in user's settings file
 // users/<user>/config.ini; the caller's variable then holds that full path afterwards.
 
 #include "core/settingkeys.h"
@@ -43,87 +44,91 @@ void WriteSetting(const AppState& app, const QString& section, const QString& ke
 void WriteSetting(const AppState& app, const QString& section, const QString& key,
                   const QString& value);
 
-// A setting of the catalogue (core/settingkeys.h) with the default its readers agree on.
-QString ReadSetting(const AppState& app, const SettingKey& key);
-// The same with this reader's own default, for the keys whose readers differ.
-QString ReadSetting(const AppState& app, const SettingKey& key, const QString& siteDefault);
-QString ReadSetting(const AppState& app, const NumberedSettingKey& key, int number);
-void WriteSetting(const AppState& app, const SettingKey& key, const QString& value);
-void WriteSetting(const AppState& app, const NumberedSettingKey& key, int number,
-                  const QString& value);
+// The key a setting is stored under: "HotKey3" for the third of its family.
+QString SettingKeyName(const SettingName& name);
 
-// Typed reads of a catalogue key, each from the file at the call like ReadSetting. The stored
-// text (or the key's default) is read as a number by NumberValue: a text without a number is 0.
-// A key whose readers differ takes the reader's own default as text, as ReadSetting does.
-//
-// A switch is on when its number is not 0.
-bool ReadSwitch(const AppState& app, const SettingKey& key);
-bool ReadSwitch(const AppState& app, const SettingKey& key, QStringView siteDefault);
-// The number as it stands (fractions kept).
-double ReadNumber(const AppState& app, const SettingKey& key);
-double ReadNumber(const AppState& app, const SettingKey& key, QStringView siteDefault);
-double ReadNumber(const AppState& app, const NumberedSettingKey& key, int number);
-// A whole number: the stored text when it is one number as a whole (blanks round it allowed),
-// rounded half to even, that fits 32 bits; none otherwise ("3 apples" is none, not 3).
-std::optional<qint32> ReadWholeNumber(const AppState& app, const SettingKey& key);
-std::optional<qint32> ReadWholeNumber(const AppState& app, const NumberedSettingKey& key,
-                                      int number);
-// A colour as stored: a colour number (red + 256 × green + 65536 × blue) or, with the top bit
-// set, a system colour; none when the number lies beyond 32 bits.
-std::optional<quint32> ReadColour(const AppState& app, const SettingKey& key);
-std::optional<quint32> ReadColour(const AppState& app, const SettingKey& key,
-                                  QStringView siteDefault);
-std::optional<quint32> ColourFromSettingText(QStringView text);
-// The text itself: ReadSetting.
-QString ReadText(const AppState& app, const SettingKey& key);
-QString ReadText(const AppState& app, const NumberedSettingKey& key, int number);
+// The rule of each type on a stored text: none is a key missing or present without a value.
+bool ParseSetting(const std::optional<QString>& stored, const SwitchSetting& setting);
+bool ParseSetting(const std::optional<QString>& stored, const OneSwitchSetting& setting);
+qint32 ParseSetting(const std::optional<QString>& stored, const WholeSetting& setting);
+double ParseSetting(const std::optional<QString>& stored, const NumberSetting& setting);
+std::optional<double> ParseSetting(const std::optional<QString>& stored,
+                                   const OptionalNumberSetting& setting);
+quint32 ParseSetting(const std::optional<QString>& stored, const ColourSetting& setting);
+QString ParseSetting(const std::optional<QString>& stored, const TextSetting& setting);
+std::optional<QString> ParseSetting(const std::optional<QString>& stored,
+                                    const OptionalTextSetting& setting);
+std::optional<KeyCombination> ParseSetting(const std::optional<QString>& stored,
+                                           const KeyCombinationSetting& setting);
+template <typename Enum>
+Enum ParseSetting(const std::optional<QString>& stored, const EnumSetting<Enum>& setting) {
+    const qint32 number =
+        ParseSetting(stored, WholeSetting{setting.name, qint32(setting.defaultValue)});
+    return number >= 0 && number <= qint32(setting.last) ? Enum(number) : setting.defaultValue;
+}
+
+namespace detail {
+// The stored text of a setting, for Read alone.
+std::optional<QString> StoredSettingText(const AppState& app, const SettingName& name);
+} // namespace detail
+
+// A setting of the catalogue (core/settingkeys.h), read by the rule of its type from the file
+// at the call; a value that could not be written yet is the one in force, as with ReadSetting.
+template <typename Setting>
+auto Read(const AppState& app, const Setting& setting)
+    -> decltype(ParseSetting(std::optional<QString>(), setting)) {
+    return ParseSetting(detail::StoredSettingText(app, setting.name), setting);
+}
 
 // How each type is written.
-QString SwitchText(bool on);
-QString WholeNumberText(qint64 value);
-QString NumberText(double value);
+QString SettingText(bool on);
+QString SettingText(qint64 number);
+QString SettingText(double number);
+QString SettingText(const std::optional<KeyCombination>& combination);
 
-void WriteSwitch(const AppState& app, const SettingKey& key, bool on);
-void WriteWholeNumber(const AppState& app, const SettingKey& key, qint64 value);
-void WriteNumber(const AppState& app, const SettingKey& key, double value);
-void WriteText(const AppState& app, const SettingKey& key, const QString& value);
-void WriteText(const AppState& app, const NumberedSettingKey& key, int number,
-               const QString& value);
+// The stored form of a combination: key code + 256 × mask ("624" for Ctrl+F1).
+int StoredHotKeyValue(KeyCombination combination);
+// A stored value read back: its number rounded to a whole number c, then the mask c / 256 and
+// the key c mod 256; nothing when the value is empty or not above 0.
+std::optional<KeyCombination> ParseStoredHotKey(const QString& value);
 
-// Whether a stored text reads as `value`: the same text, or the same number (a hexadecimal
-// colour may close with "&", as in "&H80000001&").
-bool SettingReadsAs(const QString& stored, const QString& value);
-// Writes `value` unless the setting already reads as it (the default for a missing key): a
-// dialog closed with OK stores only what the user changed, and a user without settings keeps
-// the program's defaults.
-void WriteChangedSetting(const AppState& app, const SettingKey& key, const QString& value);
-void WriteChangedSetting(const AppState& app, const NumberedSettingKey& key, int number,
-                         const QString& value);
+// A colour as stored: a colour number (red + 256 × green + 65536 × blue) or, with the top bit
+// set, a system colour; none when the number lies beyond 32 bits.
+std::optional<quint32> ColourFromSettingText(QStringView text);
 
-// A key of the global settings file (config.ini of the program folder) as stored: an empty text
-// for a key present with nothing after "=", none when the file or key is missing.
-std::optional<QString> ReadGlobalValue(const AppState& app, const SettingKey& key);
-void WriteGlobalText(const AppState& app, const SettingKey& key, const QString& value);
+// The global settings file (config.ini of the program folder): "LastUser" as stored, an empty
+// text for a key present with nothing after "=", none when the file or key is missing.
+std::optional<QString> ReadGlobalValue(const AppState& app, const TextSetting& setting);
+void WriteGlobalText(const AppState& app, const TextSetting& setting, const QString& value);
 
-// A set of changes to one settings file, written in one atomic rewrite: the file ends exactly as
-// after the writes one by one, in the order they were set, but is replaced (and flushed) once.
-// Nothing is written before Write(), and nothing at all when no change was set.
+// A set of changes to the user's settings file, written in one atomic rewrite: the file ends
+// exactly as after the writes one by one, in the order they were set, but is replaced (and
+// flushed) once. Nothing is written before Write(), and nothing at all when no change was set.
 class SettingsBatch {
 public:
     // The logged-in user's settings file.
     explicit SettingsBatch(const AppState& app);
 
-    SettingsBatch& Text(const SettingKey& key, const QString& value);
-    SettingsBatch& Text(const NumberedSettingKey& key, int number, const QString& value);
-    // The change only when the setting does not already read as `value` (WriteChangedSetting).
-    SettingsBatch& Changed(const SettingKey& key, const QString& value);
-    SettingsBatch& Changed(const NumberedSettingKey& key, int number, const QString& value);
-    SettingsBatch& Switch(const SettingKey& key, bool on) { return Text(key, SwitchText(on)); }
-    SettingsBatch& WholeNumber(const SettingKey& key, qint64 value) {
-        return Text(key, WholeNumberText(value));
+    SettingsBatch& Set(const SwitchSetting& setting, bool on);
+    SettingsBatch& Set(const OneSwitchSetting& setting, bool on);
+    SettingsBatch& Set(const WholeSetting& setting, qint64 number);
+    SettingsBatch& Set(const NumberSetting& setting, double number);
+    SettingsBatch& Set(const OptionalNumberSetting& setting, double number);
+    SettingsBatch& Set(const ColourSetting& setting, quint32 colour);
+    SettingsBatch& Set(const TextSetting& setting, const QString& text);
+    SettingsBatch& Set(const OptionalTextSetting& setting, const QString& text);
+    SettingsBatch& Set(const KeyCombinationSetting& setting,
+                       const std::optional<KeyCombination>& combination);
+    template <typename Enum> SettingsBatch& Set(const EnumSetting<Enum>& setting, Enum value) {
+        return Put(setting.name, SettingText(qint64(value)));
     }
-    SettingsBatch& Number(const SettingKey& key, double value) {
-        return Text(key, NumberText(value));
+
+    // The change only when the setting does not already read as `value`: a dialog closed with
+    // OK stores only what the user changed, and a user without settings keeps the program's
+    // defaults.
+    template <typename Setting, typename Value>
+    SettingsBatch& Changed(const Setting& setting, const Value& value) {
+        return Read(*app_, setting) == value ? *this : Set(setting, value);
     }
 
     bool IsEmpty() const { return writes_.empty(); }
@@ -131,10 +136,18 @@ public:
     bool Write();
 
 private:
+    SettingsBatch& Put(const SettingName& name, const QString& text);
+
     const AppState* app_;
     QString file_;
     std::vector<ProfileWrite> writes_;
 };
+
+// One setting written at once (a batch of one).
+template <typename Setting, typename Value>
+bool Write(const AppState& app, const Setting& setting, const Value& value) {
+    return SettingsBatch(app).Set(setting, value).Write();
+}
 
 // The same read on a file named directly, for the files outside the user's folder (the global
 // settings file, a skin's parameter file).

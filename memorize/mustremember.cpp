@@ -19,21 +19,11 @@ namespace lexarion {
 
 namespace {
 
-// A setting as a whole number, rounded, held within the range of `int` whatever the file says.
-int RoundedInt(double number) {
-    const double value = RoundHalfEven(number);
-    constexpr double low = std::numeric_limits<int>::min();
-    constexpr double high = std::numeric_limits<int>::max();
-    if (!(value >= low)) // also catches a NaN
-        return std::numeric_limits<int>::min();
-    return int(std::min(value, high));
-}
 
 } // namespace
 
 bool IsMustRememberEnabled(const AppState& app) {
-    // Off until the user turns it on; only "1" counts.
-    return ReadText(app, setting::EnableMustRemember) == u"1";
+    return Read(app, setting::EnableMustRemember);
 }
 
 bool HasTestWords(const AppState& app) {
@@ -43,7 +33,7 @@ bool HasTestWords(const AppState& app) {
 bool MustRememberMinuteTick(const AppState& app, int& counter) {
     if (app.dialogShowing || !IsMustRememberEnabled(app))
         return false;
-    const int interval = RoundedInt(ReadNumber(app, setting::ShowInterval));
+    const int interval = Read(app, setting::ShowInterval);
     if (counter < interval) {
         ++counter;
         return false;
@@ -67,7 +57,7 @@ namespace {
 // entry into the book; a due word of another list waits for the review window.
 std::optional<qint64> MostAtRiskPosition(const AppState& app) {
     const StudyMemory* memory = StudyMemoryOf(app);
-    if (!memory || ReadSetting(app, setting::ByMemoryCurve) != u"1"_qs)
+    if (!memory || !Read(app, setting::ByMemoryCurve))
         return std::nullopt;
     const MemoryModel& model = memory->Model();
     const QDateTime now = app.Now();
@@ -99,9 +89,9 @@ void MustRememberTest::NextTestWord() {
     MoveCurrentWord(app_, WordMove::Test, qint32(position));
     const QString entry = app_.wordList.Item(position);
 
-    wordVisible_ = ReadSwitch(app_, setting::TestShowWord);
-    explanationVisible_ = ReadSwitch(app_, setting::TestShowExplanation);
-    pronounceVisible_ = ReadSwitch(app_, setting::TestShowPronounce);
+    wordVisible_ = Read(app_, setting::TestShowWord);
+    explanationVisible_ = Read(app_, setting::TestShowExplanation);
+    pronounceVisible_ = Read(app_, setting::TestShowPronounce);
     word_ = EntryWord(entry, QString());
     pronounce_ = EntryPronounce(entry, u"//"_qs);
     explanation_ = EntryExplanation(entry, QString());
@@ -151,7 +141,7 @@ void MustRememberTest::GiveUp() {
         Report(StudyEventKind::GaveUp);
     givenUp_ = true;
     wordVisible_ = pronounceVisible_ = explanationVisible_ = true;
-    remainingEntries_ = RoundedInt(ReadNumber(app_, setting::RepeatTimes));
+    remainingEntries_ = Read(app_, setting::RepeatTimes);
     if (!IsMyDictLoaded(app_))
         AddToMyDict(app_);
     SetMessage(u"因为你不懂这个单词,所以此单词将到你的生词库中,并且你要罚写这个单词 "_qs +
@@ -164,18 +154,18 @@ void MustRememberTest::SetMessage(const QString& text, qint32 color) {
     messageColor_ = color;
 }
 
-QString ClampToMinimum(const QString& text, int minimum) {
-    const QString lowest = QString::number(minimum);
+qint32 ClampedWholeNumber(const QString& text, qint32 minimum) {
     if (!IsNumericText(text))
-        return lowest;
+        return minimum;
     const double number = NumberValue(text);
     const std::optional<qint32> value = RoundToInt32(number);
     if (!value) // beyond a whole number: the largest one, or the minimum for a negative one
-        return number > 0 ? QString::number(std::max(std::numeric_limits<qint32>::max(), minimum))
-                          : lowest;
-    if (*value < minimum)
-        return lowest;
-    return QString::number(*value);
+        return number > 0 ? std::numeric_limits<qint32>::max() : minimum;
+    return std::max(*value, minimum);
+}
+
+QString ClampToMinimum(const QString& text, int minimum) {
+    return QString::number(ClampedWholeNumber(text, minimum));
 }
 
 } // namespace lexarion

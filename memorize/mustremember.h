@@ -105,6 +105,8 @@ private:
 
 // The settings dialog's normalisation of its number boxes: a text that is not a number gives
 // `minimum`; a number is rounded to a whole number (halves to even) and raised to `minimum`.
+qint32 ClampedWholeNumber(const QString& text, qint32 minimum);
+// The same as the box shows it.
 QString ClampToMinimum(const QString& text, int minimum);
 
 } // namespace lexarion

@@ -3,7 +3,6 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/wordposition.h"
-#include "platform/numbertext.h"
 #include "wordlist/mydict.h"
 #include "wordlist/shippedlists.h"
 #include "wordlist/wordcompare.h"
@@ -46,25 +45,23 @@ QString CurrentWord(const AppState& app) {
 // Makes `position` the reading position, with the group that holds it.
 void MoveWithGroup(AppState& app, qint32 position) {
     MoveCurrentWord(app, WordMove::Slot, position);
-    // A hand-edited size below 1 counts as 1, and the group is at least the first: a position
-    // of 0 (kept by a window closed before its first word) belongs to group 1, not to none.
-    const double size = std::max(1.0, RoundHalfEven(ReadNumber(app, setting::GroupSize)));
+    // The group is at least the first: a position of 0 (kept by a window closed before its first
+    // word) belongs to group 1, not to none.
+    const double size = Read(app, setting::GroupSize);
     const double group = std::max(1.0, std::ceil(app.currentWordIndex / size));
-    WriteWholeNumber(app, setting::Group, qint64(group));
+    Write(app, setting::Group, qint64(group));
 }
 
 // Loads the list named `file` and makes `storedPosition` the reading position (or the position
 // of the word stored with it, where the list's order has moved it), with the group that holds
 // it.
-void LoadStoredPosition(AppState& app, const QString& file, double storedPosition,
+void LoadStoredPosition(AppState& app, const QString& file, qint32 storedPosition,
                         const QString& storedWord) {
     SaveMyDict(app);
-    WriteText(app, setting::DictionaryFile, file);
+    Write(app, setting::DictionaryFile, file);
     // A list that cannot be loaded is handled by the loader; position and group still follow.
     LoadWordList(app, WordListPathForName(app, file));
-    const double position = Truncate(storedPosition);
-    MoveWithGroup(app, FollowWord(app, qint32(std::clamp(position, 0.0, 2147483647.0)),
-                                  storedWord.trimmed()));
+    MoveWithGroup(app, FollowWord(app, std::max(storedPosition, 0), storedWord.trimmed()));
 }
 
 // The slot's menu caption: its number (with the menu's key letter), the list and the position.
@@ -75,32 +72,31 @@ QString SlotCaption(int n, const QString& file, qint64 position) {
 } // namespace
 
 QString ProgressSlotCaption(const AppState& app, int n) {
-    const QString file = ReadText(app, setting::SaveDictionaryFile, n);
-    const qint32 position = ReadWholeNumber(app, setting::SaveLoad, n).value_or(0);
+    const QString file = Read(app, setting::SaveDictionaryFile[n]);
+    const qint32 position = Read(app, setting::SaveLoad[n]);
     return SlotCaption(n, file, position);
 }
 
 QString SaveProgressSlot(const AppState& app, int n) {
-    const QString file = ReadText(app, setting::DictionaryFile);
+    const QString file = Read(app, setting::DictionaryFile);
     SettingsBatch(app)
-        .Text(setting::SaveLoad, n, WholeNumberText(app.currentWordIndex))
-        .Text(setting::SaveLoadWord, n, CurrentWord(app))
-        .Text(setting::SaveDictionaryFile, n, file)
+        .Set(setting::SaveLoad[n], app.currentWordIndex)
+        .Set(setting::SaveLoadWord[n], CurrentWord(app))
+        .Set(setting::SaveDictionaryFile[n], file)
         .Write();
     return SlotCaption(n, file, app.currentWordIndex);
 }
 
 void LoadProgressSlot(AppState& app, int n) {
-    LoadStoredPosition(app, ReadText(app, setting::SaveDictionaryFile, n),
-                       ReadNumber(app, setting::SaveLoad, n),
-                       ReadText(app, setting::SaveLoadWord, n));
+    LoadStoredPosition(app, Read(app, setting::SaveDictionaryFile[n]),
+                       Read(app, setting::SaveLoad[n]), Read(app, setting::SaveLoadWord[n]));
 }
 
 void SaveLastProgress(const AppState& app) {
     SettingsBatch(app)
-        .Text(setting::SaveLastDictionaryFile, ReadText(app, setting::DictionaryFile))
-        .WholeNumber(setting::SaveLast, app.currentWordIndex)
-        .Text(setting::SaveLastWord, CurrentWord(app))
+        .Set(setting::SaveLastDictionaryFile, Read(app, setting::DictionaryFile))
+        .Set(setting::SaveLast, app.currentWordIndex)
+        .Set(setting::SaveLastWord, CurrentWord(app))
         .Write();
 }
 
@@ -114,8 +110,8 @@ void ReloadInListOrder(AppState& app) {
 }
 
 void LoadLastProgress(AppState& app) {
-    LoadStoredPosition(app, ReadText(app, setting::SaveLastDictionaryFile),
-                       ReadNumber(app, setting::SaveLast), ReadText(app, setting::SaveLastWord));
+    LoadStoredPosition(app, Read(app, setting::SaveLastDictionaryFile),
+                       Read(app, setting::SaveLast), Read(app, setting::SaveLastWord));
 }
 
 } // namespace lexarion

@@ -34,8 +34,8 @@ StoredFont ReadExplanationFont(const AppState& app);
 void SaveWordFont(SettingsBatch& batch, const StoredFont& font);
 void SaveExplanationFont(SettingsBatch& batch, const StoredFont& font);
 
-// The values the dialog edits. An option without a value (an order or a picture style the file
-// does not name as 0 to 2) leaves every option of its group unselected.
+// The values the dialog edits. An option without a value (none of its group selected) is not
+// written.
 struct RememberSettings {
     std::optional<int> direction;
     bool autoPlay = false;
@@ -62,8 +62,7 @@ struct RememberSettings {
     bool splitDisplay = false;
 };
 
-// Every value as the dialog shows it when it opens. A switch is on when its value as a number is
-// not 0.
+// Every value as the dialog shows it when it opens, each read as the whole program reads it.
 RememberSettings ReadRememberSettings(const AppState& app);
 
 // The Apply's writes, in one rewrite of the settings file, each value only when it changed:

@@ -6,7 +6,6 @@
 #include "core/studyevents.h"
 #include "core/wordposition.h"
 #include "memorize/studyplan.h"
-#include "platform/numbertext.h"
 #include "wordlist/wordentry.h"
 
 #include <algorithm>
@@ -20,8 +19,8 @@ namespace {
 // How many shown words the previous-word command can go back through.
 constexpr size_t HistoryLength = 64;
 
-double Direction(const AppState& app) {
-    return RoundHalfEven(ReadNumber(app, setting::Direction));
+WordOrder Direction(const AppState& app) {
+    return Read(app, setting::Direction);
 }
 
 qint32 ClockDraw(qint32 first, qint32 last) {
@@ -104,9 +103,9 @@ void Sequencer::SetWordInterval(int milliseconds) {
 }
 
 void Sequencer::ApplyStoredWordInterval() {
-    const double seconds = RoundHalfEven(ReadNumber(app_, setting::WordInterval));
+    const qint32 seconds = Read(app_, setting::WordInterval);
     // The settings dialog offers 1 to 60 seconds; anything else in the file is held to that.
-    SetWordInterval(int(std::clamp(seconds, 1.0, 60.0)) * 1000);
+    SetWordInterval(std::clamp(seconds, 1, 60) * 1000);
 }
 
 void Sequencer::StartPlay() {
@@ -134,13 +133,13 @@ void Sequencer::Stop() {
 
 qint32 Sequencer::NextPosition(qint32 first, qint32 last) {
     const qint32 current = app_.currentWordIndex;
-    const double direction = Direction(app_);
+    const WordOrder direction = Direction(app_);
     qint32 next;
-    if (direction == 0) {
+    if (direction == WordOrder::InOrder) {
         next = current + 1;
         if (next < first || next > last)
             next = first;
-    } else if (direction == 1) {
+    } else if (direction == WordOrder::Reverse) {
         next = current - 1;
         if (next < first || next > last)
             next = last;
@@ -194,11 +193,11 @@ void Sequencer::ShowPosition(qint32 position) {
         return text;
     };
     word_.text = field(0);
-    word_.visible = ReadSwitch(app_, setting::ShowWord);
+    word_.visible = Read(app_, setting::ShowWord);
     pronounce_.text =
-        ReadSwitch(app_, setting::ShowPronounce) && fields.size() >= 3 ? field(2) : QString();
+        Read(app_, setting::ShowPronounce) && fields.size() >= 3 ? field(2) : QString();
     // Stepping shows the explanation of a user who never chose.
-    const bool showExplanation = ReadSwitch(app_, setting::ShowExplanation);
+    const bool showExplanation = Read(app_, setting::ShowExplanation);
     explanation_.text = showExplanation ? field(1) : QString();
 
     display_.PrintWord();
@@ -206,7 +205,7 @@ void Sequencer::ShowPosition(qint32 position) {
     // The word's own spelling is the key, never the text cut for the label.
     ReportStudyEvent(app_, StudyEventKind::Shown, TrimSpaces(fields[0]).toString(),
                      LoadedListName(app_));
-    explanationHeldBack_ = showExplanation && ReadSwitch(app_, setting::DelayExplanation);
+    explanationHeldBack_ = showExplanation && Read(app_, setting::DelayExplanation);
     if (showExplanation && !explanationHeldBack_)
         RevealExplanation();
     EnterPhase(PlaybackPhase::WaitingToSpeak);
@@ -226,7 +225,7 @@ void Sequencer::OnWordTimer() {
 void Sequencer::OnSpeechDelay() {
     // Stepping speaks for a user who never chose. Without an engine nothing would ever report
     // the end of a speech. The engine's start of the speech moves on to Speaking.
-    const bool speak = ReadSwitch(app_, setting::EnableSpeak) && app_.speech;
+    const bool speak = Read(app_, setting::EnableSpeak) && app_.speech;
     if (!speak && explanationHeldBack_)
         EnterPhase(PlaybackPhase::RevealingSilent);
     else
@@ -244,8 +243,7 @@ void Sequencer::ReadAgain() {
 }
 
 void Sequencer::PreWord() {
-    const double direction = Direction(app_);
-    if (direction == 0) {
+    if (Direction(app_) == WordOrder::InOrder) {
         MoveCurrentWord(app_, WordMove::Step, app_.currentWordIndex - 2);
         PlayNext();
         return;
@@ -296,7 +294,7 @@ void Sequencer::SpeechEnded() {
         ReportStudyEvent(app_, StudyEventKind::Heard, spokenWord_->word, spokenWord_->list);
         spokenWord_.reset();
     }
-    if (ReadNumber(app_, setting::ShowExplanation) == 1) {
+    if (Read(app_, setting::ShowExplanation)) {
         explanationHeldBack_ = false;
         RevealExplanation();
     }
@@ -309,7 +307,7 @@ void Sequencer::SpeechEnded() {
 
 QString Sequencer::MakeSpeechText(const AppState& app, const QString& word) {
     QString t = TrimSpaces(word.toUpper()).toString();
-    if (ReadSwitch(app, setting::SpeakLetter) && !t.contains(u' ')) {
+    if (Read(app, setting::SpeakLetter) && !t.contains(u' ')) {
         QString spelled;
         for (const QChar c : t)
             spelled += c + u',';

@@ -3,7 +3,6 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/wordposition.h"
-#include "platform/numbertext.h"
 
 #include <QDate>
 #include <QString>
@@ -13,22 +12,6 @@
 namespace lexarion {
 
 namespace {
-
-// A setting as a number, rounded.
-double ReadRounded(const AppState& app, const SettingKey& key) {
-    return RoundHalfEven(ReadNumber(app, key));
-}
-
-// The plan's group numbers, rounded and held within ±10^15: far beyond any list, and small
-// enough that adding or subtracting a few groups stays exact and can never overflow, whatever
-// the file says ("1e300", "-1e300").
-qint64 ReadPlanNumber(const AppState& app, const SettingKey& key) {
-    constexpr double limit = 1e15;
-    const double value = ReadRounded(app, key);
-    if (!(value > -limit)) // also catches a NaN
-        return qint64(-limit);
-    return qint64(std::min(value, limit));
-}
 
 // Groups of `size` words in a list of `count` words, the last one possibly shorter.
 qint64 GroupCount(qint64 count, qint64 size) {
@@ -42,11 +25,11 @@ struct GroupSettings {
 };
 
 std::optional<GroupSettings> ReadGroupSettings(const AppState& app) {
-    const std::optional<qint32> size = ReadWholeNumber(app, setting::GroupSize);
-    const std::optional<qint32> group = ReadWholeNumber(app, setting::Group);
-    if (!size || !group || *size < 1 || *group < 1)
+    const qint32 size = Read(app, setting::GroupSize);
+    const qint32 group = Read(app, setting::Group);
+    if (group < 1)
         return std::nullopt;
-    return GroupSettings{*size, *group};
+    return GroupSettings{size, group};
 }
 
 // The group each command would make current, or nothing when it would do nothing.
@@ -65,22 +48,21 @@ std::optional<qint32> NextGroupNumber(const AppState& app) {
 }
 
 bool IsGroupingOnForMenu(const AppState& app) {
-    // The menu takes grouping as off for a fresh user; the group range takes it as on.
-    return ReadNumber(app, setting::ShowAsGroup) == 1;
+    return Read(app, setting::ShowAsGroup);
 }
 
 bool PlanRuns(const AppState& app) {
-    return ReadText(app, setting::RunPlan) == u"1";
+    return Read(app, setting::RunPlan);
 }
 
 // The opening common to both windows; the plan's newest group, or nothing when the plan is off.
 std::optional<qint64> OpenPlan(const AppState& app) {
     if (!PlanRuns(app))
         return std::nullopt;
-    const qint64 lastPlanGroup = ReadPlanNumber(app, setting::LastPlanGroup);
+    const qint64 lastPlanGroup = Read(app, setting::LastPlanGroup);
     SettingsBatch(app)
-        .Switch(setting::ShowAsGroup, true)
-        .WholeNumber(setting::Group, lastPlanGroup < 8 ? 1 : lastPlanGroup - 7)
+        .Set(setting::ShowAsGroup, true)
+        .Set(setting::Group, lastPlanGroup < 8 ? 1 : lastPlanGroup - 7)
         .Write();
     return lastPlanGroup;
 }
@@ -96,21 +78,15 @@ void MoveToNextGroup(AppState& app) {
 
 GroupRange GetGroupRange(const AppState& app) {
     const qint32 count = app.wordList.Count();
-    if (Truncate(ReadNumber(app, setting::ShowAsGroup)) != 1)
+    if (!Read(app, setting::ShowAsGroup))
         return {1, count};
 
-    // Both numbers are checked as doubles before they are made integers, so that "1e300" or
-    // "-1e300" is simply out of range. A size larger than the list makes one group of it all; a
-    // size that is no size takes the default one. Either way never groups of one word the user
-    // did not ask for.
-    double storedSize = ReadRounded(app, setting::GroupSize);
-    if (!(storedSize >= 1))
-        storedSize = NumberValue(setting::GroupSize.defaultValue);
-    const qint64 size = qint64(std::clamp(storedSize, 1.0, double(std::max(count, 1))));
+    // A size larger than the list makes one group of it all; a size that is no size reads as
+    // the default one. Either way never groups of one word the user did not ask for.
+    const qint64 size = std::clamp<qint64>(Read(app, setting::GroupSize), 1, std::max(count, 1));
     const qint64 groups = GroupCount(count, size);
-    const double storedGroup = ReadRounded(app, setting::Group);
-    const qint64 group =
-        storedGroup >= 1 && storedGroup <= double(groups) ? qint64(storedGroup) : groups;
+    const qint64 storedGroup = Read(app, setting::Group);
+    const qint64 group = storedGroup >= 1 && storedGroup <= groups ? storedGroup : groups;
 
     const qint64 first = std::max<qint64>((group - 1) * size + 1, 1);
     const qint64 last = std::min<qint64>(group * size, count);
@@ -119,12 +95,12 @@ GroupRange GetGroupRange(const AppState& app) {
 
 void PreviousGroup(const AppState& app) {
     if (const std::optional<qint32> group = PreviousGroupNumber(app))
-        WriteWholeNumber(app, setting::Group, *group);
+        Write(app, setting::Group, *group);
 }
 
 void NextGroup(const AppState& app) {
     if (const std::optional<qint32> group = NextGroupNumber(app))
-        WriteWholeNumber(app, setting::Group, *group);
+        Write(app, setting::Group, *group);
 }
 
 bool IsPreviousGroupEnabled(const AppState& app) {
@@ -140,8 +116,8 @@ void OpenPlanForWordWindow(const AppState& app) {
     if (!lastPlanGroup)
         return;
     SettingsBatch(app)
-        .WholeNumber(setting::Direction, 0)
-        .Switch(setting::DelayExplanation, *lastPlanGroup != 0)
+        .Set(setting::Direction, WordOrder::InOrder)
+        .Set(setting::DelayExplanation, *lastPlanGroup != 0)
         .Write();
 }
 
@@ -152,14 +128,14 @@ void OpenPlanForMustRemember(const AppState& app) {
 void AdvancePlan(AppState& app) {
     if (!PlanRuns(app))
         return;
-    const qint64 lastPlanGroup = ReadPlanNumber(app, setting::LastPlanGroup);
+    const qint64 lastPlanGroup = Read(app, setting::LastPlanGroup);
     // Rewritten at every step, so that the order cannot be changed while the plan runs.
     SettingsBatch(app)
-        .Switch(setting::ShowAsGroup, true)
-        .WholeNumber(setting::Direction, 0)
+        .Set(setting::ShowAsGroup, true)
+        .Set(setting::Direction, WordOrder::InOrder)
         .Write();
 
-    const qint64 group = ReadPlanNumber(app, setting::Group);
+    const qint64 group = Read(app, setting::Group);
     const GroupRange range = GetGroupRange(app);
     // An empty list has no group that could have been gone through.
     if (app.wordList.IsEmpty() || app.currentWordIndex < range.last)
@@ -169,7 +145,7 @@ void AdvancePlan(AppState& app) {
         MoveToNextGroup(app);
         return;
     }
-    WriteSwitch(app, setting::DelayExplanation, false);
+    Write(app, setting::DelayExplanation, false);
     if (group == lastPlanGroup) { // the last review group is finished: on to the new one
         MoveToNextGroup(app);
         return;
@@ -179,13 +155,13 @@ void AdvancePlan(AppState& app) {
     // this happens on a later day; a clock set back only moves the stored date.
     const QString today = app.Now().date().toString(u"yyyyMMdd");
     // A missing date counts as today's.
-    const QString previous = ReadSetting(app, setting::LastPlanDate, today);
+    const QString previous = Read(app, setting::LastPlanDate).value_or(today);
     SettingsBatch batch(app);
-    batch.Text(setting::LastPlanDate, today);
+    batch.Set(setting::LastPlanDate, today);
     if (today > previous)
-        batch.WholeNumber(setting::LastPlanGroup, lastPlanGroup + 1);
+        batch.Set(setting::LastPlanGroup, lastPlanGroup + 1);
     else if (today == previous)
-        batch.WholeNumber(setting::LastPlanGroup, lastPlanGroup);
+        batch.Set(setting::LastPlanGroup, lastPlanGroup);
     batch.Write();
 }
 

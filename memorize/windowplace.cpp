@@ -9,10 +9,10 @@ namespace lexarion {
 
 void StoreWindowRect(const AppState& app, const QRect& pixels) {
     SettingsBatch(app)
-        .WholeNumber(setting::WinLeft, PixelsToTwips(pixels.left()))
-        .WholeNumber(setting::WinTop, PixelsToTwips(pixels.top()))
-        .WholeNumber(setting::WinWidth, PixelsToTwips(pixels.width()))
-        .WholeNumber(setting::WinHeight, PixelsToTwips(pixels.height()))
+        .Set(setting::WinLeft, PixelsToTwips(pixels.left()))
+        .Set(setting::WinTop, PixelsToTwips(pixels.top()))
+        .Set(setting::WinWidth, PixelsToTwips(pixels.width()))
+        .Set(setting::WinHeight, PixelsToTwips(pixels.height()))
         .Write();
 }
 

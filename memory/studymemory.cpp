@@ -167,23 +167,16 @@ void StudyMemory::Tell() {
 
 MemorySettings ReadMemorySettings(const AppState& app) {
     MemorySettings settings;
-    bool ok = false;
-    const double retention = ReadSetting(app, setting::DesiredRetention).toDouble(&ok);
-    if (ok)
-        settings.parameters.desiredRetention = std::clamp(retention, 0.70, 0.97);
-    const int perDay = ReadSetting(app, setting::NewWordsPerDay).toInt(&ok);
-    if (ok)
-        settings.newWordsPerDay = std::clamp(perDay, 0, 9999);
-    const int hour = ReadSetting(app, setting::DayStartHour).toInt(&ok);
-    if (ok)
-        settings.dayStartHour = std::clamp(hour, 0, 23);
+    settings.parameters.desiredRetention = Read(app, setting::DesiredRetention);
+    settings.newWordsPerDay = Read(app, setting::NewWordsPerDay);
+    settings.dayStartHour = Read(app, setting::DayStartHour);
     if (const std::optional<std::array<double, 21>> w =
-            ParseWeights(ReadSetting(app, setting::MemoryWeights)))
+            ParseWeights(Read(app, setting::MemoryWeights).value_or(QString())))
         settings.parameters.w = ClampWeights(*w);
     // Steps the file cannot give are left at their defaults rather than dropped.
-    if (const auto steps = ParseStepMinutes(ReadSetting(app, setting::LearningSteps)))
+    if (const auto steps = ParseStepMinutes(Read(app, setting::LearningSteps)))
         settings.learningStepMinutes = *steps;
-    if (const auto steps = ParseStepMinutes(ReadSetting(app, setting::RelearningSteps)))
+    if (const auto steps = ParseStepMinutes(Read(app, setting::RelearningSteps)))
         settings.relearningStepMinutes = *steps;
     return settings;
 }

@@ -3,7 +3,6 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memory/studymemory.h"
-#include "platform/numbertext.h"
 #include "wordlist/wordlist.h"
 
 #include <QDir>
@@ -395,7 +394,7 @@ StatsInput StatsInputOf(const AppState& app) {
     input.now = app.Now();
     const QStringList names = QDir(ProgramFilePath(app, QStringLiteral("Dicts")))
                                   .entryList({QStringLiteral("*.wsl")}, QDir::Files, QDir::Name);
-    input.currentList = ReadSetting(app, setting::DictionaryFile);
+    input.currentList = Read(app, setting::DictionaryFile);
     for (const QString& name : names) {
         // All.wsl is the whole lookup dictionary, not a list to work through: reading its
         // hundreds of thousands of lines at every opening is spared unless it is studied.
@@ -407,11 +406,10 @@ StatsInput StatsInputOf(const AppState& app) {
     const QString book = QStringLiteral("MyDict.wsl");
     input.lists.push_back(KeptListWords(book, WordListPathForName(app, book)));
     input.bookWords = input.lists.back().words;
-    if (NumberValue(ReadSetting(app, setting::ShowAsGroup)) == 1)
-        input.groupSize = std::max(0, int(NumberValue(ReadSetting(app, setting::GroupSize))));
-    if (NumberValue(ReadSetting(app, setting::RunPlan)) == 1)
-        input.lastPlanGroup =
-            std::max(0, int(NumberValue(ReadSetting(app, setting::LastPlanGroup))));
+    if (Read(app, setting::ShowAsGroup))
+        input.groupSize = Read(app, setting::GroupSize);
+    if (Read(app, setting::RunPlan))
+        input.lastPlanGroup = std::max(0, Read(app, setting::LastPlanGroup));
     return input;
 }
 

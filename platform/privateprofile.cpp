@@ -139,25 +139,51 @@ QString WithoutLineBreaks(QString text) {
 
 } // namespace
 
-std::optional<QString> GetPrivateProfileValue(const QString& section, const QString& key,
-                                              const QString& file) {
+ProfileValues::ProfileValues(const QByteArray& bytes) {
+    const ProfileFile profile = ParseProfile(bytes);
+    // Keys before the first section belong to none; a later section of a name already seen,
+    // and a later key of a name already seen in its section, are never read.
+    std::optional<QString> section;
+    for (const ProfileLine& line : profile.lines) {
+        if (line.kind == LineKind::Section) {
+            const QString name = line.name.toCaseFolded();
+            section = sections_.contains(name) ? std::nullopt : std::optional(name);
+            if (section)
+                sections_.insert(name, {});
+        } else if (line.kind == LineKind::Key && section) {
+            QHash<QString, QString>& keys = sections_[*section];
+            const QString name = line.name.toCaseFolded();
+            if (!keys.contains(name))
+                keys.insert(name, line.value);
+        }
+    }
+}
+
+std::optional<QString> ProfileValues::Value(const QString& section, const QString& key) const {
+    const auto keys = sections_.constFind(section.toCaseFolded());
+    if (keys == sections_.constEnd())
+        return std::nullopt;
+    const auto value = keys->constFind(key.toCaseFolded());
+    if (value == keys->constEnd())
+        return std::nullopt;
+    return CutToBuffer(*value);
+}
+
+std::optional<ProfileValues> ReadProfileValues(const QString& file) {
     // A file larger than any settings file reads as missing (IsTooLarge tells it apart).
     const std::optional<QByteArray> bytes = ReadFileBytes(file, FileKind::Settings).bytes;
     if (!bytes)
         return std::nullopt;
-    const ProfileFile profile = ParseProfile(*bytes);
-    const qsizetype header = FindSection(profile, section);
-    if (header < 0)
-        return std::nullopt;
-    const qsizetype k = FindKey(profile, header, key);
-    if (k < 0)
-        return std::nullopt;
-    return CutToBuffer(profile.lines[size_t(k)].value);
+    return ProfileValues(*bytes);
 }
 
-QString GetPrivateProfileString(const QString& section, const QString& key,
-                                const QString& defaultValue, const QString& file) {
-    const std::optional<QString> value = GetPrivateProfileValue(section, key, file);
+std::optional<QString> GetPrivateProfileValue(const QString& section, const QString& key,
+                                              const QString& file) {
+    const std::optional<ProfileValues> values = ReadProfileValues(file);
+    return values ? values->Value(section, key) : std::nullopt;
+}
+
+QString ProfileString(const std::optional<QString>& value, const QString& defaultValue) {
     if (value && !value->isEmpty())
         return *value;
     // Like the platform call, the default has its trailing blanks removed.
@@ -165,6 +191,11 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
     while (!def.isEmpty() && IsBlank(def.back()))
         def.chop(1);
     return CutToBuffer(def);
+}
+
+QString GetPrivateProfileString(const QString& section, const QString& key,
+                                const QString& defaultValue, const QString& file) {
+    return ProfileString(GetPrivateProfileValue(section, key, file), defaultValue);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/textfile.h"
 
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -31,6 +32,27 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
 // nothing when the file, section or key is missing. Cut to the buffer like every read.
 std::optional<QString> GetPrivateProfileValue(const QString& section, const QString& key,
                                               const QString& file);
+
+// What a read of a value found (none: the file, section or key is missing) gives: the value
+// unless it is empty, else the default without its trailing blanks; cut to the buffer.
+QString ProfileString(const std::optional<QString>& value, const QString& defaultValue);
+
+// A settings file parsed once: the value of every key of every section as
+// GetPrivateProfileValue reads it (the first section of a name, the first key of a name in it).
+class ProfileValues {
+public:
+    explicit ProfileValues(const QByteArray& bytes);
+    // Cut to the buffer like every read.
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+
+private:
+    // By case-folded section, then case-folded key.
+    QHash<QString, QHash<QString, QString>> sections_;
+};
+
+// The file read and parsed; none when it is missing, unreadable or larger than any settings
+// file.
+std::optional<ProfileValues> ReadProfileValues(const QString& file);
 
 // Writes `value` under `section` / `key`. Returns false when the file cannot be written (or is
 // too large to be read), in which case it is left exactly as it was. Line breaks inside `value` are

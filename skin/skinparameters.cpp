@@ -80,7 +80,7 @@ QString SkinFolderPath(const AppState& app, const QString& skinName) {
 }
 
 QString ActiveSkinName(const AppState& app) {
-    return ReadText(app, setting::SkinFolder);
+    return Read(app, setting::SkinFolder);
 }
 
 QString ActiveSkinFolderPath(const AppState& app) {

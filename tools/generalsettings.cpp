@@ -3,7 +3,6 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "memorize/progressslots.h"
-#include "platform/numbertext.h"
 #include "platform/speechengine.h"
 #include "platform/textfile.h"
 #include "skin/skinparameters.h"
@@ -18,11 +17,6 @@ namespace lexarion {
 namespace {
 
 const QString General = QStringLiteral("General");
-
-// The dialog's whole numbers: rounded, 0 beyond 32 bits.
-qint32 ReadRounded(const AppState& app, const SettingKey& key) {
-    return RoundToInt32(ReadNumber(app, key)).value_or(0);
-}
 
 QStringList SortedEntries(const QString& folder, const QStringList& filters, QDir::Filters kind) {
     return QDir(folder).entryList(filters, kind | QDir::NoDotAndDotDot,
@@ -69,15 +63,15 @@ qint32 GroupCount(qint64 wordCount, qint64 groupSize) {
 
 GeneralSettings ReadGeneralSettings(const AppState& app) {
     GeneralSettings s;
-    s.skinFolder = ReadText(app, setting::SkinFolder);
-    s.dictionaryFile = ReadText(app, setting::DictionaryFile);
-    s.speakSpeed = ReadRounded(app, setting::SpeakSpeed);
-    s.speakMode = ReadRounded(app, setting::SpeakMode);
-    s.showAsGroup = ReadRounded(app, setting::ShowAsGroup) != 0;
-    s.groupSize = ReadRounded(app, setting::GroupSize);
-    s.group = ReadRounded(app, setting::Group);
-    s.lastPlanGroup = ReadRounded(app, setting::LastPlanGroup);
-    s.runPlan = ReadRounded(app, setting::RunPlan) != 0;
+    s.skinFolder = Read(app, setting::SkinFolder);
+    s.dictionaryFile = Read(app, setting::DictionaryFile);
+    s.speakSpeed = Read(app, setting::SpeakSpeed);
+    s.speakMode = Read(app, setting::SpeakMode);
+    s.showAsGroup = Read(app, setting::ShowAsGroup);
+    s.groupSize = Read(app, setting::GroupSize);
+    s.group = Read(app, setting::Group);
+    s.lastPlanGroup = Read(app, setting::LastPlanGroup);
+    s.runPlan = Read(app, setting::RunPlan);
     s.alphabetical = ReadListOrder(app) == ListOrder::Alphabetical;
     return s;
 }
@@ -92,34 +86,33 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const Gene
                          const std::function<bool()>& confirmNewList, SpeechEngine* speech) {
     bool loaded = false;
     if (chosen.alphabetical != shown.alphabetical) {
-        WriteText(app, setting::ListOrder,
-                  chosen.alphabetical ? QStringLiteral("1") : QStringLiteral("0"));
+        Write(app, setting::ListOrder, chosen.alphabetical);
         ReloadInListOrder(app);
     }
     // Compared with the list start-up loads for a missing setting, so that a user who has never
     // chosen a list is not asked to load the one that is loaded already.
-    const QString stored = ReadText(app, setting::DictionaryFile);
+    const QString stored = Read(app, setting::DictionaryFile);
     if (chosen.dictionaryFile.compare(stored, Qt::CaseInsensitive) != 0 && confirmNewList &&
         confirmNewList()) {
         const QString path = WordListPath(app, chosen.dictionaryFile);
         SaveMyDict(app);
-        WriteText(app, setting::DictionaryFile, chosen.dictionaryFile);
+        Write(app, setting::DictionaryFile, chosen.dictionaryFile);
         LoadWordList(app, path);
         loaded = true;
     }
     // The rest in one rewrite of the file.
     SettingsBatch batch(app);
     if (loaded) // the new list starts at its first group; the group size stays the user's
-        batch.WholeNumber(setting::Group, 1);
+        batch.Set(setting::Group, 1);
     else if (chosen.group != shown.group)
-        batch.WholeNumber(setting::Group, chosen.group);
+        batch.Set(setting::Group, chosen.group);
     if (chosen.groupSize != shown.groupSize && chosen.groupSize >= 1)
-        batch.WholeNumber(setting::GroupSize, chosen.groupSize);
+        batch.Set(setting::GroupSize, chosen.groupSize);
 
     if (chosen.speakSpeed != shown.speakSpeed)
-        batch.WholeNumber(setting::SpeakSpeed, chosen.speakSpeed);
+        batch.Set(setting::SpeakSpeed, chosen.speakSpeed);
     if (chosen.speakMode != shown.speakMode)
-        batch.WholeNumber(setting::SpeakMode, chosen.speakMode);
+        batch.Set(setting::SpeakMode, chosen.speakMode);
     if (speech) {
         if (speech->IsSpeaking())
             speech->Stop();
@@ -128,11 +121,11 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const Gene
     }
 
     if (chosen.showAsGroup != shown.showAsGroup)
-        batch.Switch(setting::ShowAsGroup, chosen.showAsGroup);
+        batch.Set(setting::ShowAsGroup, chosen.showAsGroup);
     if (chosen.lastPlanGroup != shown.lastPlanGroup)
-        batch.WholeNumber(setting::LastPlanGroup, chosen.lastPlanGroup);
+        batch.Set(setting::LastPlanGroup, chosen.lastPlanGroup);
     if (chosen.runPlan != shown.runPlan)
-        batch.Switch(setting::RunPlan, chosen.runPlan);
+        batch.Set(setting::RunPlan, chosen.runPlan);
     batch.Write();
     return loaded;
 }

@@ -162,8 +162,8 @@ std::array<double, 21> StoredWeights(const AppState& app) {
 }
 
 void StoreWeights(const AppState& app, const std::array<double, 21>& w) {
-    WriteSetting(app, setting::MemoryWeights,
-                 w == fsrs::Parameters::Default().w ? QString() : WeightsText(w));
+    Write(app, setting::MemoryWeights,
+          w == fsrs::Parameters::Default().w ? QString() : WeightsText(w));
 }
 
 } // namespace lexarion

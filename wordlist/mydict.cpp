@@ -44,7 +44,7 @@ QString MyDictPath(const AppState& app) {
 
 bool IsMyDictLoaded(const AppState& app) {
     const QString dicts = ProgramFilePath(app, QStringLiteral("Dicts/"));
-    const QString named = dicts + ReadText(app, setting::DictionaryFile);
+    const QString named = dicts + Read(app, setting::DictionaryFile);
     return named.compare(dicts + BookName(), Qt::CaseInsensitive) == 0;
 }
 

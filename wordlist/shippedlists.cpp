@@ -49,8 +49,7 @@ QString ListDisplayName(QStringView fileName) {
 }
 
 ListOrder ReadListOrder(const AppState& app) {
-    return ReadText(app, setting::ListOrder).trimmed() == u"1" ? ListOrder::Alphabetical
-                                                               : ListOrder::Frequency;
+    return Read(app, setting::ListOrder) ? ListOrder::Alphabetical : ListOrder::Frequency;
 }
 
 bool IsShippedListPath(const AppState& app, const QString& path) {

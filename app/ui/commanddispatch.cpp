@@ -102,7 +102,7 @@ bool CommandDispatch::RunWordWindowCommand(Command command, CommandOrigin origin
         if (form)
             form->SetFullScreen(on);
         else
-            WriteSwitch(app_, setting::FullScreen, on);
+            Write(app_, setting::FullScreen, on);
         break;
     }
     case Command::CloseRememberForm:

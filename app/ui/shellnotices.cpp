@@ -27,10 +27,10 @@ void ShellNotices::TellHotKeyLimitation(RememberForm* form) {
 void ShellNotices::TellNoTray(QWidget* console, bool trayAsked, bool trayShown) {
     if (!trayAsked || trayShown || !console)
         return;
-    if (ReadText(app_, setting::NoTrayNotice) == u"1")
+    if (Read(app_, setting::NoTrayNotice))
         return;
     ShowNotice(console, NoTrayNoticeText,
-               [&app = app_] { WriteSwitch(app, setting::NoTrayNotice, true); });
+               [&app = app_] { Write(app, setting::NoTrayNotice, true); });
 }
 
 } // namespace lexarion

@@ -90,13 +90,13 @@ MustRememberSettingForm::MustRememberSettingForm(AppState& app, WindowHooks* hoo
     cancelButton_->move(316, 228);
 
     enableCheck_->SetValue(IsMustRememberEnabled(app_));
-    intervalText_->SetText(ReadText(app_, setting::ShowInterval));
+    intervalText_->SetText(QString::number(Read(app_, setting::ShowInterval)));
     for (auto [check, key] : {std::pair{showWordCheck_, &setting::TestShowWord},
                               std::pair{showExplanationCheck_, &setting::TestShowExplanation},
                               std::pair{showPronounceCheck_, &setting::TestShowPronounce}})
-        check->SetValue(ReadSwitch(app_, *key));
-    repeatText_->SetText(ReadText(app_, setting::RepeatTimes));
-    memoryCurveCheck_->SetValue(ReadText(app_, setting::ByMemoryCurve) == u"1");
+        check->SetValue(Read(app_, *key));
+    repeatText_->SetText(QString::number(Read(app_, setting::RepeatTimes)));
+    memoryCurveCheck_->SetValue(Read(app_, setting::ByMemoryCurve));
 
     connect(intervalText_, &TextBoxXP::Change, this, [this] { Normalise(intervalText_); });
     connect(repeatText_, &TextBoxXP::Change, this, [this] { Normalise(repeatText_); });
@@ -132,13 +132,13 @@ void MustRememberSettingForm::WriteSettings() {
     // Only what the user changed is written, in one rewrite. A box still holding what the file
     // held before (the boxes are normalised only as they are edited) is written as a count.
     SettingsBatch(app_)
-        .Changed(setting::EnableMustRemember, SwitchText(enableCheck_->Value()))
-        .Changed(setting::TestShowWord, SwitchText(showWordCheck_->Value()))
-        .Changed(setting::TestShowExplanation, SwitchText(showExplanationCheck_->Value()))
-        .Changed(setting::TestShowPronounce, SwitchText(showPronounceCheck_->Value()))
-        .Changed(setting::ByMemoryCurve, SwitchText(memoryCurveCheck_->Value()))
-        .Changed(setting::ShowInterval, ClampToMinimum(intervalText_->Text(), 1))
-        .Changed(setting::RepeatTimes, ClampToMinimum(repeatText_->Text(), 1))
+        .Changed(setting::EnableMustRemember, enableCheck_->Value())
+        .Changed(setting::TestShowWord, showWordCheck_->Value())
+        .Changed(setting::TestShowExplanation, showExplanationCheck_->Value())
+        .Changed(setting::TestShowPronounce, showPronounceCheck_->Value())
+        .Changed(setting::ByMemoryCurve, memoryCurveCheck_->Value())
+        .Changed(setting::ShowInterval, ClampedWholeNumber(intervalText_->Text(), 1))
+        .Changed(setting::RepeatTimes, ClampedWholeNumber(repeatText_->Text(), 1))
         .Write();
 }
 

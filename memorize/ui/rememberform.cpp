@@ -2,13 +2,12 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
-#include "memorize/progressslots.h"
 #include "core/speech.h"
+#include "memorize/progressslots.h"
 #include "memorize/studyplan.h"
 #include "memorize/ui/wordstyle.h"
 #include "platform/hotkeys.h"
 #include "platform/keepabove.h"
-#include "platform/numbertext.h"
 #include "platform/windowmoveloop.h"
 #include "skin/formframe.h"
 #include "skin/twips.h"
@@ -46,12 +45,7 @@ constexpr int BorderThickness = 5;
 
 // Full screen until the display settings dialog stores otherwise.
 bool FullScreenOn(const AppState& app) {
-    return ReadSwitch(app, setting::FullScreen);
-}
-
-int WholeNumber(const AppState& app, const SettingKey& key) {
-    const double value = RoundHalfEven(ReadNumber(app, key));
-    return int(std::clamp(value, -1e9, 1e9));
+    return Read(app, setting::FullScreen);
 }
 
 // A text label exactly as large as its text; it draws the text and lets the mouse through to
@@ -288,7 +282,7 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     sequencer_->ApplyStoredWordInterval();
 
     // The load.
-    sequencer_->Open(WordWindowHint(), ReadSwitch(app_, setting::AutoPlay));
+    sequencer_->Open(WordWindowHint(), Read(app_, setting::AutoPlay));
     OpenPlanForWordWindow(app_);
     SetFullScreen(FullScreenOn(app_));
     LoadWordFont(app_, wordFont_);
@@ -407,7 +401,7 @@ WordLayoutInput RememberForm::LayoutInput() const {
     input.rightBorder = Border(BorderPiece::Right)->width();
     input.topBorder = Border(BorderPiece::Top)->height();
     input.bottomBorder = Border(BorderPiece::Bottom)->height();
-    input.split = ReadSwitch(app_, setting::SplitDisplay);
+    input.split = Read(app_, setting::SplitDisplay);
     input.hasPronounce = !TrimSpaces(sequencer_->Pronounce().text).isEmpty();
     input.hasExplanation = !TrimSpaces(sequencer_->Explanation().text).isEmpty();
     return input;
@@ -576,20 +570,21 @@ void RememberForm::SetFloating(bool on) {
 }
 
 void RememberForm::SetFullScreen(bool on) {
-    WriteSwitch(app_, setting::FullScreen, on);
+    Write(app_, setting::FullScreen, on);
     fullScreen_ = on;
     if (on) {
         QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         setGeometry(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
         SetFloating(false);
     } else {
-        const auto twips = [this](const SettingKey& key) { return ReadNumber(app_, key); };
         // A part that was never stored takes the default: half the screen's free area, centred.
-        const auto stored = [&](const SettingKey& a, const SettingKey& b) -> std::optional<QPoint> {
-            if (ReadSetting(app_, a).trimmed().isEmpty() ||
-                ReadSetting(app_, b).trimmed().isEmpty())
+        const auto stored = [&](const OptionalNumberSetting& a,
+                                const OptionalNumberSetting& b) -> std::optional<QPoint> {
+            const std::optional<double> x = Read(app_, a);
+            const std::optional<double> y = Read(app_, b);
+            if (!x || !y)
                 return std::nullopt;
-            return QPoint(qRound(twips(a) / TwipsPerPixel), qRound(twips(b) / TwipsPerPixel));
+            return QPoint(qRound(*x / TwipsPerPixel), qRound(*y / TwipsPerPixel));
         };
         QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -677,10 +672,9 @@ void RememberForm::resizeEvent(QResizeEvent* event) {
         if (IsChosenGeometry(event))
             SaveWindowPos();
     }
-    const QString path = ReadText(app_, setting::BackPicturePath);
-    if (QFileInfo(path).isFile() && LoadBackPicture(path) &&
-        WholeNumber(app_, setting::BackPicture) != 0)
-        SetBackPicture(WholeNumber(app_, setting::BackPictureStyle));
+    const QString path = Read(app_, setting::BackPicturePath);
+    if (QFileInfo(path).isFile() && LoadBackPicture(path) && Read(app_, setting::BackPicture))
+        SetBackPicture(int(Read(app_, setting::BackPictureStyle)));
     PrintWord();
     if (sequencer_->Pronounce().visible)
         PrintPronounce();

@@ -470,7 +470,7 @@ void RememberSettingForm::Apply() {
     // before the window reads any of it back (the full-screen switch and the final layout).
     SaveRememberSettings(app_, chosen, pictureShown);
 
-    if (chosen.fullScreen != ReadSwitch(app_, setting::FullScreen))
+    if (chosen.fullScreen != Read(app_, setting::FullScreen))
         host_.SetFullScreen(chosen.fullScreen);
     // So that a changed "SplitDisplay" shows now, not with the next word.
     host_.RefreshLayout();

@@ -109,8 +109,8 @@ QColor ColorFromStoredColour(std::optional<quint32> stored) {
     return ColorFromNumber(qint32(number & 0xffffffu));
 }
 
-QColor ReadColorSetting(const AppState& app, const SettingKey& key) {
-    return ColorFromStoredColour(ReadColour(app, key));
+QColor ReadColorSetting(const AppState& app, const ColourSetting& setting) {
+    return ColorFromStoredColour(Read(app, setting));
 }
 
 QImage ComposeBackground(const QImage& picture, QSize size, int style, const QColor& back) {

@@ -12,8 +12,7 @@
 namespace lexarion {
 
 class AppState;
-struct NumberedSettingKey;
-struct SettingKey;
+struct ColourSetting;
 class SettingsBatch;
 struct StoredFont;
 
@@ -41,9 +40,9 @@ void CopyFont(QFont& target, const QFont& source);
 // A stored colour: the decimal colour number (red + 256 * green + 65536 * blue), or with the top
 // bit set a system colour named by its low byte, as in "&H80000001&" (the desktop colour).
 QColor ColorFromSettingText(QStringView text);
-// The same for a colour read by ReadColour; none (a number beyond 32 bits) is black.
+// The same for a colour number as stored; none (a number beyond 32 bits) is black.
 QColor ColorFromStoredColour(std::optional<quint32> stored);
-QColor ReadColorSetting(const AppState& app, const SettingKey& key);
+QColor ReadColorSetting(const AppState& app, const ColourSetting& setting);
 // The colours of the classic system colour numbers (0 scroll bar, 1 desktop, 5 window, ...).
 QColor SystemColor(int index);
 

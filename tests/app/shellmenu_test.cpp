@@ -1,7 +1,11 @@
 #include "app/controlformlogic.h"
 #include "app/iconformlogic.h"
 #include "core/appstate.h"
+#include "memorize/studyplan.h"
+#include "memory/studystats.h"
 #include "support/tempprogramfolder.h"
+#include "support/userfixture.h"
+#include "tools/generalsettings.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,6 +21,39 @@ struct TrayCase {
     bool shown, menuEnabled, dialog, consoleVisible;
     TrayAction action;
 };
+
+// Grouping as a hand-edited file holds it reads the same wherever it is shown or used: the
+// general settings dialog's check box, the group range, the menu's group items and the
+// statistics' groups. Only the number 1 is on; a stored 2 is off everywhere.
+TEST(GroupingSetting, ReadsTheSameInTheDialogTheRangeTheMenuAndTheStatistics) {
+    const struct {
+        const char* stored; // nullptr: missing
+        bool on;
+    } cases[] = {{nullptr, false}, {"", false},  {"0", false},   {"1", true},   {"1.0", true},
+                 {" 1 ", true},    {"2", false}, {"1.5", false}, {"-1", false}, {"yes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        testing::UserFixture f;
+        QByteArray ini = "[General]\r\nGroupSize=10\r\nGroup=2\r\n";
+        if (c.stored)
+            ini += QByteArray("ShowAsGroup=") + c.stored + "\r\n";
+        f.folder.Write("users/Alice/config.ini", ini);
+        for (int i = 1; i <= 30; ++i)
+            f.app.wordList.Append(u"w#x"_qs);
+
+        // The dialog, closed with OK as it opened, leaves the stored value alone.
+        const GeneralSettings shown = ReadGeneralSettings(f.app);
+        EXPECT_EQ(shown.showAsGroup, c.on);
+        SaveGeneralSettings(f.app, shown, shown, nullptr, nullptr);
+        EXPECT_EQ(f.folder.Read("users/Alice/config.ini"), ini);
+
+        EXPECT_EQ(GetGroupRange(f.app), c.on ? (GroupRange{11, 20}) : (GroupRange{1, 30}));
+        EXPECT_EQ(StatsInputOf(f.app).groupSize, c.on ? 10 : 0);
+        const RememberMenuState menu = ReadRememberMenuState(f.app);
+        EXPECT_EQ(menu.preGroupEnabled, c.on);
+        EXPECT_EQ(menu.nextGroupEnabled, c.on);
+    }
+}
 
 TEST(TrayEvents, AnswerOnlyTheirMessagesUnderTheirConditions) {
     const TrayCase cases[] = {
@@ -166,7 +203,9 @@ TEST_F(RememberMenuFixture, GroupItemsFollowTheGroupAndTheListSize) {
         {"[General]\r\nShowAsGroup=1\r\nGroupSize=50\r\nGroup=1\r\n", 100, false, true},
         {"[General]\r\nShowAsGroup=1\r\nGroupSize=50\r\nGroup=2\r\n", 100, true, false},
         {"[General]\r\nShowAsGroup=0\r\nGroupSize=50\r\nGroup=2\r\n", 120, false, false},
-        {"[General]\r\nShowAsGroup=1\r\nGroupSize=0\r\nGroup=2\r\n", 120, true, false},
+        // A size of nothing is the default one, 50, as the group range takes it.
+        {"[General]\r\nShowAsGroup=1\r\nGroupSize=0\r\nGroup=2\r\n", 120, true, true},
+        {"[General]\r\nShowAsGroup=2\r\nGroupSize=50\r\nGroup=2\r\n", 120, false, false},
     };
     for (const GroupCase& c : cases) {
         app.wordList = LineList();
@@ -189,10 +228,11 @@ TEST_F(RememberMenuFixture, SettingsShowInChecksCaptionsAndMyDictItems) {
     EXPECT_FALSE(state.addToMyDictEnabled);
     EXPECT_TRUE(state.deleteFromMyDictEnabled);
 
+    // An order the file does not name reads as the first, as the word window steps.
     Settings("[RememberSetting]\r\nDirection=7\r\n");
     EXPECT_EQ(ReadRememberMenuState(app).directionChecked,
-              (std::array<bool, 3>{false, false, false}));
-    EXPECT_TRUE(folder.Read("users/Ann/config.ini").contains("Direction=7"));
+              (std::array<bool, 3>{true, false, false}));
+    EXPECT_TRUE(folder.Read("users/Ann/config.ini").contains("Direction=0"));
 }
 
 TEST_F(RememberMenuFixture, ChoosingAnOrderAndSpeakingAreStored) {

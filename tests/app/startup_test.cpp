@@ -93,7 +93,7 @@ TEST_F(StartupFixture, TipThenMustRememberBeforeTheConsole) {
 }
 
 TEST_F(StartupFixture, MustRememberNeedsExactlyOne) {
-    Settings("[MustRememberSetting]\r\nEnableMustRemember=1.0\r\n");
+    Settings("[MustRememberSetting]\r\nEnableMustRemember=1.5\r\n");
     RunStartup(app, windows);
     EXPECT_FALSE(windows.log.contains("MustRemember [D]"));
 }

@@ -12,6 +12,8 @@
 #include "support/studyentries.h"
 #include "support/userfixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -96,4 +98,23 @@ TEST(StudySessionTest, AListenerThereFirstHearsBesideTheMemory) {
     EXPECT_EQ(StudyMemoryOf(f.app), nullptr);
     f.Grade("abandon", 4);
     EXPECT_EQ(recorder.Of(StudyEventKind::Graded).size(), 2);
+}
+
+// The settings as the file on disk changes them, by a hand edit or another copy of the
+// program, reach the running session's memory without a restart; the count is shown again.
+TEST(StudySessionTest, ASettingsChangeOnDiskReachesTheRunningSession) {
+    SessionFixture f;
+    StudySession session(f.app, [] { return false; });
+    session.SetDueShown([&](const QString& text) { f.shown << text; });
+    session.Load();
+    ASSERT_NE(session.Memory(), nullptr);
+    EXPECT_EQ(session.Memory()->Model().Settings().dayStartHour, 4);
+    const qsizetype shownBefore = f.shown.size();
+
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nDayStartHour=6\r\n");
+    QDeadlineTimer deadline(5000);
+    while (session.Memory()->Model().Settings().dayStartHour != 6 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(session.Memory()->Model().Settings().dayStartHour, 6);
+    EXPECT_GT(f.shown.size(), shownBefore);
 }

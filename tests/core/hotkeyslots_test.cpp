@@ -266,7 +266,7 @@ TEST_F(HotKeySlotsTest, LimitationIsToldUntilTakenNoteOfAndAgainWhenItChanges) {
     slots_.RegisterAll();
     EXPECT_TRUE(slots_.PendingLimitationNotice().startsWith("这个桌面不让程序注册全局热键"));
     // Told again until the user has taken note of it; nothing is written before.
-    EXPECT_EQ(ReadSetting(user_.app, setting::HotKeyNotice), "0");
+    EXPECT_EQ(Read(user_.app, setting::HotKeyNotice), "0");
     EXPECT_FALSE(slots_.PendingLimitationNotice().isEmpty());
     slots_.MarkLimitationNoticeTaken();
     slots_.UnregisterAll();

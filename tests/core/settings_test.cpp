@@ -1,14 +1,23 @@
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
+#include "support/coreapplication.h"
 #include "support/rewritecounter.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
+using lexarion::testing::HandEdit;
+using lexarion::testing::StoredText;
 using lexarion::testing::TempProgramFolder;
 
 namespace {
@@ -40,21 +49,28 @@ TEST(Settings, AFreshUserReadsEveryDefault) {
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini")); // reading creates nothing
 }
 
-TEST(Settings, TheCatalogueReadsItsAgreedDefaultAndWritesWhereTheTextualKeyReads) {
+TEST(Settings, TheCatalogueReadsItsDefaultsAndWritesWhereTheTextualKeyReads) {
     Fixture f;
-    EXPECT_EQ(ReadSetting(f.app, setting::DictionaryFile), "cet-4.wsl");
-    EXPECT_EQ(ReadSetting(f.app, setting::WordFontName), QString::fromUtf8("WenQuanYi Micro Hei"));
-    EXPECT_EQ(ReadSetting(f.app, setting::BackColor), "&H80000001&");
-    EXPECT_EQ(ReadSetting(f.app, setting::SaveLoad, 2), "1");
-    EXPECT_EQ(ReadSetting(f.app, setting::HotKey, 7), "0");
-    // A key whose default is computed at the read takes the reader's own.
-    EXPECT_EQ(ReadSetting(f.app, setting::LastPlanDate, "20261213"), "20261213");
+    EXPECT_EQ(Read(f.app, setting::DictionaryFile), "cet-4.wsl");
+    EXPECT_EQ(Read(f.app, setting::WordFontName), QString::fromUtf8("WenQuanYi Micro Hei"));
+    EXPECT_EQ(Read(f.app, setting::BackColor), 0x80000001u);
+    EXPECT_EQ(Read(f.app, setting::SaveLoad[2]), 1);
+    EXPECT_EQ(Read(f.app, setting::HotKey[7]), std::nullopt);
+    EXPECT_EQ(Read(f.app, setting::Direction), WordOrder::InOrder);
+    EXPECT_FALSE(Read(f.app, setting::ShowAsGroup));
+    EXPECT_TRUE(Read(f.app, setting::HotKeyEnabled));
+    EXPECT_EQ(Read(f.app, setting::LastPlanDate), std::nullopt);
+    EXPECT_EQ(Read(f.app, setting::WinLeft), std::nullopt);
 
-    WriteSetting(f.app, setting::SaveLoad, 2, "120");
-    WriteSetting(f.app, setting::TestShowWord, "0");
+    Write(f.app, setting::SaveLoad[2], 120);
+    Write(f.app, setting::TestShowWord, false);
+    Write(f.app, setting::HotKey[7], std::optional<KeyCombination>(KeyCombination{112, 2}));
+    Write(f.app, setting::Direction, WordOrder::Random);
     EXPECT_EQ(ReadSetting(f.app, "RememberSetting", "SaveLoad2", "1"), "120");
     EXPECT_EQ(ReadSetting(f.app, "MustRememberSetting", "ShowWord", "1"), "0");
     EXPECT_EQ(ReadSetting(f.app, "RememberSetting", "ShowWord", "1"), "1"); // another section
+    EXPECT_EQ(ReadSetting(f.app, "RememberSetting", "HotKey7", ""), "624");
+    EXPECT_EQ(ReadSetting(f.app, "RememberSetting", "Direction", ""), "2");
 }
 
 TEST(Settings, EmptyFileArgumentNamesTheUserSettingsFile) {
@@ -141,39 +157,136 @@ TEST(Settings, ProgramMessagesSetDialogShowingWhileOpen) {
     }
 }
 
-// The typed reads over what a file can hold: each type converts the stored text (or the key's
-// default when the key is missing or empty) the one way the program reads it.
-TEST(Settings, TypedReadsConvertTheStoredTextOrTheDefault) {
+// Each type's one rule over what a file can hold, written today by the program or by hand: the
+// key's default when the key is missing or empty, or when the number lies outside the key's
+// bounds.
+TEST(Settings, EachTypeReadsTheStoredTextByOneRule) {
     struct Case {
         const char* stored; // nullptr: the key is missing
-        bool on;
-        double number;
-        std::optional<qint32> whole;
-        std::optional<quint32> colour;
+        bool on;            // SwitchSetting (ShowWord, default on)
+        bool onlyOne;       // OneSwitchSetting (ShowAsGroup, default off)
+        qint32 whole;       // WholeSetting (Group, default 1)
+        qint32 size;        // WholeSetting of at least 1 (GroupSize, default 50)
+        double hour;        // WholeSetting of 0 to 23 (DayStartHour, default 4)
+        double number;      // NumberSetting (WordFontSize, default 72, above 0)
+        quint32 colour;     // ColourSetting (WordForeColor, default white)
+        WordOrder order;    // EnumSetting (Direction, default in order)
+        std::optional<KeyCombination> key; // KeyCombinationSetting (HotKey0)
     };
+    const quint32 white = 16777215;
+    const auto key = [](int code, int shift) { return std::optional(KeyCombination{code, shift}); };
     const Case cases[] = {
-        {nullptr, true, 72, 72, 72},
-        {"", true, 72, 72, 72},
-        {"0", false, 0, 0, 0},
-        {"2.5", true, 2.5, 2, 2},
-        {"3.5", true, 3.5, 4, 3},
-        {"3 apples", true, 3, std::nullopt, 3},
-        {"apples", false, 0, std::nullopt, 0},
-        {"&HFF", true, 255, 255, 255},
-        {"&H80000001&", true, 2147483649.0, std::nullopt, 0x80000001u},
-        {"-1", true, -1, -1, 0xffffffffu},
-        {"1e300", true, 1e300, std::nullopt, std::nullopt},
+        {nullptr, true, false, 1, 50, 4, 72, white, WordOrder::InOrder, std::nullopt},
+        {"", true, false, 1, 50, 4, 72, white, WordOrder::InOrder, std::nullopt},
+        {"   ", true, false, 1, 50, 4, 72, white, WordOrder::InOrder, std::nullopt},
+        {"0", false, false, 0, 50, 0, 72, 0, WordOrder::InOrder, std::nullopt},
+        {"1", true, true, 1, 1, 1, 1, 1, WordOrder::Reverse, key(1, 0)},
+        {"2", true, false, 2, 2, 2, 2, 2, WordOrder::Random, key(2, 0)},
+        {" 1 ", true, true, 1, 1, 1, 1, 1, WordOrder::Reverse, key(1, 0)},
+        {"1.9", true, false, 2, 2, 2, 1.9, 1, WordOrder::Random, key(2, 0)},
+        {"2.5", true, false, 2, 2, 2, 2.5, 2, WordOrder::Random, key(2, 0)},
+        {"3.5", true, false, 4, 4, 4, 3.5, 3, WordOrder::InOrder, key(4, 0)},
+        {"3 apples", true, false, 3, 3, 3, 3, 3, WordOrder::InOrder, key(3, 0)},
+        {"apples", false, false, 0, 50, 0, 72, 0, WordOrder::InOrder, std::nullopt},
+        {"-1", true, false, -1, 50, 4, 72, 0xffffffffu, WordOrder::InOrder, std::nullopt},
+        {"24", true, false, 24, 24, 4, 24, 24, WordOrder::InOrder, key(24, 0)},
+        {"&HFF", true, false, 255, 255, 4, 255, 255, WordOrder::InOrder, key(255, 0)},
+        // Beyond 32 bits a whole number is held to the end of the range.
+        {"&H80000001&", true, false, 2147483647, 2147483647, 4, 2147483649.0, 0x80000001u,
+         WordOrder::InOrder, std::nullopt},
+        {"624", true, false, 624, 624, 4, 624, 624, WordOrder::InOrder, key(112, 2)},
+        {"1e300", true, false, 2147483647, 2147483647, 4, 1e300, white, WordOrder::InOrder,
+         std::nullopt},
+        {"-1e300", true, false, -2147483647 - 1, 50, 4, 72, white, WordOrder::InOrder,
+         std::nullopt},
+        {"1.0", true, true, 1, 1, 1, 1, 1, WordOrder::Reverse, key(1, 0)},
+        {"1.5", true, false, 2, 2, 2, 1.5, 1, WordOrder::Random, key(2, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
         Fixture f;
-        if (c.stored)
-            WriteSetting(f.app, setting::WordFontSize, QString::fromLatin1(c.stored));
-        EXPECT_EQ(ReadSwitch(f.app, setting::WordFontSize), c.on);
-        EXPECT_EQ(ReadNumber(f.app, setting::WordFontSize), c.number);
-        EXPECT_EQ(ReadWholeNumber(f.app, setting::WordFontSize), c.whole);
-        EXPECT_EQ(ReadColour(f.app, setting::WordFontSize), c.colour);
+        if (c.stored) {
+            const QString text = QString::fromLatin1(c.stored);
+            // By hand, as another editor leaves the file.
+            QByteArray ini = "[General]\r\n";
+            for (const char* name : {"ShowAsGroup", "Group", "GroupSize", "DayStartHour"})
+                ini += QByteArray(name) + "=" + c.stored + "\r\n";
+            ini += "[RememberSetting]\r\n";
+            for (const char* name :
+                 {"ShowWord", "WordFontSize", "WordForeColor", "Direction", "HotKey0"})
+                ini += QByteArray(name) + "=" + c.stored + "\r\n";
+            f.folder.Write("users/Alice/config.ini", ini);
+            ASSERT_EQ(StoredText(f.app, setting::Direction), text.trimmed());
+        }
+        EXPECT_EQ(Read(f.app, setting::ShowWord), c.on);
+        EXPECT_EQ(Read(f.app, setting::ShowAsGroup), c.onlyOne);
+        EXPECT_EQ(Read(f.app, setting::Group), c.whole);
+        EXPECT_EQ(Read(f.app, setting::GroupSize), c.size);
+        EXPECT_EQ(Read(f.app, setting::DayStartHour), c.hour);
+        EXPECT_EQ(Read(f.app, setting::WordFontSize), c.number);
+        EXPECT_EQ(Read(f.app, setting::WordForeColor), c.colour);
+        EXPECT_EQ(Read(f.app, setting::Direction), c.order);
+        EXPECT_EQ(Read(f.app, setting::HotKey[0]), c.key);
     }
+}
+
+// What each type writes is what the program has always written, and reads back as itself.
+TEST(Settings, EachTypeWritesTodaysFormAndReadsItBack) {
+    Fixture f;
+    SettingsBatch(f.app)
+        .Set(setting::ShowWord, false)
+        .Set(setting::ShowAsGroup, true)
+        .Set(setting::Group, 12)
+        .Set(setting::DesiredRetention, 0.85)
+        .Set(setting::WordForeColor, 0x80000005u)
+        .Set(setting::BackPictureStyle, PictureStyle::Stretch)
+        .Set(setting::HotKey[3], std::optional(KeyCombination{65, 4}))
+        .Set(setting::HotKey[4], std::optional<KeyCombination>())
+        .Set(setting::WinLeft, -1500)
+        .Set(setting::LastPlanDate, u"20261214"_qs)
+        .Write();
+    const QStringList expected{"0", "1",    "12", "0.85",  "2147483653",
+                               "2", "1089", "0",  "-1500", "20261214"};
+    const QStringList stored{
+        StoredText(f.app, setting::ShowWord),      StoredText(f.app, setting::ShowAsGroup),
+        StoredText(f.app, setting::Group),         StoredText(f.app, setting::DesiredRetention),
+        StoredText(f.app, setting::WordForeColor), StoredText(f.app, setting::BackPictureStyle),
+        StoredText(f.app, setting::HotKey[3]),     StoredText(f.app, setting::HotKey[4]),
+        StoredText(f.app, setting::WinLeft),       StoredText(f.app, setting::LastPlanDate)};
+    EXPECT_EQ(stored, expected);
+    EXPECT_FALSE(Read(f.app, setting::ShowWord));
+    EXPECT_TRUE(Read(f.app, setting::ShowAsGroup));
+    EXPECT_EQ(Read(f.app, setting::Group), 12);
+    EXPECT_EQ(Read(f.app, setting::DesiredRetention), 0.85);
+    EXPECT_EQ(Read(f.app, setting::WordForeColor), 0x80000005u);
+    EXPECT_EQ(Read(f.app, setting::BackPictureStyle), PictureStyle::Stretch);
+    EXPECT_EQ(Read(f.app, setting::HotKey[3]), std::optional(KeyCombination{65, 4}));
+    EXPECT_EQ(Read(f.app, setting::HotKey[4]), std::nullopt);
+    EXPECT_EQ(Read(f.app, setting::WinLeft), -1500);
+    EXPECT_EQ(Read(f.app, setting::LastPlanDate), u"20261214"_qs);
+}
+
+// A dialog's OK writes only what reads differently from what is stored: a fresh user keeps the
+// defaults, and a hand-written "2" for a switch that is on stays as it is.
+TEST(Settings, AChangeIsWrittenOnlyWhenTheSettingReadsOtherwise) {
+    Fixture f;
+    SettingsBatch(f.app)
+        .Changed(setting::ShowWord, true)
+        .Changed(setting::Group, 1)
+        .Changed(setting::BackColor, 0x80000001u)
+        .Write();
+    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+
+    HandEdit(f.app, setting::ShowWord, u"2"_qs);
+    HandEdit(f.app, setting::ShowAsGroup, u"2"_qs);
+    SettingsBatch(f.app)
+        .Changed(setting::ShowWord, true)
+        .Changed(setting::ShowAsGroup, false)
+        .Changed(setting::Group, 3)
+        .Write();
+    EXPECT_EQ(StoredText(f.app, setting::ShowWord), "2");
+    EXPECT_EQ(StoredText(f.app, setting::ShowAsGroup), "2");
+    EXPECT_EQ(StoredText(f.app, setting::Group), "3");
 }
 
 // A batch writes its changes, in order, into the user's file in one rewrite, exactly as the
@@ -184,27 +297,138 @@ TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
 
     Fixture single;
-    WriteSwitch(single.app, setting::ShowWord, false);
-    WriteWholeNumber(single.app, setting::WinLeft, -1500);
-    WriteNumber(single.app, setting::WordFontSize, 10.5);
-    WriteText(single.app, setting::WordFontName, QString::fromUtf8("黑体"));
-    WriteText(single.app, setting::HotKey, 3, "1090");
-    WriteSwitch(single.app, setting::ShowWord, true);
+    Write(single.app, setting::ShowWord, false);
+    Write(single.app, setting::WinLeft, -1500);
+    Write(single.app, setting::WordFontSize, 10.5);
+    Write(single.app, setting::WordFontName, QString::fromUtf8("黑体"));
+    Write(single.app, setting::HotKey[3], std::optional(KeyCombination{66, 4}));
+    Write(single.app, setting::ShowWord, true);
 
     lexarion::testing::RewriteCounter rewrites(UserSettingsFile(f.app));
     SettingsBatch batch(f.app);
-    batch.Switch(setting::ShowWord, false)
-        .WholeNumber(setting::WinLeft, -1500)
-        .Number(setting::WordFontSize, 10.5)
-        .Text(setting::WordFontName, QString::fromUtf8("黑体"))
-        .Text(setting::HotKey, 3, "1090")
-        .Switch(setting::ShowWord, true);
+    batch.Set(setting::ShowWord, false)
+        .Set(setting::WinLeft, -1500)
+        .Set(setting::WordFontSize, 10.5)
+        .Set(setting::WordFontName, QString::fromUtf8("黑体"))
+        .Set(setting::HotKey[3], std::optional(KeyCombination{66, 4}))
+        .Set(setting::ShowWord, true);
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini")); // nothing before Write()
     EXPECT_TRUE(batch.Write());
     EXPECT_TRUE(batch.IsEmpty());
     EXPECT_EQ(rewrites.Take(), 1);
     EXPECT_EQ(f.folder.Read("users/Alice/config.ini"),
               single.folder.Read("users/Alice/config.ini"));
-    EXPECT_EQ(ReadWholeNumber(f.app, setting::WinLeft), -1500);
-    EXPECT_EQ(ReadText(f.app, setting::HotKey, 3), "1090");
+    EXPECT_EQ(Read(f.app, setting::WinLeft), -1500);
+    EXPECT_EQ(StoredText(f.app, setting::HotKey[3]), "1090");
+}
+
+namespace {
+
+// Lets the event loop run until `done` holds or five seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Lets the event loop run for a while, for what should not come.
+void Settle() {
+    QDeadlineTimer deadline(300);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+// The user's file is parsed at its first read and again only when it changed on disk: by the
+// program's own write, by an editor writing in place or by another copy replacing it.
+TEST(SettingsStore, TheFileIsParsedOnceAndAgainOnlyWhenItChanged) {
+    Fixture f;
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=2\r\n");
+    SettingsStore& store = *f.app.settingsStore;
+    // A file written this instant is parsed at each read until it has stayed so long that a
+    // change within the file system's time step is ruled out.
+    EXPECT_EQ(Read(f.app, setting::Group), 2);
+    EXPECT_EQ(Read(f.app, setting::Group), 2);
+    EXPECT_EQ(store.Parses(), 2);
+    QThread::msleep(2100);
+    EXPECT_EQ(Read(f.app, setting::Group), 2);
+    const qint64 parses = store.Parses();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Read(f.app, setting::Group), 2);
+    EXPECT_EQ(Read(f.app, setting::DictionaryFile), "cet-4.wsl");
+    EXPECT_EQ(store.Parses(), parses);
+
+    // Each change is read at once (while it is fresh, at every read).
+    Write(f.app, setting::Group, 3);
+    EXPECT_EQ(Read(f.app, setting::Group), 3);
+    EXPECT_EQ(Read(f.app, setting::Group), 3);
+    EXPECT_EQ(store.Parses(), parses + 2);
+
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=4\r\n"); // in place
+    EXPECT_EQ(Read(f.app, setting::Group), 4);
+    const QString file = UserSettingsFile(f.app);
+    f.folder.Write("users/Alice/other.ini", "[General]\r\nGroup=5\r\n");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/other.ini"), file)); // replaced
+    EXPECT_EQ(Read(f.app, setting::Group), 5);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(Read(f.app, setting::Group), 1);
+    EXPECT_EQ(Read(f.app, setting::Group), 1); // a missing file has nothing to change unseen
+    EXPECT_EQ(store.Parses(), parses + 5);
+}
+
+// A write of the program is announced once, and not again when the file system reports it.
+TEST(SettingsStore, AWriteOfTheProgramIsAnnouncedOnce) {
+    lexarion::testing::EnsureCoreApplication();
+    Fixture f;
+    QObject window;
+    int changes = 0;
+    OnSettingsChanged(f.app, &window, [&] { ++changes; });
+    Write(f.app, setting::ShowWord, false);
+    EXPECT_EQ(changes, 1);
+    Settle();
+    EXPECT_EQ(changes, 1);
+    SettingsBatch(f.app).Set(setting::ShowWord, true).Set(setting::Group, 2).Write();
+    Settle();
+    EXPECT_EQ(changes, 2);
+}
+
+// An edit on disk, in place or by replacing the file, is announced to a window that listens;
+// its reads then give the new values.
+TEST(SettingsStore, AnEditOnDiskIsAnnounced) {
+    lexarion::testing::EnsureCoreApplication();
+    Fixture f;
+    Write(f.app, setting::Group, 2);
+    QObject window;
+    int changes = 0;
+    qint32 seen = 0;
+    OnSettingsChanged(f.app, &window, [&] {
+        ++changes;
+        seen = Read(f.app, setting::Group);
+    });
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=7\r\n");
+    EXPECT_TRUE(WaitFor([&] { return seen == 7; }));
+    Settle();
+    const int afterInPlace = changes;
+    EXPECT_GE(afterInPlace, 1);
+
+    const QString file = UserSettingsFile(f.app);
+    f.folder.Write("users/Alice/config.tmp", "[General]\r\nGroup=8\r\n");
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/config.tmp"), file));
+    EXPECT_TRUE(WaitFor([&] { return seen == 8; }));
+    // Still watched after the replacement.
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=9\r\n");
+    EXPECT_TRUE(WaitFor([&] { return seen == 9; }));
+    // A window gone hears nothing.
+    const int before = changes;
+    {
+        QObject gone;
+        int heard = 0;
+        OnSettingsChanged(f.app, &gone, [&] { ++heard; });
+    }
+    Write(f.app, setting::Group, 10);
+    EXPECT_EQ(changes, before + 1);
 }

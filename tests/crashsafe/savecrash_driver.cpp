@@ -51,10 +51,10 @@ void WriteUserSettings(const QString& folder) {
 
 void Save(AppState& app, int version) {
     const QString tag = QString::number(version);
-    WriteSetting(app, setting::LastPlanGroup, QString::number(1000 + version));
+    Write(app, setting::LastPlanGroup, 1000 + version);
     QString globalFile = GlobalSettingsFile(app);
-    WriteSetting(app, setting::LastUser.section.toString(), setting::LastUser.key.toString(),
-                 User + tag, globalFile);
+    WriteSetting(app, setting::LastUser.name.section.toString(),
+                 setting::LastUser.name.key.toString(), User + tag, globalFile);
 
     app.wordList.RemoveAll();
     for (int i = 0; i < BookEntries + version * 50; ++i)

@@ -78,11 +78,12 @@ TEST_P(LoadSlotTest, LoadsTheListAndTheGroupOfThePosition) {
 INSTANTIATE_TEST_SUITE_P(Slots, LoadSlotTest,
                          ::testing::Values(LoadCase{"cet-4.wsl", "120", "50", 130, 120, "3"},
                                            LoadCase{"cet-4.wsl", "100", "50", 130, 100, "2"},
-                                           LoadCase{"toefl.wsl", "2.9", "1", 3, 2, "2"},
+                                           LoadCase{"toefl.wsl", "2.9", "1", 3, 3, "3"},
                                            // a position kept before any word was shown
                                            LoadCase{"toefl.wsl", "0", "1", 3, 0, "1"},
-                                           // a hand-edited group size of nothing
-                                           LoadCase{"toefl.wsl", "3", "0", 3, 3, "3"}));
+                                           // a hand-edited group size of nothing: the
+                                           // default one, as the group range takes it
+                                           LoadCase{"toefl.wsl", "3", "0", 3, 3, "1"}));
 
 TEST_F(ProgressSlotsTest, TheNewWordBookIsWrittenBackAndLoadedFromTheUsersFolder) {
     fixture.folder.Write("users/Alice/MyDict.wsl", "old#1\r\n");

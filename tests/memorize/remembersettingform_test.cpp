@@ -202,15 +202,18 @@ private slots:
                            "HotKey3=0",          "HotKey4=x",
                            "AutoPlay=1",         "WordInterval=45",
                            "FullScreen=0",       "SplitDisplay=0"}
-            << 2 << "01011001100"
+            // "HotKeyEnabled=2" is off, as the hot keys take it: only 1 is on.
+            << 2 << "01011000100"
             << "#ff0000 #00ff00 #0000ff"
             << "DejaVu Sans 20" << 2 << 45 << keys;
+        // An order or a style the file does not name reads as the default, as the word window
+        // takes it.
         QTest::addRow("values out of range")
             << QStringList{"Direction=3", "BackPictureStyle=-1", "WordInterval=2.5",
                            "BackColor=&H80000005&"}
-            << -1 << "11100101011"
+            << 0 << "11100101011"
             << "#ffffff #ffffff #ffffff"
-            << "WenQuanYi Micro Hei 72" << -1 << 2 << none;
+            << "WenQuanYi Micro Hei 72" << 0 << 2 << none;
     }
     void load() {
         QFETCH(QStringList, settings);
@@ -400,18 +403,24 @@ private slots:
         QTest::addColumn<QString>("storedStyle");
         // The colour always reaches the window at once; the picture goes over it when it can be
         // shown.
+        // A stored 7 names no style: it reads as tiling, the default, and stays as it is while
+        // tiling is chosen.
         QTest::addRow("picture, tile")
             << true << true << 0
             << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 0"}
-            << "0";
+            << "7";
         QTest::addRow("picture, stretch")
             << true << true << 2
             << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 2"}
             << "2";
-        QTest::addRow("picture, no style")
+        QTest::addRow("picture, style as stored")
             << true << true << -1
-            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "RemoveBackPicture"}
+            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 0"}
             << "7";
+        QTest::addRow("picture, centre")
+            << true << true << 1
+            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 1"}
+            << "1";
         QTest::addRow("missing picture")
             << true << false << 1 << QStringList{"SetBackColor #ff0000", "RemoveBackPicture"}
             << "7";

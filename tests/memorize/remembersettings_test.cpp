@@ -40,7 +40,7 @@ TEST_F(RememberSettingsTest, AFreshUserSeesTheDefaultsAndApplyingThemWritesNothi
     EXPECT_TRUE(SettingsBytes().isEmpty());
 }
 
-// Values a hand-edited file holds, as the dialog shows them.
+// Values a hand-edited file holds, as the dialog shows them: as the whole program reads them.
 TEST_F(RememberSettingsTest, AHandEditedFileIsShownAsTheDialogReadsIt) {
     fixture.folder.Write("users/Alice/config.ini",
                          "[RememberSetting]\r\nDirection=2\r\nAutoPlay=yes\r\nShowWord=2\r\n"
@@ -52,8 +52,8 @@ TEST_F(RememberSettingsTest, AHandEditedFileIsShownAsTheDialogReadsIt) {
     EXPECT_FALSE(shown.autoPlay); // not a number: 0
     EXPECT_TRUE(shown.showWord);
     EXPECT_EQ(shown.wordInterval, 8);
-    EXPECT_EQ(shown.backPictureStyle, std::nullopt);
-    EXPECT_FALSE(shown.backPicture);
+    EXPECT_EQ(shown.backPictureStyle, 0); // no style: the default one, as the window draws it
+    EXPECT_TRUE(shown.backPicture);       // not 0, as every switch
     EXPECT_EQ(shown.wordFont.points, 72); // no size stands for the default
     EXPECT_TRUE(shown.wordFont.bold);
     EXPECT_EQ(shown.explanationFont.points, 10.5);

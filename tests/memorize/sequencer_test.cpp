@@ -533,7 +533,7 @@ TEST_F(SequencerTest, EveryMoveOfTheCurrentWordSaysWhy) {
               (QStringList{"list load 7 -> 0", "step 0 -> 1", "list load 1 -> 0", "slot 0 -> 14",
                            "test 14 -> 15", "plan 30 -> 30"}));
     EXPECT_EQ(app.currentWordIndex, 30);
-    EXPECT_EQ(ReadText(app, setting::Group), u"4");
+    EXPECT_EQ(Read(app, setting::Group), 4);
 }
 
 namespace {

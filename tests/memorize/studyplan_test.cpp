@@ -1,11 +1,13 @@
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "memorize/studyplan.h"
 #include "support/tempprogramfolder.h"
 #include "support/userfixture.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -101,9 +103,10 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
         {30, "0", "abc", "abc", {1, 30}},
         {30, "abc", "10", "2", {1, 30}},
         {30, "2", "10", "2", {1, 30}},
-        // "as a number, truncated": 0.9 is off, 1.9 is on.
+        // Only the number 1 is on, as everywhere grouping is read: 0.9 and 1.9 are off.
         {30, "0.9", "10", "2", {1, 30}},
-        {30, "1.9", "10", "2", {11, 20}},
+        {30, "1.9", "10", "2", {1, 30}},
+        {30, "1.0", "10", "2", {11, 20}},
         // Missing keys take the defaults: grouping off, so a new user studies the whole list;
         // once it is on, groups of 50 from group 1.
         {30, nullptr, nullptr, nullptr, {1, 30}},
@@ -164,6 +167,20 @@ TEST_F(StudyPlanTest, GroupRangeReadsTheSettingsAtEveryCall) {
     EXPECT_EQ(GetGroupRange(app), (GroupRange{11, 20}));
 }
 
+// The settings file is parsed once for many group ranges, not at each of their reads.
+TEST_F(StudyPlanTest, GroupRangesParseTheSettingsFileOnce) {
+    LoadWords(30);
+    Set(General, u"ShowAsGroup"_qs, "1");
+    Set(General, u"GroupSize"_qs, "10");
+    Set(General, u"Group"_qs, "2");
+    QThread::msleep(2100); // long enough for the file to be taken as settled
+    EXPECT_EQ(GetGroupRange(app), (GroupRange{11, 20}));
+    const qint64 parses = app.settingsStore->Parses();
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(GetGroupRange(app), (GroupRange{11, 20}));
+    EXPECT_EQ(app.settingsStore->Parses(), parses);
+}
+
 TEST_F(StudyPlanTest, GroupRangeOfAMissingOrDamagedSettingsFileUsesTheDefaults) {
     LoadWords(5);
     EXPECT_EQ(GetGroupRange(app), (GroupRange{1, 5}));
@@ -203,17 +220,20 @@ TEST_F(StudyPlanTest, GroupCommandsAndMenuItemsFollowTheSameRule) {
         // Missing keys: size 50, group 1.
         {120, nullptr, nullptr, nullptr, "2"},
         {5, nullptr, nullptr, nullptr, nullptr},
-        // Values that are not whole numbers of at least 1 make both commands do nothing.
+        // A group below 1 makes both commands do nothing.
         {23, "10", "0", nullptr, nullptr},
         {23, "10", "-3", nullptr, nullptr},
         {23, "10", "abc", nullptr, nullptr},
-        {23, "10", "2nd", nullptr, nullptr},
-        {23, "10", "1e300", nullptr, nullptr},
-        {23, "0", "2", nullptr, nullptr},
-        {23, "-10", "2", nullptr, nullptr},
-        {23, "abc", "2", nullptr, nullptr},
-        {23, "1e300", "2", nullptr, nullptr},
-        {23, "10 words", "2", nullptr, nullptr},
+        // The leading number of a text counts, as everywhere; a number beyond 32 bits is the
+        // largest group there can be.
+        {23, "10", "2nd", "1", "3"},
+        {23, "10", "1e300", "2147483646", nullptr},
+        // A size below 1 is no size: the default one, so that 23 words make one group.
+        {23, "0", "2", "1", nullptr},
+        {23, "-10", "2", "1", nullptr},
+        {23, "abc", "2", "1", nullptr},
+        {23, "1e300", "2", "1", nullptr},
+        {23, "10 words", "2", "1", "3"},
     };
     for (const GroupCommandCase& c : cases) {
         for (bool forward : {false, true}) {
@@ -303,12 +323,13 @@ TEST_F(StudyPlanTest, OpeningThePlanStartsSevenGroupsBehindTheNewestOne) {
         {"1", "-5", "1", "1"},
         {"1", "abc", "1", "0"},
         {"1", "0.4", "1", "0"},
-        // The plan runs only for exactly "1".
+        // The plan runs only for the number 1.
         {"0", "10", "5", "9"},
         {nullptr, "10", "5", "9"},
         {"2", "10", "5", "9"},
-        {"1.0", "10", "5", "9"},
+        {"1.5", "10", "5", "9"},
         {"yes", "10", "5", "9"},
+        {"1.0", "10", "3", "1"},
     };
     for (const OpeningCase& c : cases) {
         for (bool wordWindow : {true, false}) {
@@ -333,7 +354,7 @@ TEST_F(StudyPlanTest, OpeningThePlanStartsSevenGroupsBehindTheNewestOne) {
             else
                 OpenPlanForMustRemember(state);
 
-            const bool runs = c.runPlan && QByteArray(c.runPlan) == "1";
+            const bool runs = c.runPlan && QByteArray(c.runPlan).toDouble() == 1;
             auto read = [&](const QString& section, const QString& key) {
                 return ReadSetting(state, section, key, Missing);
             };

@@ -14,6 +14,7 @@
 
 using namespace lexarion;
 using lexarion::testing::RewriteCounter;
+using lexarion::testing::StoredText;
 using lexarion::testing::UserFixture;
 
 namespace {
@@ -28,15 +29,15 @@ QCoreApplication& Application() {
 }
 
 QString Stored(const AppState& app) {
-    return QStringList{ReadText(app, setting::WinLeft), ReadText(app, setting::WinTop),
-                       ReadText(app, setting::WinWidth), ReadText(app, setting::WinHeight)}
+    return QStringList{StoredText(app, setting::WinLeft), StoredText(app, setting::WinTop),
+                       StoredText(app, setting::WinWidth), StoredText(app, setting::WinHeight)}
         .join(u',');
 }
 
 TEST(WindowPlace, ADragIsStoredAtMostEveryIntervalAndWhereItComesToRest) {
     Application();
     UserFixture f;
-    WriteText(f.app, setting::WordFontName, u"x"_qs); // the file exists before the drag
+    Write(f.app, setting::WordFontName, u"x"_qs); // the file exists before the drag
     RewriteCounter rewrites(UserSettingsFile(f.app));
     WindowPlaceSaver saver(f.app);
 

@@ -16,6 +16,7 @@ namespace lexarion {
 namespace {
 
 using testing::Gb;
+using testing::HandEdit;
 using testing::UserFixture;
 
 using testing::At;
@@ -391,20 +392,27 @@ TEST_F(StudyMemoryFixture, AnUndoLeavesTheModelAsTheNextLogInSeesIt) {
     QDir(path).removeRecursively();
 }
 
+// A value outside a setting's range, which only a hand edit can store, reads as the default.
 TEST_F(StudyMemoryFixture, SettingsAreKeptToTheirRanges) {
     EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.9);
     EXPECT_EQ(ReadMemorySettings(app).newWordsPerDay, 20);
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 4);
-    WriteSetting(app, setting::DesiredRetention, "0.99");
-    WriteSetting(app, setting::NewWordsPerDay, "-3");
-    WriteSetting(app, setting::DayStartHour, "5");
+    HandEdit(app, setting::DesiredRetention, "0.97");
+    HandEdit(app, setting::NewWordsPerDay, "0");
+    HandEdit(app, setting::DayStartHour, "5");
     EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.97);
     EXPECT_EQ(ReadMemorySettings(app).newWordsPerDay, 0);
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 5);
-    WriteSetting(app, setting::DesiredRetention, "0.5");
-    WriteSetting(app, setting::DayStartHour, "x");
-    EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.7);
+    HandEdit(app, setting::DesiredRetention, "0.99");
+    HandEdit(app, setting::NewWordsPerDay, "-3");
+    HandEdit(app, setting::DayStartHour, "24");
+    EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.9);
+    EXPECT_EQ(ReadMemorySettings(app).newWordsPerDay, 20);
     EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 4);
+    HandEdit(app, setting::DesiredRetention, "0.5");
+    HandEdit(app, setting::DayStartHour, "x");
+    EXPECT_DOUBLE_EQ(ReadMemorySettings(app).parameters.desiredRetention, 0.9);
+    EXPECT_EQ(ReadMemorySettings(app).dayStartHour, 0);
 }
 
 // "学习步长" from the settings file: what a new word's grades bring it back after, and the
@@ -425,15 +433,15 @@ TEST_F(StudyMemoryFixture, StepsComeFromTheSettings) {
         {"1 2 3 4 5 6 7 8 9 10 11", "10.5", {1, 10}, {10}},
     };
     for (const auto& row : rows) {
-        WriteSetting(app, setting::LearningSteps, QString::fromUtf8(row.learning));
-        WriteSetting(app, setting::RelearningSteps, QString::fromUtf8(row.relearning));
+        Write(app, setting::LearningSteps, QString::fromUtf8(row.learning));
+        Write(app, setting::RelearningSteps, QString::fromUtf8(row.relearning));
         const MemorySettings settings = ReadMemorySettings(app);
         EXPECT_EQ(settings.learningStepMinutes, row.learnt) << row.learning;
         EXPECT_EQ(settings.relearningStepMinutes, row.relearnt) << row.relearning;
     }
 
-    WriteSetting(app, setting::LearningSteps, "5 30");
-    WriteSetting(app, setting::RelearningSteps, "15");
+    Write(app, setting::LearningSteps, u"5 30"_qs);
+    Write(app, setting::RelearningSteps, u"15"_qs);
     const MemoryModel model(ReadMemorySettings(app));
     const QDateTime now(QDate(2024, 3, 1), QTime(9, 0));
     const auto outcomes = model.Outcomes(WordMemory{}, now);

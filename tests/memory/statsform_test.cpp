@@ -76,10 +76,12 @@ void StatsFormTest::init() {
                      Gb(";四级\r\nabandon#放弃\r\nability#能力\r\nable#能够的\r\n"
                         "about#关于\r\nabove#在上面\r\n"));
     f_->folder.Write("users/Alice/MyDict.wsl", Gb(";生词本\r\nabsorb#吸收\r\n"));
-    WriteSetting(f_->app, setting::ShowAsGroup, u"1"_qs);
-    WriteSetting(f_->app, setting::GroupSize, u"2"_qs);
-    WriteSetting(f_->app, setting::RunPlan, u"1"_qs);
-    WriteSetting(f_->app, setting::LastPlanGroup, u"2"_qs);
+    SettingsBatch(f_->app)
+        .Set(setting::ShowAsGroup, true)
+        .Set(setting::GroupSize, 2)
+        .Set(setting::RunPlan, true)
+        .Set(setting::LastPlanGroup, 2)
+        .Write();
     now_ = At(2026, 6, 10, 21, 0);
     f_->app.SetClock([this] { return now_; });
 }

@@ -85,7 +85,7 @@ void DailyFormTest::LogIn(const std::vector<StudyLogEntry>& entries, int newWord
     for (const StudyLogEntry& entry : entries)
         log += FormatStudyLogLine(entry);
     f_->folder.Write("users/Alice/studylog.txt", log);
-    WriteSetting(f_->app, setting::NewWordsPerDay, QString::number(newWordsPerDay));
+    Write(f_->app, setting::NewWordsPerDay, newWordsPerDay);
     QVERIFY(LoadWordList(f_->app, f_->folder.File("Dicts/cet-4.wsl")));
     memory_ = std::make_unique<StudyMemory>(UserFilePath(f_->app, "studylog.txt"),
                                             UserFilePath(f_->app, "MyDict.wsl"),
@@ -320,7 +320,7 @@ void DailyFormTest::bothSkins_data() {
 void DailyFormTest::bothSkins() {
     QFETCH(QString, skin);
     f_->folder.CopySkins(QStringLiteral(LEXARION_SKIN_SOURCE_DIR));
-    WriteSetting(f_->app, setting::SkinFolder, skin);
+    Write(f_->app, setting::SkinFolder, skin);
     LogIn({Event(StudyEventKind::Graded, "table", On(6, 10, 9), 4)}, 1);
     QVERIFY(Open());
     Answer(false);

@@ -34,7 +34,7 @@ protected:
         for (const StudyLogEntry& entry : entries)
             log += FormatStudyLogLine(entry);
         f.folder.Write("users/Alice/studylog.txt", log);
-        WriteSetting(f.app, setting::NewWordsPerDay, QString::number(newWordsPerDay));
+        Write(f.app, setting::NewWordsPerDay, newWordsPerDay);
         ASSERT_TRUE(LoadWordList(f.app, f.folder.File("Dicts/cet-4.wsl")));
         memory = std::make_unique<StudyMemory>(UserFilePath(f.app, "studylog.txt"),
                                                UserFilePath(f.app, "MyDict.wsl"),

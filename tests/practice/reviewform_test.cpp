@@ -415,8 +415,8 @@ void ReviewFormTest::twoGradesWithOneResultSayWhy() {
 // "学习步长" set on the 复习 page reaches the grade buttons of a new word and of a known word
 // (its 忘记) through the settings file and a new log-in.
 void ReviewFormTest::theGradeButtonsFollowTheStepsSet() {
-    WriteSetting(f_->app, setting::LearningSteps, u"2 15"_qs);
-    WriteSetting(f_->app, setting::RelearningSteps, u"30"_qs);
+    Write(f_->app, setting::LearningSteps, u"2 15"_qs);
+    Write(f_->app, setting::RelearningSteps, u"30"_qs);
     ReopenMemory();
     ReviewForm* form = Open();
     QVERIFY(form);

@@ -4,6 +4,7 @@
 // and the application object works over the folder.
 
 #include "core/appstate.h"
+#include "core/settings.h"
 #include "support/tempprogramfolder.h"
 
 namespace lexarion::testing {
@@ -17,5 +18,17 @@ struct UserFixture {
         folder.MakeFolder("users/Alice");
     }
 };
+
+// A setting's text as a hand edit leaves it in the user's file, whatever its type.
+template <typename Setting>
+void HandEdit(const AppState& app, const Setting& setting, const QString& text) {
+    WriteSetting(app, setting.name.section.toString(), SettingKeyName(setting.name), text);
+}
+
+// A setting's text as it stands in the user's file, empty when missing.
+template <typename Setting> QString StoredText(const AppState& app, const Setting& setting) {
+    return ReadSetting(app, setting.name.section.toString(), SettingKeyName(setting.name),
+                       QString());
+}
 
 } // namespace lexarion::testing

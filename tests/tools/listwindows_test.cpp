@@ -108,7 +108,7 @@ void ListWindowsTest::importPreviewsAndWritesOnlyWhenConfirmed() {
 
 void ListWindowsTest::importIntoTheLoadedBookKeepsBothAndReloads() {
     Fixture f;
-    WriteSetting(f.app, setting::DictionaryFile, QStringLiteral("MyDict.wsl"));
+    Write(f.app, setting::DictionaryFile, QStringLiteral("MyDict.wsl"));
     QVERIFY(LoadWordList(f.app, f.folder.File("users/Alice/MyDict.wsl")));
     f.app.wordList.Append(QStringLiteral("added#在内存中")); // added while studying, not yet saved
     f.folder.Write("in.tsv", Gb("new\t新\n"));
@@ -272,7 +272,7 @@ void ListWindowsTest::editorKeepsTheSortAndTheSearchThroughChanges() {
 void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
     Fixture f;
     f.folder.Write("Dicts/mine.wsl", "a#1\r\n");
-    WriteSetting(f.app, setting::DictionaryFile, QStringLiteral("mine.wsl"));
+    Write(f.app, setting::DictionaryFile, QStringLiteral("mine.wsl"));
     QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
     QStringList asked;
     bool answer = false;
@@ -293,7 +293,7 @@ void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
     form->NameBox()->SetText(QStringLiteral("我的词"));
     Click(form->Button(QStringLiteral("RenameListButton")));
     QVERIFY(f.folder.Exists("Dicts/我的词.wsl"));
-    QCOMPARE(ReadSetting(f.app, setting::DictionaryFile), QStringLiteral("我的词.wsl"));
+    QCOMPARE(Read(f.app, setting::DictionaryFile), QStringLiteral("我的词.wsl"));
     // Copy, then delete the copy after a yes.
     form->NameBox()->SetText(QStringLiteral("副本"));
     Click(form->Button(QStringLiteral("CopyListButton")));

@@ -4,6 +4,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "memory/memorysnapshot.h"
 #include "memory/studymemory.h"
 #include "skin/ui/buttonxp.h"
@@ -50,7 +51,10 @@ struct Fixture : lexarion::testing::UserFixture {
                        ReadMemorySettings(app), now);
         app.studyEvents = &*memory;
         app.studyMemory = &*memory;
+        // As the study session keeps it: the settings as they change.
+        OnSettingsChanged(app, &session, [this] { memory->SetSettings(ReadMemorySettings(app)); });
     }
+    QObject session;
 };
 
 // "…准确度：从 66.2% 到 67.9%。" -> {66.2, 67.9}
@@ -117,12 +121,12 @@ void MemoryWeightsTest::fitsInTheBackgroundAndOkUsesTheNewWeights() {
     QVERIFY(form->DefaultWeightsButton()->isEnabled());
     lexarion::testing::SaveGrab(form, "settingform-weights.png");
     // Nothing is kept before OK.
-    QVERIFY(ReadSetting(f.app, setting::MemoryWeights).isEmpty());
+    QVERIFY(!Read(f.app, setting::MemoryWeights));
 
     Click(form->OKButton());
     QTRY_COMPARE(closed.count(), 1);
     const std::optional<std::array<double, 21>> stored =
-        ParseWeights(ReadSetting(f.app, setting::MemoryWeights));
+        ParseWeights(Read(f.app, setting::MemoryWeights).value_or(QString()));
     QVERIFY(stored);
     QVERIFY(*stored != fsrs::Parameters::Default().w);
     // The learner's steep forgetting was found.
@@ -152,7 +156,7 @@ void MemoryWeightsTest::fitsInTheBackgroundAndOkUsesTheNewWeights() {
     QCOMPARE(form->FitResultLabel()->text(), QStringLiteral("恢复默认的记忆权重。"));
     Click(form->OKButton());
     QTRY_COMPARE(closedAgain.count(), 1);
-    QVERIFY(ReadSetting(f.app, setting::MemoryWeights).isEmpty());
+    QVERIFY(!Read(f.app, setting::MemoryWeights));
     QVERIFY(f.memory->Model().Settings().parameters.w == fsrs::Parameters::Default().w);
     QCOMPARE(f.memory->Model().Find(u"word0")->state.stability, before.stability);
 }

@@ -499,8 +499,8 @@ void ListManagerForm::RenameChosen() {
         return Say(error);
     const QString newName = ListFileNameFor(nameBox_->Text());
     // The setting that names the loaded list follows it, so the next start loads it.
-    if (ReadSetting(app_, setting::DictionaryFile).compare(f.name, Qt::CaseInsensitive) == 0) {
-        WriteSetting(app_, setting::DictionaryFile, newName);
+    if (Read(app_, setting::DictionaryFile).compare(f.name, Qt::CaseInsensitive) == 0) {
+        Write(app_, setting::DictionaryFile, newName);
         app_.loadedWordListPath = QFileInfo(f.path).absolutePath() + u'/' + newName;
     }
     const bool wasOpen = QFileInfo(document_.Path()).fileName() == f.name;
@@ -516,7 +516,7 @@ void ListManagerForm::DeleteChosen() {
         return Say(i == 0 ? QStringLiteral("生词本不能删除；可以删除其中的词条。")
                           : QStringLiteral("请先在左边选择一个词库。"));
     const ListFileInfo f = files_[i];
-    if (ReadSetting(app_, setting::DictionaryFile).compare(f.name, Qt::CaseInsensitive) == 0)
+    if (Read(app_, setting::DictionaryFile).compare(f.name, Qt::CaseInsensitive) == 0)
         return Say(QStringLiteral("%1 是正在学习的词库，请先在通用设置中换一个词库。").arg(f.name));
     const QString question =
         f.shipped ? QStringLiteral("%1 是程序自带的词库，确实要删除吗？").arg(f.name)

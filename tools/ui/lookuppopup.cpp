@@ -214,10 +214,10 @@ SelectionLookupKey::~SelectionLookupKey() {
 
 bool SelectionLookupKey::Register() {
     Unregister();
-    if (ReadNumber(app_, setting::HotKeyEnabled) != 1)
+    if (!Read(app_, setting::HotKeyEnabled))
         return false;
     const std::optional<KeyCombination> combination =
-        ParseStoredHotKey(ReadText(app_, setting::HotKey, SelectionLookupSlot));
+        Read(app_, setting::HotKey[SelectionLookupSlot]);
     if (combination) {
         system_.Describe(this, Id, SlotShortcutName(SelectionLookupSlot),
                          SlotLabel(SelectionLookupSlot));

@@ -454,23 +454,24 @@ void SettingForm::Ok() {
     cancelButton_->SetEnabled(false);
     const GeneralSettings chosen = Shown();
     if (chosen.skinFolder != shown_.skinFolder)
-        WriteText(app_, setting::SkinFolder, chosen.skinFolder);
+        Write(app_, setting::SkinFolder, chosen.skinFolder);
     ApplySkinToOpenWindows();
 
-    // Only what the user changed is written.
+    // Only what the user changed is written, in one rewrite; the memory model hears of it from
+    // the settings (core/settingsstore.h).
     const MemorySettings memory = ReadMemorySettings(app_);
-    const QString retention = QString::number(retentionSlider_->Value() / 100.0, 'f', 2);
-    if (retention != QString::number(memory.parameters.desiredRetention, 'f', 2))
-        WriteSetting(app_, setting::DesiredRetention, retention);
+    SettingsBatch batch(app_);
+    // The retention in hundredths, as its slider moves.
+    if (retentionSlider_->Value() != int(std::lround(memory.parameters.desiredRetention * 100)))
+        batch.Set(setting::DesiredRetention, retentionSlider_->Value() / 100.0);
     if (newWordsSlider_->Value() != memory.newWordsPerDay)
-        WriteSetting(app_, setting::NewWordsPerDay, QString::number(newWordsSlider_->Value()));
+        batch.Set(setting::NewWordsPerDay, newWordsSlider_->Value());
     if (dayStartSlider_->Value() != memory.dayStartHour)
-        WriteSetting(app_, setting::DayStartHour, QString::number(dayStartSlider_->Value()));
+        batch.Set(setting::DayStartHour, dayStartSlider_->Value());
+    SaveSteps(memory, batch);
+    batch.Write();
     if (chosenWeights_ && *chosenWeights_ != memory.parameters.w)
         StoreWeights(app_, *chosenWeights_);
-    SaveSteps(memory);
-    if (StudyMemory* memory = StudyMemoryOf(app_))
-        memory->SetSettings(ReadMemorySettings(app_));
     QPointer<SettingForm> self(this);
     SaveGeneralSettings(
         app_, shown_, chosen,
@@ -499,12 +500,13 @@ void SettingForm::BuildStepsBlock(QWidget* page) {
     relearningStepsText_ = box("RelearningStepsText", QStringLiteral("忘记的词："), 200, 64);
 }
 
-void SettingForm::SaveSteps(const MemorySettings& stored) {
+void SettingForm::SaveSteps(const MemorySettings& stored, SettingsBatch& batch) {
     // Steps the box cannot mean are not written: the ones in force stay.
-    const auto save = [this](TextBoxXP* box, const SettingKey& key, const std::vector<int>& now) {
+    const auto save = [&batch](TextBoxXP* box, const TextSetting& key,
+                               const std::vector<int>& now) {
         const std::optional<std::vector<int>> steps = ParseStepMinutes(box->Text());
         if (steps && *steps != now)
-            WriteSetting(app_, key, StepMinutesText(*steps));
+            batch.Set(key, StepMinutesText(*steps));
     };
     save(learningStepsText_, setting::LearningSteps, stored.learningStepMinutes);
     save(relearningStepsText_, setting::RelearningSteps, stored.relearningStepMinutes);

@@ -30,6 +30,7 @@ class WindowHooks;
 class MemoryWeightsFit;
 class RetentionCostHint;
 struct MemorySettings;
+class SettingsBatch;
 
 class SettingForm : public QDialog {
     Q_OBJECT
@@ -120,7 +121,7 @@ private:
     void GroupSizeChanged();
     void BuildStepsBlock(QWidget* page);
     // Writes the steps the boxes show where they differ from `stored`.
-    void SaveSteps(const MemorySettings& stored);
+    void SaveSteps(const MemorySettings& stored, SettingsBatch& batch);
     void ShowPlanProgress();
     void PlanPageClicked();
     bool Ask(const QString& text, const QString& title, bool noDefault);

@@ -1,0 +1,102 @@
+#include "core/settingsstore.h"
+
+#include "core/appstate.h"
+#include "core/settings.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+namespace lexarion {
+
+namespace {
+
+// How long a file must have stayed as it is before its stamp alone is trusted.
+constexpr qint64 SettledNs = 2'000'000'000;
+
+// The wall clock the file system stamps files with, in nanoseconds.
+qint64 NowNs() {
+    return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::~SettingsStore() = default;
+
+std::shared_ptr<const ProfileValues> SettingsStore::Values(const QString& file) {
+    Entry& entry = entries_[file];
+    const qint64 now = NowNs();
+    const FileStamp stamp = StampOf(file);
+    if (!entry.hasValues || !entry.settled || entry.parsed != stamp) {
+        std::optional<ProfileValues> values = ReadProfileValues(file);
+        entry.values = values ? std::make_shared<const ProfileValues>(std::move(*values)) : nullptr;
+        entry.parsed = stamp;
+        entry.hasValues = true;
+        entry.settled = !stamp.exists ||
+                        (now - stamp.modifiedNs > SettledNs && now - stamp.changedNs > SettledNs);
+        ++parses_;
+    }
+    return entry.values;
+}
+
+void SettingsStore::Wrote(const QString& file) {
+    Entry& entry = entries_[file];
+    entry.hasValues = false;
+    entry.announced = StampOf(file);
+    emit Changed(file);
+}
+
+void SettingsStore::Watch(const QString& file) {
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        // The file itself for changes in place; its folder for a file replaced by renaming
+        // (every save of the program) or made for the first time.
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this,
+                [this](const QString& path) { Look(path); });
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this,
+                [this](const QString& folder) {
+                    const QStringList paths = entries_.keys();
+                    for (const QString& path : paths)
+                        if (entries_[path].watched && QFileInfo(path).absolutePath() == folder)
+                            Look(path);
+                });
+    }
+    Entry& entry = entries_[file];
+    if (entry.watched)
+        return;
+    entry.watched = true;
+    entry.announced = StampOf(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!watcher_->directories().contains(folder))
+        watcher_->addPath(folder);
+    if (QFileInfo::exists(file))
+        watcher_->addPath(file);
+}
+
+void SettingsStore::Look(const QString& path) {
+    const auto it = entries_.find(path);
+    if (it == entries_.end() || !it->watched)
+        return;
+    // A file replaced by renaming is watched anew: the watch followed the file that was there.
+    if (watcher_ && !watcher_->files().contains(path) && QFileInfo::exists(path))
+        watcher_->addPath(path);
+    const FileStamp stamp = StampOf(path);
+    if (stamp == it->announced)
+        return;
+    it->announced = stamp;
+    emit Changed(path);
+}
+
+void OnSettingsChanged(const AppState& app, QObject* context, std::function<void()> changed) {
+    const QString file = UserSettingsFile(app);
+    app.settingsStore->Watch(file);
+    QObject::connect(app.settingsStore.get(), &SettingsStore::Changed, context,
+                     [file, changed = std::move(changed)](const QString& path) {
+                         if (path == file)
+                             changed();
+                     });
+}
+
+} // namespace lexarion
