@@ -465,7 +465,8 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
 }
 
 // "学习步长" on the 复习 page: the steps in force shown, typed steps written on OK and taken by
-// the study memory at once, steps the box cannot mean not written; the block overlaps nothing.
+// the settings the memory model reads, steps the box cannot mean not written; the block overlaps
+// nothing.
 void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
     SettingsFixture f;
     StudyMemory memory(f.folder.File("users/Alice/studylog.txt"), QString(),
@@ -492,8 +493,9 @@ void ToolWindowsTest::settingsStepsAreABlockOfTheirOwnAndReachTheModel() {
     const QString settings = f.File("users/Alice/config.ini");
     QVERIFY(settings.contains("LearningSteps=2 20\r\n"));
     QVERIFY(!settings.contains("RelearningSteps"));
-    QCOMPARE(memory.Model().Settings().learningStepMinutes, (std::vector<int>{2, 20}));
-    QCOMPARE(memory.Model().Settings().relearningStepMinutes, std::vector<int>{10});
+    // What the memory model takes at its next replay.
+    QCOMPARE(ReadMemorySettings(f.app).learningStepMinutes, (std::vector<int>{2, 20}));
+    QCOMPARE(ReadMemorySettings(f.app).relearningStepMinutes, std::vector<int>{10});
     f.app.studyEvents = nullptr;
     f.app.studyMemory = nullptr;
 }
