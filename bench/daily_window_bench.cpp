@@ -79,6 +79,7 @@ struct Learner {
         memory = std::make_unique<StudyMemory>(UserFilePath(app, "studylog.txt"), QString(),
                                                ReadMemorySettings(app), Now);
         app.studyEvents = memory.get();
+        app.studyMemory = memory.get();
         files = LoadLookupFiles(folder.dir.path());
     }
 };
