@@ -8,7 +8,8 @@
 // - OneSwitchSetting: on only when the stored text, as a number, is 1 (the switches whose
 //   readers have always counted "1" alone as on: "1.0" is on, "2" and "1.5" are off); written
 //   "1" / "0".
-// - WholeSetting: the number rounded half to even; written as decimal digits.
+// - WholeSetting: the number rounded half to even (or, for a key that says so, cut downwards);
+//   written as decimal digits.
 // - NumberSetting: the number as it stands, fractions kept; written as the shortest decimal.
 // - ColourSetting: a colour number (red + 256 × green + 65536 × blue) or, with the top bit set,
 //   a system colour ("&H80000001&"); written as decimal digits.
@@ -47,11 +48,16 @@ struct OneSwitchSetting {
     bool defaultValue;
 };
 
+// What becomes of a whole number's fraction: rounded half to even, or cut downwards (the speech
+// engine's voice and speed, whose readers have always taken the whole part below).
+enum class Fraction { RoundHalfEven, Floor };
+
 struct WholeSetting {
     SettingName name;
     qint32 defaultValue;
     qint32 min = std::numeric_limits<qint32>::min();
     qint32 max = std::numeric_limits<qint32>::max();
+    Fraction fraction = Fraction::RoundHalfEven;
 };
 
 struct NumberSetting {
@@ -144,8 +150,16 @@ inline constexpr WholeSetting LastPlanGroup{
 // The day the plan last advanced; none until it first does (the plan then takes today).
 inline constexpr OptionalTextSetting LastPlanDate{{General, u"LastPlanDate"}};
 inline constexpr TextSetting SkinFolder{{General, u"SkinFolder"}, u"WindowsXP"};
-inline constexpr WholeSetting SpeakMode{{General, u"SpeakMode"}, 1};
-inline constexpr WholeSetting SpeakSpeed{{General, u"SpeakSpeed"}, 170};
+inline constexpr WholeSetting SpeakMode{{General, u"SpeakMode"},
+                                        1,
+                                        std::numeric_limits<qint32>::min(),
+                                        std::numeric_limits<qint32>::max(),
+                                        Fraction::Floor};
+inline constexpr WholeSetting SpeakSpeed{{General, u"SpeakSpeed"},
+                                         170,
+                                         std::numeric_limits<qint32>::min(),
+                                         std::numeric_limits<qint32>::max(),
+                                         Fraction::Floor};
 // The memory model: the chance of recall the reviews aim at (0.70 to 0.97), how many new words
 // of the new-word book a day may start, and the hour of the local clock a study day begins at.
 inline constexpr NumberSetting DesiredRetention{{General, u"DesiredRetention"}, 0.90, 0.70, 0.97};

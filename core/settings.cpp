@@ -160,7 +160,9 @@ qint32 ParseSetting(const std::optional<QString>& stored, const WholeSetting& se
         return setting.defaultValue;
     // Beyond 32 bits a number is held to the end of the range ("1e300" is the largest group,
     // not the first); then the key's bounds apply.
-    const double rounded = RoundHalfEven(NumberValue(*stored));
+    const double number = NumberValue(*stored);
+    const double rounded =
+        setting.fraction == Fraction::Floor ? std::floor(number) : RoundHalfEven(number);
     if (std::isnan(rounded))
         return setting.defaultValue;
     const auto whole = qint32(std::clamp(rounded, double(std::numeric_limits<qint32>::min()),

@@ -8,8 +8,8 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 #include <QFile>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -162,15 +162,15 @@ TEST(Settings, ProgramMessagesSetDialogShowingWhileOpen) {
 // bounds.
 TEST(Settings, EachTypeReadsTheStoredTextByOneRule) {
     struct Case {
-        const char* stored; // nullptr: the key is missing
-        bool on;            // SwitchSetting (ShowWord, default on)
-        bool onlyOne;       // OneSwitchSetting (ShowAsGroup, default off)
-        qint32 whole;       // WholeSetting (Group, default 1)
-        qint32 size;        // WholeSetting of at least 1 (GroupSize, default 50)
-        double hour;        // WholeSetting of 0 to 23 (DayStartHour, default 4)
-        double number;      // NumberSetting (WordFontSize, default 72, above 0)
-        quint32 colour;     // ColourSetting (WordForeColor, default white)
-        WordOrder order;    // EnumSetting (Direction, default in order)
+        const char* stored;                // nullptr: the key is missing
+        bool on;                           // SwitchSetting (ShowWord, default on)
+        bool onlyOne;                      // OneSwitchSetting (ShowAsGroup, default off)
+        qint32 whole;                      // WholeSetting (Group, default 1)
+        qint32 size;                       // WholeSetting of at least 1 (GroupSize, default 50)
+        double hour;                       // WholeSetting of 0 to 23 (DayStartHour, default 4)
+        double number;                     // NumberSetting (WordFontSize, default 72, above 0)
+        quint32 colour;                    // ColourSetting (WordForeColor, default white)
+        WordOrder order;                   // EnumSetting (Direction, default in order)
         std::optional<KeyCombination> key; // KeyCombinationSetting (HotKey0)
     };
     const quint32 white = 16777215;
@@ -231,6 +231,21 @@ TEST(Settings, EachTypeReadsTheStoredTextByOneRule) {
 }
 
 // What each type writes is what the program has always written, and reads back as itself.
+// The speech engine's voice and speed are cut downwards to a whole number instead of rounded,
+// as their readers always have.
+TEST(Settings, TheSpeechSettingsAreCutDownwards) {
+    const std::pair<const char*, qint32> cases[] = {
+        {"220.7", 220}, {"2.9", 2}, {"170", 170}, {"3.5", 3}, {"-1.5", -2}};
+    for (const auto& [stored, expected] : cases) {
+        EXPECT_EQ(ParseSetting(QString::fromLatin1(stored), setting::SpeakSpeed), expected)
+            << stored;
+        EXPECT_EQ(ParseSetting(QString::fromLatin1(stored), setting::SpeakMode), expected)
+            << stored;
+    }
+    EXPECT_EQ(ParseSetting(std::nullopt, setting::SpeakSpeed), 170);
+    EXPECT_EQ(ParseSetting(std::nullopt, setting::SpeakMode), 1);
+}
+
 TEST(Settings, EachTypeWritesTodaysFormAndReadsItBack) {
     Fixture f;
     SettingsBatch(f.app)

@@ -54,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     Speech, ApplySpeechSettingsTest,
     ::testing::Values(SpeechSettingCase{"", 1, 170},
                       SpeechSettingCase{"SpeakMode=2\r\nSpeakSpeed=220\r\n", 2, 220},
-                      // Rounded to a whole number, halves to even, as whole-number settings are
-                      // read everywhere.
-                      SpeechSettingCase{"SpeakMode=2.9\r\nSpeakSpeed=-1.5\r\n", 3, -2},
+                      // Cut to a whole number downwards, as the speech settings have always been.
+                      SpeechSettingCase{"SpeakMode=2.9\r\nSpeakSpeed=-1.5\r\n", 2, -2},
                       // Text that is no number is 0; an empty value is a missing one.
                       SpeechSettingCase{"SpeakMode=fast\r\nSpeakSpeed=\r\n", 0, 170},
                       SpeechSettingCase{"SpeakMode=&H3\r\nSpeakSpeed=99999999999\r\n", 3,

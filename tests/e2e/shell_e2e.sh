@@ -139,7 +139,7 @@ case_exit_during_credits() {
         e2e_click "$console" 50 471
         sleep 0.45
     done
-    xdotool mousemove --window "$console" 50 409 keydown ctrl click 3 keyup ctrl
+    xdotool mousemove --window "$console" 50 471 keydown ctrl click 3 keyup ctrl
     e2e_wait_window "Cool Text" 5 >/dev/null
     sleep 0.5
     e2e_click "$console" 470 399 # 退出

@@ -514,6 +514,7 @@ TEST_F(SequencerTest, EveryMoveOfTheCurrentWordSaysWhy) {
     Set("Group", "1", "General");
     Set("SaveDictionaryFile2", "cet-4.wsl");
     Set("SaveLoad2", "14");
+    Set("SaveLoadWord2", "w14");
     WordMoveLog log;
 
     app.currentWordIndex = 7;

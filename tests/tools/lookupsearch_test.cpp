@@ -202,7 +202,7 @@ TEST(LookupSearch, TheListShowsTheWordsAroundTheOneFound) {
 TEST(LookupSearch, TheShippedFilesAreSearchedAsByNumber) {
     if (!QFile::exists(ProgramFolder + "/Dicts/All.wsl"))
         GTEST_SKIP() << "no converted dictionary in the build's program folder";
-    for (const char* name : {"All.wsl", "All_cn.idx", "All_info.idx"}) {
+    for (const char* name : {"All.wsl", "All_cn.idx", "All_info.idx", "All_ex.idx"}) {
         SCOPED_TRACE(name);
         LookupFile file;
         ASSERT_TRUE(LoadLookupFile(ProgramFolder + "/Dicts/" + name, file));
@@ -225,13 +225,13 @@ TEST(LookupSearch, TheShippedFilesAreSearchedAsByNumber) {
 }
 
 // Loading the shipped files and looking up a few words reads only the pages the searches touch:
-// the process grows by far less than the files' 44 MB. The files' pages are first dropped from
+// the process grows by far less than the files' 49 MB. The files' pages are first dropped from
 // the system's cache, as after a restart: pages cached in large blocks (as writing the files
 // leaves them) would be mapped a block at a time whatever the program asks.
 TEST(LookupSearch, ALookupReadsOnlyThePagesItSearches) {
     if (!QFile::exists(ProgramFolder + "/Dicts/All.wsl"))
         GTEST_SKIP() << "no converted dictionary in the build's program folder";
-    for (const char* name : {"All.wsl", "All_cn.idx", "All_info.idx"}) {
+    for (const char* name : {"All.wsl", "All_cn.idx", "All_info.idx", "All_ex.idx"}) {
         const int fd = open(qPrintable(ProgramFolder + "/Dicts/" + name), O_RDONLY);
         ASSERT_GE(fd, 0) << name;
         posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
