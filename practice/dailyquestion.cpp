@@ -1,5 +1,6 @@
 #include "practice/dailyquestion.h"
 
+#include "dictionary/wordcontext.h"
 #include "memory/memorymodel.h"
 #include "platform/textcodec.h"
 #include "wordlist/wordentry.h"
@@ -423,6 +424,12 @@ std::vector<QuizWord> QuizWords::Distractors(const QuizWord& answer, int count, 
     if (known)
         senses += SensesOf(known->explanation);
     const QStringList forms = FormsOf(answer.word);
+    // Its near and opposite words would be a second right answer, or give the answer away.
+    QSet<QString> related;
+    if (files_)
+        for (const QString& word :
+             NearWords(*files_, answer.word) + OppositeWords(*files_, answer.word))
+            related.insert(MemoryModel::Key(word));
     const auto shown = [byMeaning](const Entry& e) {
         return byMeaning ? ShortMeaning(e.explanation) : MemoryModel::Key(e.word);
     };
@@ -458,7 +465,8 @@ std::vector<QuizWord> QuizWords::Distractors(const QuizWord& answer, int count, 
             ++examined;
             taken.insert(index);
             const QString key = MemoryModel::Key(e.word);
-            if (key == answerKey || forms.contains(key) || e.forms.contains(answerKey))
+            if (key == answerKey || related.contains(key) || forms.contains(key) ||
+                e.forms.contains(answerKey))
                 continue;
             if (std::any_of(forms.begin(), forms.end(),
                             [&e](const QString& form) { return e.forms.contains(form); }))

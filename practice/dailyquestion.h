@@ -14,6 +14,8 @@
 //   or holds it), so that no question has two right answers;
 // - never a form of the answer, nor the answer a form of them ("went" is no wrong option for
 //   "go");
+// - never one of the answer's near or opposite words (近义词, 反义词: "glad" is no wrong option
+//   for "happy", nor "sad");
 // - four options, all different as shown.
 // They are taken from the dictionary's one-word headwords that have a frequency rank, indexed
 // once at the first question; without a dictionary, from the words of the current list.

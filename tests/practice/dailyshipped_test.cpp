@@ -1,9 +1,10 @@
 // The daily session's questions over the dictionary the build converted into its program folder
 // (skipped when the build has not made it): for words of the CET-4 list, the wrong options of
-// each kind keep the rules over the whole dictionary.
+// each kind keep the rules over the whole dictionary, and none is a near or opposite word.
 
 #include "dictionary/lookupfiles.h"
 #include "dictionary/spellsuggest.h"
+#include "dictionary/wordcontext.h"
 #include "memory/memorymodel.h"
 #include "practice/dailyquestion.h"
 #include "wordlist/listentry.h"
@@ -63,6 +64,11 @@ TEST(ShippedDailyQuestions, WrongOptionsKeepTheRulesOverTheWholeDictionary) {
                     pos = MainPartOfSpeech(known->explanation);
             }
             const QStringList forms = words->FormsOf(entry.word);
+            // Its near and opposite words would be a second right answer, or give it away.
+            QSet<QString> related;
+            for (const QString& r :
+                 NearWords(*files, entry.word) + OppositeWords(*files, entry.word))
+                related.insert(MemoryModel::Key(r));
             QSet<QString> shown{k.byMeaning ? ShortMeaning(entry.explanation)
                                             : MemoryModel::Key(entry.word)};
             for (const QuizWord& w : wrong) {
@@ -70,6 +76,7 @@ TEST(ShippedDailyQuestions, WrongOptionsKeepTheRulesOverTheWholeDictionary) {
                 samePos += MainPartOfSpeech(w.explanation) == pos;
                 EXPECT_FALSE(ShareSense(senses, SensesOf(w.explanation))) << w.word.toStdString();
                 EXPECT_FALSE(forms.contains(MemoryModel::Key(w.word))) << w.word.toStdString();
+                EXPECT_FALSE(related.contains(MemoryModel::Key(w.word))) << w.word.toStdString();
                 EXPECT_FALSE(words->FormsOf(w.word).contains(MemoryModel::Key(entry.word)))
                     << w.word.toStdString();
                 shown.insert(k.byMeaning ? ShortMeaning(w.explanation) : MemoryModel::Key(w.word));
