@@ -239,19 +239,25 @@ protected:
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (IsPressKey(event)) {
-            if (!event->isAutoRepeat())
+            if (!event->isAutoRepeat()) {
+                keyDown_ = true;
                 SetLook(ButtonLook::Pressed);
+            }
             return;
         }
         PressableWidget::keyPressEvent(event);
     }
+    // Only a key pressed here presses the button when let go: the let-go of a key pressed in
+    // another window (Enter in a second copy's login, which brings this console forward) is not
+    // a press.
     void keyReleaseEvent(QKeyEvent* event) override {
         if (!IsPressKey(event)) {
             PressableWidget::keyReleaseEvent(event);
             return;
         }
-        if (event->isAutoRepeat())
+        if (event->isAutoRepeat() || !keyDown_)
             return;
+        keyDown_ = false;
         SetLook(ButtonLook::Normal);
         Press();
     }
@@ -277,6 +283,7 @@ protected:
         PressableWidget::focusInEvent(event);
     }
     void focusOutEvent(QFocusEvent* event) override {
+        keyDown_ = false;
         SetLook(ButtonLook::Normal);
         PressableWidget::focusOutEvent(event);
     }
@@ -296,6 +303,7 @@ private:
 
     std::function<void()> press_;
     ButtonLook look_ = ButtonLook::Normal;
+    bool keyDown_ = false;
     QColor top_{0x4a, 0x8a, 0xd8};
     QColor bottom_{0x1c, 0x4e, 0x9c};
 };

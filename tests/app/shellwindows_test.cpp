@@ -354,6 +354,11 @@ void ShellWindowsTest::theDailyButtonRunsTheDailySessionFromAboveTheTen() {
     QTest::keyClick(daily, Qt::Key_Return);
     QTest::mouseClick(daily, Qt::LeftButton);
     QCOMPARE(run, QList<Command>(3, Command::OpenDailyForm));
+    // The let-go of a key pressed in another window (Enter in a second copy's login, which
+    // brings this console forward) presses nothing.
+    QTest::keyRelease(daily, Qt::Key_Return);
+    QTest::keyRelease(daily, Qt::Key_Space);
+    QCOMPARE(run.size(), 3);
     f.app.dialogShowing = true;
     QTest::mouseClick(daily, Qt::LeftButton);
     QCOMPARE(run.size(), 3);

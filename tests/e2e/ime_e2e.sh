@@ -153,7 +153,7 @@ case_fcitx5_pinyin() {
     ime_start No
     start_and_log_in
     answer_box_takes_letters
-    e2e_key "$CONSOLE" Tab Tab space
+    e2e_key "$CONSOLE" Tab Tab Tab space
     local lookup
     lookup=$(e2e_wait_window "单词速查" 10)
     e2e_wait_focus "$lookup"
