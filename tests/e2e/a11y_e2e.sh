@@ -235,7 +235,8 @@ case_tray_windows() {
 
     window=$(press_on_console "帮助" "Lexarion - [帮助]")
     check_window "Lexarion - [帮助]"
-    keys_window "Lexarion - [帮助]" lexarion
+    # Tab walks the help text's links (two presses each) before it leaves the text.
+    keys_window "Lexarion - [帮助]" lexarion "presses=$((2 * $(grep -o 'href=' "$E2E_SOURCE/assets/help/index.html" | wc -l)))"
     close_with "Lexarion - [帮助]" "$window" "关闭"
 
     # Tray menu letter | window title | the button that closes it ('' for Esc) | views to choose.

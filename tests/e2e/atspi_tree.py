@@ -332,8 +332,11 @@ def keys(app_name, title, *allowances):
     within the presses allowed. After each round the next page not chosen yet is chosen (a
     skinned page's tab with Space, a row of tabs with its arrow, a +NAME control with Space) and
     walked round in turn, so that the controls of every page are counted and must be reached."""
+    # "presses=N": N presses more for a window whose text has links, which Tab walks one by one
+    # inside the text before it leaves it.
+    extra = sum(int(a.split("=", 1)[1]) for a in allowances if a.startswith("presses="))
     allowed = dict(MOUSE_ONLY)
-    allowed.update(a.split("=", 1) for a in allowances if "=" in a)
+    allowed.update(a.split("=", 1) for a in allowances if "=" in a and not a.startswith("presses="))
     choose = {a[1:] for a in allowances if a.startswith("+")}
     window = find_window(find_app(app_name), title)
     deadline = time.time() + 10
@@ -386,7 +389,7 @@ def keys(app_name, title, *allowances):
         return control
 
     def limit():
-        return 40 + 4 * len(operable_now)
+        return 40 + 4 * len(operable_now) + extra
 
     # The round starts at the first control Tab reaches, which surely is in the Tab order.
     current = None

@@ -9,8 +9,8 @@ HOST="/usr/bin/python3 $E2E_SOURCE/tests/e2e/fake_sni_host.py"
 
 # The tray menu as the host reads it: the program's captions with "_" for the mnemonic's "&".
 MENU_ITEMS=(
-    "Lexarion控制台(_C)..." - "单词记忆(_W)..." "复习(_V)..." "不得不记单词设置(_M)..."
-    "单词速查(_F)..." "每日英语(_T)..." "提醒功能设置(_R)..." "通用设置(_S)..." "导入词库(_I)..."
+    "Lexarion控制台(_C)..." - "今日学习(_D)..." "单词记忆(_W)..." "复习(_V)..."
+    "不得不记单词设置(_M)..." "单词速查(_F)..." "每日英语(_T)..." "提醒功能设置(_R)..." "通用设置(_S)..." "导入词库(_I)..."
     "词库管理(_L)..." "学习统计(_J)..." - "帮助(_H)..." "关于本软件(_A)..." "访问软件主页(_O)..."
     - "退出(_E)"
 )
