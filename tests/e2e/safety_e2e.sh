@@ -213,8 +213,9 @@ case_close_keys() {
     wait_gone "不得不记单词"
     e2e_key "$reminder" alt+F4
     wait_gone "事情提醒"
-    # Console button 2 has the keyboard after two Tabs, and keeps it when the lookup closes.
-    local to_lookup=(Tab Tab space)
+    # 单词速查 has the keyboard after three Tabs from 今日学习, and keeps it when the lookup
+    # closes.
+    local to_lookup=(Tab Tab Tab space)
     for key in alt+F4 Escape; do
         e2e_key "$console" "${to_lookup[@]}"
         window=$(e2e_wait_window "单词速查" 10)
