@@ -198,7 +198,7 @@ inline constexpr SwitchSetting EnableSpeak{{RememberSetting, u"EnableSpeak"}, tr
 inline constexpr SwitchSetting SpeakLetter{{RememberSetting, u"SpeakLetter"}, false};
 // Hot keys are registered only when this is exactly on.
 inline constexpr OneSwitchSetting HotKeyEnabled{{RememberSetting, u"HotKeyEnabled"}, true};
-// "HotKey0" to "HotKey11", one per hot-key slot (core/hotkeyslots.h); none: no key.
+// "HotKey0" to "HotKey12", one per hot-key slot (core/hotkeyslots.h); none: no key.
 inline constexpr SettingFamily<KeyCombinationSetting> HotKey{{{RememberSetting, u"HotKey"}}};
 inline constexpr SwitchSetting FullScreen{{RememberSetting, u"FullScreen"}, true};
 inline constexpr SwitchSetting SplitDisplay{{RememberSetting, u"SplitDisplay"}, true};
