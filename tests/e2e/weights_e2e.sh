@@ -48,14 +48,14 @@ case_fit_on_the_review_page() {
     e2e_start
     local console settings weights
     console=$(e2e_log_in Uma)
-    e2e_click "$console" 298 312 # 通用设置
+    e2e_click "$console" 298 374 # 通用设置
     settings=$(e2e_wait_window "Lexarion - [通用设置]")
     e2e_click "$settings" 334 48 # 复习
     sleep 2
     e2e_click "$settings" 70 278 # 按我的记录优化
     sleep 8
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/settings-weights.png"
-    e2e_click "$settings" 312 346 # 确定
+    e2e_click "$settings" 312 406 # 确定
     e2e_wait_no_window "Lexarion - [通用设置]"
     weights=$(grep '^MemoryWeights=' "$PROGRAM/users/Uma/config.ini" | cut -d= -f2 | tr -d '\r')
     [ "$(echo "$weights" | wc -w)" = 21 ] ||
