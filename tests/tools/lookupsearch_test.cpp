@@ -207,7 +207,7 @@ TEST(LookupSearch, TheShippedFilesAreSearchedAsByNumber) {
         LookupFile file;
         ASSERT_TRUE(LoadLookupFile(ProgramFolder + "/Dicts/" + name, file));
         const qint32 count = file.Count();
-        ASSERT_GT(count, 100'000);
+        ASSERT_GT(count, 50'000); // the sentences cover some 53,000 headwords
         for (qint32 i = 0; i < count; i += 7) {
             const QString word = file.Word(i);
             ASSERT_EQ(file.Find(word, true), file.PositionOf(i)) << word.toStdString();
