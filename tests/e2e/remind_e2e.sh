@@ -229,7 +229,8 @@ case_help() {
     e2e_start
     local console help
     console=$(e2e_log_in Gus)
-    e2e_click "$console" 470 250 # 帮助
+    # "帮助" follows 今日学习 and the six study buttons.
+    e2e_key "$console" Tab Tab Tab Tab Tab Tab Tab space
     help=$(e2e_wait_window "Lexarion - [帮助]")
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/help.png"
     e2e_key "$console" alt+F4
