@@ -211,6 +211,15 @@ e2e_wait_tray_icon() {
     e2e_fail "no tray icon after ${seconds}s"
 }
 
+# The 32-bit FNV-1a hash of the bytes of "$1", as the study log's check field has it.
+e2e_fnv1a() {
+    local hash=2166136261 byte
+    for byte in $(printf '%s' "$1" | od -An -v -tu1); do
+        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
+    done
+    printf '%08x' "$hash"
+}
+
 e2e_click() {
     local window=$1 x=$2 y=$3 button=${4:-1} count=${5:-1}
     xdotool mousemove --window "$window" "$x" "$y" click --repeat "$count" --delay 100 "$button"

@@ -3,20 +3,11 @@
 # Usage: review_e2e.sh CASE (see the functions below).
 source "$(dirname "$0")/harness.sh"
 
-# The 32-bit FNV-1a hash of "$1", as the study log's check field has it.
-fnv1a() {
-    local hash=2166136261 byte
-    for byte in $(printf '%s' "$1" | od -An -v -tu1); do
-        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
-    done
-    printf '%08x' "$hash"
-}
-
 # One line of the log: TIME RATING WORD, graded in the list cet-4.wsl.
 log_line() {
     local body
     body=$(printf '%s\tGraded\t%s\tcet-4.wsl\t%s\t1000\t' "$1" "$2" "$3")
-    printf '%s%s\n' "$body" "$(fnv1a "$body")"
+    printf '%s%s\n' "$body" "$(e2e_fnv1a "$body")"
 }
 
 # The Graded and Undone lines of the log after the seeded ones: "WORD RATING" or "WORD undone".

@@ -7,22 +7,12 @@ source "$(dirname "$0")/harness.sh"
 # skin's focus border colour (15820564).
 ACCENT='#1467F1'
 
-# The 32-bit FNV-1a hash of an ASCII text, as the log's check field has it.
-fnv1a() {
-    local text=$1 hash=2166136261 i code
-    for ((i = 0; i < ${#text}; i++)); do
-        printf -v code '%d' "'${text:i:1}"
-        hash=$((((hash ^ code) * 16777619) & 0xFFFFFFFF))
-    done
-    printf '%08x' "$hash"
-}
-
 # A review of WORD graded RATING, DAYS days and a minute before now.
 log_line() {
     local days=$1 word=$2 rating=$3 time fields
     time=$(date -d "@$(($(date +%s) - days * 86400 - 60))" '+%Y-%m-%dT%H:%M:%S.000%:z')
     fields="$time"$'\t'"Graded"$'\t'"$rating"$'\t'"cet-4.wsl"$'\t'"$word"$'\t'"1500"$'\t'
-    printf '%s%s\n' "$fields" "$(fnv1a "$fields")"
+    printf '%s%s\n' "$fields" "$(e2e_fnv1a "$fields")"
 }
 
 # Three days in a row up to today (three reviews today), and one day before a gap.

@@ -4,22 +4,12 @@
 # Usage: weights_e2e.sh CASE (see the functions below).
 source "$(dirname "$0")/harness.sh"
 
-# The 32-bit FNV-1a hash of an ASCII text, as the log's check field has it.
-fnv1a() {
-    local text=$1 hash=2166136261 i code
-    for ((i = 0; i < ${#text}; i++)); do
-        printf -v code '%d' "'${text:i:1}"
-        hash=$((((hash ^ code) * 16777619) & 0xFFFFFFFF))
-    done
-    printf '%08x' "$hash"
-}
-
 # A review of WORD graded RATING, DAYS days before now.
 log_line() {
     local days=$1 word=$2 rating=$3 time fields
     time=$(date -d "@$(($(date +%s) - days * 86400 - 3600))" '+%Y-%m-%dT%H:%M:%S.000%:z')
     fields="$time"$'\t'"Graded"$'\t'"$rating"$'\t'"cet-4.wsl"$'\t'"$word"$'\t'"1500"$'\t'
-    printf '%s%s\n' "$fields" "$(fnv1a "$fields")"
+    printf '%s%s\n' "$fields" "$(e2e_fnv1a "$fields")"
 }
 
 # 120 words learnt 40 days ago and reviewed 2, 10 and 30 days after: 360 reviews on later days,
