@@ -4,6 +4,7 @@
 // its question, in a session over a study log of 100,000 reviews of the CET-4 list's words; the
 // opening of that session; and the log-in before it.
 
+#include "bench/reviewlog.h"
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "dictionary/lookupfiles.h"
@@ -66,23 +67,10 @@ bool HaveData(benchmark::State& state) {
 
 // Reviews in the evenings of two years of the list's words, graded 1 to 4.
 QByteArray MakeLog() {
-    QRandomGenerator rng(43);
-    QByteArray log = QByteArray(StudyLogHeader) + '\n';
-    const QDateTime start = Now.addDays(-730);
     const std::vector<QuizWord>& words = Cet4();
-    for (int i = 0; i < Reviews; ++i) {
-        StudyLogEntry entry;
-        entry.kind = StudyEventKind::Graded;
-        entry.rating = int(rng.bounded(1, 5));
-        entry.word = words[size_t(rng.bounded(int(words.size())))].word;
-        entry.list = QStringLiteral("cet-4.wsl");
-        entry.answerMilliseconds = rng.bounded(800, 9000);
-        const QDateTime time = start.addSecs(qint64(i) * 729 * 86'400 / Reviews);
-        entry.utcMilliseconds = time.toMSecsSinceEpoch();
-        entry.offsetSeconds = time.offsetFromUtc();
-        log += FormatStudyLogLine(entry);
-    }
-    return log;
+    return lexarion::bench::ReviewLog(Reviews, Now, 43, [&words](QRandomGenerator& rng) {
+        return words[size_t(rng.bounded(int(words.size())))].word;
+    });
 }
 
 // A program folder with the user "Bench", the CET-4 list loaded and the log of 100,000 reviews.

@@ -4,6 +4,7 @@
 // window painted once, with the dictionary's words indexed by an earlier opening of the run and
 // with the index made by this one; and an answer with the next card shown and painted.
 
+#include "bench/reviewlog.h"
 #include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "core/settings.h"
@@ -34,22 +35,8 @@ QString WordOf(int i) {
 }
 
 QByteArray MakeLog() {
-    QRandomGenerator rng(31);
-    QByteArray log = QByteArray(StudyLogHeader) + '\n';
-    const QDateTime start = Now.addDays(-730);
-    for (int i = 0; i < Reviews; ++i) {
-        StudyLogEntry entry;
-        entry.kind = StudyEventKind::Graded;
-        entry.rating = int(rng.bounded(1, 5));
-        entry.word = WordOf(int(rng.bounded(Words)));
-        entry.list = QStringLiteral("cet-4.wsl");
-        entry.answerMilliseconds = rng.bounded(800, 9000);
-        const QDateTime time = start.addSecs(qint64(i) * 730 * 86'400 / Reviews);
-        entry.utcMilliseconds = time.toMSecsSinceEpoch();
-        entry.offsetSeconds = time.offsetFromUtc();
-        log += FormatStudyLogLine(entry);
-    }
-    return log;
+    return lexarion::bench::ReviewLog(
+        Reviews, Now, 31, [](QRandomGenerator& rng) { return WordOf(int(rng.bounded(Words))); });
 }
 
 struct Learner {

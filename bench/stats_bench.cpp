@@ -7,6 +7,7 @@
 // over a log of a gigabyte.
 
 #include "bench/largelog.h"
+#include "bench/reviewlog.h"
 #include "bench/windowbench.h"
 #include "core/appstate.h"
 #include "core/settings.h"
@@ -41,23 +42,9 @@ QString WordOf(int i) {
 
 // Reviews in the evenings of two years, most days studied; a tenth of them typing tests.
 QByteArray MakeLog(int reviews) {
-    QRandomGenerator rng(30);
-    QByteArray log = QByteArray(StudyLogHeader) + '\n';
-    const QDateTime start = Now.addDays(-730);
-    for (int i = 0; i < reviews; ++i) {
-        StudyLogEntry entry;
-        const bool typing = rng.bounded(10) == 0;
-        entry.kind = typing ? StudyEventKind::TypedRight : StudyEventKind::Graded;
-        entry.rating = typing ? 0 : int(rng.bounded(1, 5));
-        entry.word = WordOf(int(rng.bounded(Words)));
-        entry.list = QStringLiteral("cet-4.wsl");
-        entry.answerMilliseconds = rng.bounded(800, 9000);
-        const QDateTime time = start.addSecs(qint64(i) * 730 * 86'400 / reviews);
-        entry.utcMilliseconds = time.toMSecsSinceEpoch();
-        entry.offsetSeconds = time.offsetFromUtc();
-        log += FormatStudyLogLine(entry);
-    }
-    return log;
+    return lexarion::bench::ReviewLog(
+        reviews, Now, 30, [](QRandomGenerator& rng) { return WordOf(int(rng.bounded(Words))); },
+        10);
 }
 
 struct BenchFolder : lexarion::bench::BenchProgramFolder {
