@@ -55,6 +55,9 @@ quint64 Xxh64(QByteArrayView bytes) {
 Xxh64Stream::Xxh64Stream() : v_{Prime1 + Prime2, Prime2, 0, 0 - Prime1} {}
 
 void Xxh64Stream::Add(QByteArrayView bytes) {
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (bytes.isEmpty())
+        return;
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     size_ += bytes.size();
