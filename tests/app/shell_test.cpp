@@ -619,7 +619,7 @@ void ShellTest::aStudyLogSetAsideIsToldWithWhereItsBytesAre() {
     {
         ShellFixture f;
         lexarion::testing::RecordingPresenter messages(f.app);
-        const QByteArray garbage("\x13\xfe random bytes\x00\x01", 20);
+        const QByteArray garbage = QByteArrayLiteral("\x13\xfe random bytes\x00\x01");
         f.folder.Write(log, garbage);
         f.LogIn();
         QTRY_VERIFY_WITH_TIMEOUT(f.shell.Console() && f.shell.Console()->isVisible(), 5000);

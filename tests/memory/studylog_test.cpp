@@ -126,7 +126,7 @@ TEST(StudyLog, ALogSavedWithOtherLineEndsOrAByteOrderMarkIsReadAsItIs) {
 TEST(StudyLog, AGarbageFileIsSetAsideNotLost) {
     TempProgramFolder folder;
     const QString path = folder.File("studylog.txt");
-    const QByteArray garbage("\x89PNG\r\n\x1a\n not a log at all", 28);
+    const QByteArray garbage = QByteArrayLiteral("\x89PNG\r\n\x1a\n not a log at all");
     folder.Write("studylog.txt", garbage);
     EXPECT_FALSE(IsStudyLogFile(path));
     EXPECT_EQ(AppendToStudyLog(path, Entry(StudyEventKind::Shown, "one")), SaveFault::Failed);
