@@ -102,6 +102,10 @@ Shell::Shell(AppState& app, ShellServices services, QObject* parent)
 }
 
 Shell::~Shell() {
+    // The console is a window of its own, without a parent, that calls back into the shell and
+    // its hooks: it goes with the shell. Closed already, it still waits for its deferred delete
+    // when the program's loop has ended.
+    delete console_;
     if (app_.Presenter() == &presenter_)
         app_.SetMessagePresenter(nullptr);
     selection_.reset();
