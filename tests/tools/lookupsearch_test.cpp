@@ -6,6 +6,7 @@
 
 #include "dictionary/lookupfile.h"
 #include "lookupfixture.h"
+#include "support/sanitized.h"
 #include "support/tempprogramfolder.h"
 #include "tools/wordlookup.h"
 #include "wordlist/wordcompare.h"
@@ -249,5 +250,6 @@ TEST(LookupSearch, ALookupReadsOnlyThePagesItSearches) {
     for (const QString& keyword : {u"abandon"_qs, u"went"_qs, u"放弃"_qs, u"zebra"_qs})
         lookup.KeywordChanged(keyword);
     EXPECT_EQ(lookup.Display().word, "zebra");
-    EXPECT_LT(residentBytes() - before, 5e6);
+    if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
+        EXPECT_LT(residentBytes() - before, 5e6);
 }

@@ -4,6 +4,7 @@
 #include "memory/studylog.h"
 #include "support/ankicards.h"
 #include "support/craftedlists.h"
+#include "support/sanitized.h"
 #include "support/simulatedlearner.h"
 #include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
@@ -257,15 +258,6 @@ qint64 PeakMiB(const lexarion::testing::MeasuredRun& run) {
     return run.peakKiB >> 10;
 }
 
-// AddressSanitizer keeps freed blocks aside and adds its shadow and red zones to every block, so
-// the peak of a sanitized build says nothing of the program's own: the bounds on it are held in
-// the plain build (scripts/test.sh), and the sanitized one checks the rest.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool PeakIsTheProgramsOwn = false;
-#else
-constexpr bool PeakIsTheProgramsOwn = true;
-#endif
-
 // Crafted files of a megabyte or less that once took gigabytes: each is refused with status 2,
 // writes nothing, says why, and the run stays within a small bound of memory.
 TEST(ListsCommandFiles, CraftedFilesAreRefusedWithinBoundedMemory) {
@@ -292,7 +284,7 @@ TEST(ListsCommandFiles, CraftedFilesAreRefusedWithinBoundedMemory) {
         EXPECT_TRUE(run.err.contains(u"实体") || run.err.contains(u"超过"))
             << name << run.err.toStdString();
         // The collection's limit (64 MB) and the program itself.
-        if (PeakIsTheProgramsOwn)
+        if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
             EXPECT_LT(PeakMiB(run), 128) << name;
     }
 }
@@ -311,7 +303,7 @@ TEST(ListsCommandFiles, LargeCsvImportsWithinASmallMultipleOfItsSize) {
     std::printf("32 MB CSV: status %d, peak %lld MiB\n", run.status,
                 static_cast<long long>(PeakMiB(run)));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    if (PeakIsTheProgramsOwn)
+    if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
         EXPECT_LT(PeakMiB(run), 6 * 32 + 40);
     EXPECT_TRUE(folder.Read("out.wsl").endsWith(Gb("，用来测试内存#[wɜːd]\r\n")));
 }
