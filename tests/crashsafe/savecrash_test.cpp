@@ -6,6 +6,7 @@
 
 #include "platform/filelock.h"
 #include "platform/textfile.h"
+#include "support/sanitized.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -82,7 +83,7 @@ TEST(SaveCrashTest, EverySavedFileIsOldOrNewAfterSigkill) {
 
     // One round of saves takes some tens of milliseconds; the kills land anywhere in the first
     // few rounds.
-    std::uniform_int_distribution<int> delayUs(0, 60000);
+    std::uniform_int_distribution<int> delayUs(0, 60000 * lexarion::testing::SlowerBy);
     constexpr int Kills = 200;
     int seen[2] = {0, 0};
     int changed = 0;

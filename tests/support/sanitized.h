@@ -13,4 +13,12 @@ inline constexpr bool ResidentSizeIsTheProgramsOwn = false;
 inline constexpr bool ResidentSizeIsTheProgramsOwn = true;
 #endif
 
+// A sanitized build's programs run several times slower: a case that times its steps to land
+// within a program's run stretches them by this much.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr int SlowerBy = 4;
+#else
+inline constexpr int SlowerBy = 1;
+#endif
+
 } // namespace lexarion::testing
