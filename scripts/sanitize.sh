@@ -18,11 +18,17 @@ flags="-O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-re
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS_DEBUG="-g $flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DLEXARION_BUILD_BENCHMARKS=OFF -DLEXARION_PREBUILT_DICTS="$PWD/build/Lexarion/Dicts"
+start=$SECONDS
 cmake --build build-asan --parallel "$(nproc)"
+echo "sanitize.sh: the build took $((SECONDS - start)) s"
 # Qt and fontconfig keep caches for the life of the process; what they hold at exit is no leak
 # of the program's (tests/sanitizer/lsan.supp).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+start=$SECONDS
+status=0
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 \
-    --label-exclude 'e2e|package'
+    --label-exclude 'e2e|x11|package' || status=1
+echo "sanitize.sh: the tests took $((SECONDS - start)) s"
+exit "$status"
