@@ -1,9 +1,12 @@
 #pragma once
 
 // "Lexarion - [导入词库]": a file of another program (CSV, TSV, an Anki package, KVTML) read,
-// its columns chosen, a preview of the entries it gives and every row it cannot take with its
-// line and reason; nothing is written until 导入 is pressed, and then in one atomic write, into
-// a new list in Dicts/ or appended to a list or the new-word book.
+// its columns chosen, a preview of the entries its first rows give and the rows among them it
+// cannot take with their line and reason; nothing is written until 导入 is pressed. Then the
+// whole file is read in a stream, each row planned as it comes (so a file of any size takes
+// only what it gives), with the share read shown and 取消 (or Esc, or closing the window)
+// stopping it before anything is written; the list is written in one atomic write, into a new
+// list in Dicts/ or appended to a list or the new-word book.
 
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
@@ -14,6 +17,7 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QTableWidget;
 
 namespace lexarion {
@@ -50,18 +54,38 @@ public:
     QComboBox* AppendTarget() const { return appendTarget_; }
     ButtonXP* ImportButton() const { return importButton_; }
     ButtonXP* CloseButton() const { return closeButton_; }
+    // Shown instead of 导入 while the file is imported.
+    ButtonXP* CancelButton() const { return cancelButton_; }
+    QProgressBar* Progress() const { return progress_; }
+    // The entries and rejections of the rows previewed.
     const ImportPlan& Plan() const { return plan_; }
+    // True when the preview holds the file's first rows only: the rest are read by the import.
+    bool PreviewIsPartial() const { return partial_; }
+    // The most source rows the window holds at once: those of the preview.
+    static constexpr int PreviewRows = 20;
 
 signals:
     // A list was written: its path.
     void Imported(const QString& path);
+    // The import read this share of the file (0 to 1); the window has just answered its events.
+    void ImportProgress(double share);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
 
 private:
     void Browse();
     void ReadSourceAgain();
     void Replan();
     void DoImport();
+    // Reads the whole file into the target and tells the learner how it went.
+    void ImportWholeFile(const QString& target, bool append);
+    void SetImporting(bool importing);
+    void ShowImported(const StreamedImport& read, qsizetype imported);
     QString TargetPath(bool* append) const;
+    TextOptions ChosenTextOptions() const;
+    ColumnChoice ChosenColumns() const;
 
     AppState& app_;
     SkinnedWindow* skin_ = nullptr;
@@ -79,10 +103,16 @@ private:
     QComboBox* appendTarget_ = nullptr;
     ButtonXP* importButton_ = nullptr;
     ButtonXP* closeButton_ = nullptr;
+    ButtonXP* cancelButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     QString sourcePath_;
     SourceTable table_;
     ImportPlan plan_;
     bool filling_ = false;
+    bool partial_ = false;
+    bool importing_ = false;
+    bool cancelAsked_ = false;
+    bool closeAsked_ = false;
 };
 
 } // namespace lexarion
