@@ -41,21 +41,39 @@ QHash<QString, AnkiMemoryState> AnkiMemoryStatesFromLog(const QString& logPath,
     // for Anki's review log.
     MemoryModel model(settings);
     QHash<QString, QList<AnkiReview>> history;
-    ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
-        const int rating = model.ReviewRating(entry);
-        const WordMemory* before = rating ? model.Find(entry.word) : nullptr;
+    const auto apply = [&history](MemoryModel& to, const StudyLogEntry& entry) {
+        const int rating = to.ReviewRating(entry);
+        const WordMemory* before = rating ? to.Find(entry.word) : nullptr;
         const int lastInterval =
             before && before->reviewed ? before->dueDay - before->lastReviewDay : 0;
-        model.Apply(entry);
+        to.Apply(entry);
         if (!rating)
             return;
-        const WordMemory* after = model.Find(entry.word);
+        const WordMemory* after = to.Find(entry.word);
         if (!after)
             return;
         history[MemoryModel::Key(entry.word)].append(
             AnkiReview{entry.utcMilliseconds, rating, after->dueDay - after->lastReviewDay,
                        lastInterval, entry.answerMilliseconds});
-    });
+    };
+    ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) { apply(model, entry); });
+    // Words a review reached out of time order (brought back from Anki) go in as their reviews
+    // in time order make them, with their history in that order.
+    if (model.HasLateReviews()) {
+        const QSet<QString> late = model.LateWordKeys();
+        std::vector<StudyLogEntry> theirs;
+        ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
+            if (late.contains(MemoryModel::Key(entry.word)))
+                theirs.push_back(entry);
+        });
+        std::ranges::stable_sort(theirs, {}, &StudyLogEntry::utcMilliseconds);
+        for (const QString& key : late)
+            history.remove(key);
+        MemoryModel ordered(settings);
+        for (const StudyLogEntry& entry : theirs)
+            apply(ordered, entry);
+        model.ReplayInTimeOrder(std::move(theirs));
+    }
     QHash<QString, AnkiMemoryState> states = AnkiMemoryStates(model, entries, now);
     for (auto it = states.begin(); it != states.end(); ++it)
         it->history = history.value(MemoryModel::Key(it.key()));

@@ -271,6 +271,16 @@ TEST(AnkiReviewsBack, ComeBackOnceInTheirPlaceInTime) {
     EXPECT_LT(next.ReplayedEntries(), 10);
     same(next);
     EXPECT_EQ(ReadStudyLog(log).entries.size(), size_t(StudyMemory::SnapshotAfterLines) + 4);
+
+    // The next export carries the word as its reviews in time order make it.
+    const QList<ListEntry> list{ListEntry{QStringLiteral("abandon"), QString(), QString()}};
+    const QHash<QString, AnkiMemoryState> exported =
+        AnkiMemoryStatesFromLog(log, MemorySettings{}, list, now);
+    const AnkiMemoryState& state = exported[QStringLiteral("abandon")];
+    EXPECT_DOUBLE_EQ(state.stability, expected.Find(u"abandon")->state.stability);
+    ASSERT_EQ(state.history.size(), 4);
+    EXPECT_TRUE(std::ranges::is_sorted(state.history, {}, &AnkiReview::utcMilliseconds));
+    EXPECT_EQ(state.history[1].rating, 1);
 }
 
 // A package the program exported with the log's reviews, imported back untouched, brings back
