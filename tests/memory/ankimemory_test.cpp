@@ -267,8 +267,10 @@ TEST(AnkiReviewsBack, ComeBackOnceInTheirPlaceInTime) {
     const AnkiReviewsBack again = AnkiReviewsToAppend(anki, log, QStringLiteral("phone.wsl"));
     EXPECT_TRUE(again.entries.empty());
     EXPECT_EQ(again.alreadyInLog, 4);
+    // The replay after the import kept a snapshot of the words made again in time order: the
+    // next log-in replays nothing.
     const StudyMemory next(log, QString(), MemorySettings{}, now);
-    EXPECT_LT(next.ReplayedEntries(), 10);
+    EXPECT_EQ(next.ReplayedEntries(), 0);
     same(next);
     EXPECT_EQ(ReadStudyLog(log).entries.size(), size_t(StudyMemory::SnapshotAfterLines) + 4);
 
