@@ -3,7 +3,11 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+<<<<<<< HEAD
 #include "platform/filelock.h"
+=======
+#include "memory/studymemory.h"
+>>>>>>> main
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/radioboxxp.h"
@@ -159,6 +163,23 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     sourceBox_->ControlXP()->setFocus();
 }
 
+void ImportForm::BringBackReviews(const QString& list, const QString& before) {
+    StudyMemory* memory = StudyMemoryOf(app_);
+    const AnkiReviewsBack back = ReviewsToBringBack(list);
+    // Appended through the memory, which replays the log so that they take their places in
+    // time: the due count and the statistics follow.
+    const SaveFault fault = memory && !back.entries.empty()
+                                ? memory->AppendFromElsewhere(back.entries)
+                                : SaveFault::None;
+    QString text = before + u'\n' + AnkiReviewsBackText(ankiReviews_, back);
+    if (fault != SaveFault::None)
+        text += QStringLiteral("学习记录暂时无法写入，这些复习会在能写入时记入。");
+    ShowProgramMessage(app_, text, QStringLiteral("导入词库"),
+                       fault == SaveFault::None ? MessageIcon::Information : MessageIcon::Warning);
+    reviewsBack_ = ReviewsToBringBack(list);
+    Replan();
+}
+
 ImportForm::~ImportForm() {
     skin_->Unload();
 }
@@ -193,6 +214,7 @@ void ImportForm::OpenSource(const QString& path) {
 void ImportForm::ReadSourceAgain() {
     if (sourcePath_.isEmpty() || filling_)
         return;
+<<<<<<< HEAD
     // The preview holds the first rows only; a file of more is read to its end by the import.
     QList<SourceRow> first;
     partial_ = false;
@@ -205,6 +227,17 @@ void ImportForm::ReadSourceAgain() {
         return true;
     });
     table_.rows = std::move(first);
+=======
+    TextOptions options;
+    if (const int separator = separatorBox_->currentData().toInt(); separator != 0)
+        options.separator = char(separator);
+    options.encoding = TextFileEncoding(encodingBox_->currentData().toInt());
+    table_ = ReadSource(sourcePath_, options);
+    ankiReviews_ = FormatForPath(sourcePath_) == ListFormat::AnkiPackage
+                       ? ReadAnkiReviewsFile(sourcePath_, app_.Now().toMSecsSinceEpoch())
+                       : AnkiCollectionReviews{};
+    reviewsBack_ = ReviewsToBringBack(QString());
+>>>>>>> main
 
     // The column choosers list the source's columns by name, or by number.
     filling_ = true;
@@ -239,6 +272,7 @@ QString ImportForm::TargetPath(bool* append) const {
     return file.isEmpty() ? QString() : WordListPathForName(app_, file);
 }
 
+<<<<<<< HEAD
 TextOptions ImportForm::ChosenTextOptions() const {
     TextOptions options;
     if (const int separator = separatorBox_->currentData().toInt(); separator != 0)
@@ -254,6 +288,13 @@ ColumnChoice ImportForm::ChosenColumns() const {
         columns[r] = data.isValid() ? data.toInt() : -1;
     }
     return {columns[0], columns[1], columns[2]};
+=======
+AnkiReviewsBack ImportForm::ReviewsToBringBack(const QString& list) const {
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    if (ankiReviews_.cards.isEmpty() || !memory)
+        return {};
+    return AnkiReviewsToAppend(ankiReviews_, memory->LogPath(), list);
+>>>>>>> main
 }
 
 void ImportForm::Replan() {
@@ -293,17 +334,34 @@ void ImportForm::Replan() {
         // where the learner looks at the result.
         for (const QString& note : table_.notes)
             summary += note;
+        if (ankiReviews_.reviews > 0 || ankiReviews_.invalid > 0)
+            summary += QStringLiteral("可取回在 Anki 中的复习 %1 次（已在学习记录中的 %2 次"
+                                      "不再重复）。")
+                           .arg(reviewsBack_.entries.size())
+                           .arg(reviewsBack_.alreadyInLog);
     }
     summary_->setText(summary);
     summary_->setToolTip(summary);
+<<<<<<< HEAD
     importButton_->SetEnabled(!plan_.entries.isEmpty() || partial_);
 }
 
 void ImportForm::DoImport() {
     if (importing_ || (plan_.entries.isEmpty() && !partial_))
+=======
+    importButton_->SetEnabled(!plan_.entries.isEmpty() || !reviewsBack_.entries.empty());
+}
+
+void ImportForm::DoImport() {
+    if (plan_.entries.isEmpty() && reviewsBack_.entries.empty())
+>>>>>>> main
         return;
     bool append = false;
     const QString target = TargetPath(&append);
+    if (plan_.entries.isEmpty()) {
+        BringBackReviews(QFileInfo(target).fileName(), QStringLiteral("没有新的词条。"));
+        return;
+    }
     if (target.isEmpty()) {
         ShowProgramMessage(app_, QStringLiteral("请输入新词库的名字。"), QStringLiteral("导入词库"),
                            MessageIcon::Warning);
@@ -407,6 +465,7 @@ void ImportForm::ImportWholeFile(const QString& target, bool append) {
         summary_->setText(QStringLiteral("导入已取消，词库没有改变。"));
         return;
     }
+<<<<<<< HEAD
     ShowImported(read, written ? imported : 0);
     if (!written) {
         ShowProgramMessage(app_, QStringLiteral("导入失败，词库没有改变。\n") + error, title,
@@ -463,6 +522,25 @@ void ImportForm::reject() {
         return;
     }
     QDialog::reject();
+=======
+    if (loaded)
+        LoadWordList(app_, target);
+    const QString imported = QStringLiteral("已导入 %1 条到 %2。")
+                                 .arg(plan_.entries.size())
+                                 .arg(QFileInfo(target).fileName());
+    if (!ankiReviews_.cards.isEmpty())
+        BringBackReviews(QFileInfo(target).fileName(), imported);
+    else
+        ShowProgramMessage(app_, imported, QStringLiteral("导入词库"), MessageIcon::Information);
+    emit Imported(target);
+    appendTarget_->blockSignals(true);
+    const QString current = appendTarget_->currentText();
+    appendTarget_->clear();
+    appendTarget_->addItems(TargetLists());
+    appendTarget_->setCurrentIndex(std::max(0, appendTarget_->findText(current)));
+    appendTarget_->blockSignals(false);
+    Replan();
+>>>>>>> main
 }
 
 } // namespace lexarion

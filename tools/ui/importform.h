@@ -1,13 +1,23 @@
 #pragma once
 
 // "Lexarion - [导入词库]": a file of another program (CSV, TSV, an Anki package, KVTML) read,
+<<<<<<< HEAD
 // its columns chosen, a preview of the entries its first rows give and the rows among them it
 // cannot take with their line and reason; nothing is written until 导入 is pressed. Then the
 // whole file is read in a stream, each row planned as it comes (so a file of any size takes
 // only what it gives), with the share read shown and 取消 (or Esc, or closing the window)
 // stopping it before anything is written; the list is written in one atomic write, into a new
 // list in Dicts/ or appended to a list or the new-word book.
+=======
+// its columns chosen, a preview of the entries it gives and every row it cannot take with its
+// line and reason; nothing is written until 导入 is pressed, and then in one atomic write, into
+// a new list in Dicts/ or appended to a list or the new-word book. An Anki package of the
+// program's export brings back the reviews done in Anki into the study log, each once, even
+// when its words are all in the list already.
+>>>>>>> main
 
+#include "memory/ankimemory.h"
+#include "wordlist/ankipackage.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
 
@@ -59,10 +69,15 @@ public:
     QProgressBar* Progress() const { return progress_; }
     // The entries and rejections of the rows previewed.
     const ImportPlan& Plan() const { return plan_; }
+<<<<<<< HEAD
     // True when the preview holds the file's first rows only: the rest are read by the import.
     bool PreviewIsPartial() const { return partial_; }
     // The most source rows the window holds at once: those of the preview.
     static constexpr int PreviewRows = 20;
+=======
+    // The reviews done in Anki that an import would bring back (none for other files).
+    const AnkiReviewsBack& ReviewsBack() const { return reviewsBack_; }
+>>>>>>> main
 
 signals:
     // A list was written: its path.
@@ -84,8 +99,15 @@ private:
     void SetImporting(bool importing);
     void ShowImported(const StreamedImport& read, qsizetype imported);
     QString TargetPath(bool* append) const;
+<<<<<<< HEAD
     TextOptions ChosenTextOptions() const;
     ColumnChoice ChosenColumns() const;
+=======
+    // The reviews of ankiReviews_ that the study log does not hold yet, named after `list`.
+    AnkiReviewsBack ReviewsToBringBack(const QString& list) const;
+    // Brings them into the study log and tells so after `before`.
+    void BringBackReviews(const QString& list, const QString& before);
+>>>>>>> main
 
     AppState& app_;
     SkinnedWindow* skin_ = nullptr;
@@ -108,6 +130,8 @@ private:
     QString sourcePath_;
     SourceTable table_;
     ImportPlan plan_;
+    AnkiCollectionReviews ankiReviews_;
+    AnkiReviewsBack reviewsBack_;
     bool filling_ = false;
     bool partial_ = false;
     bool importing_ = false;
