@@ -92,13 +92,10 @@ private slots:
     void tellsTheEncodingOfACloseCall();
     void namesTheListSafelyAndCutsLongCells();
     void readsAPathTypedIntoTheFileBox();
-<<<<<<< HEAD
     void importsALargeFileInAStreamWithinBoundedMemory();
     void stoppedImportWritesNothing_data();
     void stoppedImportWritesNothing();
-=======
     void bringsBackTheReviewsDoneInAnkiOnce();
->>>>>>> main
 };
 
 void ImportFormTest::refusesAnEntityFloodAtOnceAndSaysWhy() {
@@ -182,7 +179,6 @@ void ImportFormTest::readsAPathTypedIntoTheFileBox() {
     form->close();
 }
 
-<<<<<<< HEAD
 void ImportFormTest::importsALargeFileInAStreamWithinBoundedMemory() {
     Fixture f;
     constexpr int Rows = 60000;
@@ -296,7 +292,8 @@ void ImportFormTest::stoppedImportWritesNothing() {
     QVERIFY(append ? f.folder.Read("users/Alice/MyDict.wsl").endsWith(Gb("word19999#解释19999\r\n"))
                    : f.folder.Exists("Dicts/big.wsl"));
     form->close();
-=======
+}
+
 // A collection from the phone, after reviews in Anki of the cards the program exported from
 // cet4.wsl: its words are all in the list, so nothing is to be added, but the reviews come back
 // into the study log and the memory, once however often the file is imported.
@@ -378,7 +375,6 @@ INSERT INTO revlog VALUES (%2, 101, 0, 3, 3, 0, 2500, 6000, 0),
     form->close();
     f.app.studyMemory = nullptr;
     f.app.studyEvents = nullptr;
->>>>>>> main
 }
 
 QTEST_MAIN(ImportFormTest)

@@ -3,11 +3,8 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
-<<<<<<< HEAD
-#include "platform/filelock.h"
-=======
 #include "memory/studymemory.h"
->>>>>>> main
+#include "platform/filelock.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/radioboxxp.h"
@@ -15,6 +12,7 @@
 #include "skin/ui/textboxxp.h"
 #include "wordlist/listeditor.h"
 #include "wordlist/mydict.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordlist.h"
 
 #include <QCloseEvent>
@@ -29,7 +27,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <utility>
 
 namespace lexarion {
 
@@ -126,7 +126,7 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
                                    QStringLiteral("加入到："), {12, 460, 130, 22});
     appendTarget_ = MakeCombo(client, QStringLiteral("AppendTarget"), {146, 460, 200, 22});
     appendTarget_->setAccessibleName(QStringLiteral("加入到的词库"));
-    appendTarget_->addItems(TargetLists());
+    FillTargets();
     newListOption_->SetValue(true);
 
     importButton_ = PlaceButton(client, "ImportButton", QStringLiteral("导入"), {424, 484});
@@ -196,6 +196,16 @@ QStringList ImportForm::TargetLists() const {
     return names;
 }
 
+void ImportForm::FillTargets() {
+    QSignalBlocker quiet(appendTarget_);
+    const QString current = appendTarget_->currentData().toString();
+    appendTarget_->clear();
+    // The book by its name, a shipped list by the name it has wherever a list is chosen.
+    for (const QString& name : TargetLists())
+        appendTarget_->addItem(appendTarget_->count() == 0 ? name : ListDisplayName(name), name);
+    appendTarget_->setCurrentIndex(std::max(0, appendTarget_->findData(current)));
+}
+
 void ImportForm::Browse() {
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("选择要导入的文件"), QDir::homePath(),
@@ -214,7 +224,6 @@ void ImportForm::OpenSource(const QString& path) {
 void ImportForm::ReadSourceAgain() {
     if (sourcePath_.isEmpty() || filling_)
         return;
-<<<<<<< HEAD
     // The preview holds the first rows only; a file of more is read to its end by the import.
     QList<SourceRow> first;
     partial_ = false;
@@ -227,17 +236,10 @@ void ImportForm::ReadSourceAgain() {
         return true;
     });
     table_.rows = std::move(first);
-=======
-    TextOptions options;
-    if (const int separator = separatorBox_->currentData().toInt(); separator != 0)
-        options.separator = char(separator);
-    options.encoding = TextFileEncoding(encodingBox_->currentData().toInt());
-    table_ = ReadSource(sourcePath_, options);
     ankiReviews_ = FormatForPath(sourcePath_) == ListFormat::AnkiPackage
                        ? ReadAnkiReviewsFile(sourcePath_, app_.Now().toMSecsSinceEpoch())
                        : AnkiCollectionReviews{};
     reviewsBack_ = ReviewsToBringBack(QString());
->>>>>>> main
 
     // The column choosers list the source's columns by name, or by number.
     filling_ = true;
@@ -265,14 +267,13 @@ QString ImportForm::TargetPath(bool* append) const {
     if (*append) {
         if (appendTarget_->currentIndex() == 0)
             return MyDictPath(app_);
-        return WordListPathForName(app_, appendTarget_->currentText());
+        return WordListPathForName(app_, appendTarget_->currentData().toString());
     }
     // A name pasted with a line break or a "#" in it is made safe as the file's own name is.
     const QString file = ListFileNameFor(SafeListName(newListName_->Text()));
     return file.isEmpty() ? QString() : WordListPathForName(app_, file);
 }
 
-<<<<<<< HEAD
 TextOptions ImportForm::ChosenTextOptions() const {
     TextOptions options;
     if (const int separator = separatorBox_->currentData().toInt(); separator != 0)
@@ -288,13 +289,13 @@ ColumnChoice ImportForm::ChosenColumns() const {
         columns[r] = data.isValid() ? data.toInt() : -1;
     }
     return {columns[0], columns[1], columns[2]};
-=======
+}
+
 AnkiReviewsBack ImportForm::ReviewsToBringBack(const QString& list) const {
     const StudyMemory* memory = StudyMemoryOf(app_);
     if (ankiReviews_.cards.isEmpty() || !memory)
         return {};
     return AnkiReviewsToAppend(ankiReviews_, memory->LogPath(), list);
->>>>>>> main
 }
 
 void ImportForm::Replan() {
@@ -342,23 +343,17 @@ void ImportForm::Replan() {
     }
     summary_->setText(summary);
     summary_->setToolTip(summary);
-<<<<<<< HEAD
-    importButton_->SetEnabled(!plan_.entries.isEmpty() || partial_);
+    importButton_->SetEnabled(!plan_.entries.isEmpty() || partial_ ||
+                              !reviewsBack_.entries.empty());
 }
 
 void ImportForm::DoImport() {
-    if (importing_ || (plan_.entries.isEmpty() && !partial_))
-=======
-    importButton_->SetEnabled(!plan_.entries.isEmpty() || !reviewsBack_.entries.empty());
-}
-
-void ImportForm::DoImport() {
-    if (plan_.entries.isEmpty() && reviewsBack_.entries.empty())
->>>>>>> main
+    if (importing_ || (plan_.entries.isEmpty() && !partial_ && reviewsBack_.entries.empty()))
         return;
     bool append = false;
     const QString target = TargetPath(&append);
-    if (plan_.entries.isEmpty()) {
+    // The whole file is in the preview and gives no entry: only the reviews done in Anki come.
+    if (plan_.entries.isEmpty() && !partial_) {
         BringBackReviews(QFileInfo(target).fileName(), QStringLiteral("没有新的词条。"));
         return;
     }
@@ -409,8 +404,10 @@ void ImportForm::ImportWholeFile(const QString& target, bool append) {
     // import is (reading the first nine tenths of the bar, the lines the last) and takes 取消.
     QElapsedTimer sinceAnswer;
     sinceAnswer.start();
+    // It answers at the start of each step too, so a small file can still be stopped.
+    bool stepBegins = true;
     const auto answer = [&](double share) {
-        if (sinceAnswer.elapsed() >= AnswerEveryMs) {
+        if (std::exchange(stepBegins, false) || sinceAnswer.elapsed() >= AnswerEveryMs) {
             progress_->setValue(int(share * progress_->maximum()));
             emit ImportProgress(share);
             QCoreApplication::processEvents();
@@ -424,18 +421,21 @@ void ImportForm::ImportWholeFile(const QString& target, bool append) {
     // writing it meanwhile loses nothing.
     QString error;
     bool written = false;
+    bool noEntries = false;
     if (!read.stopped && read.plan.rowsRead == 0) {
         error =
             read.head.error.isEmpty() ? QStringLiteral("文件中没有可读的行。") : read.head.error;
     } else if (!read.stopped) {
         summary_->setText(QStringLiteral("正在写入 %1……").arg(QFileInfo(target).fileName()));
+        stepBegins = true;
         const FileWriteLock lock(target);
         if (lock.TimedOut()) {
             error = QStringLiteral("另一个程序一直在写这个词库：%1").arg(target);
         } else {
             if (append)
                 RejectWordsInList(read.plan, ExistingWords(target));
-            if (read.plan.entries.isEmpty())
+            noEntries = read.plan.entries.isEmpty();
+            if (noEntries)
                 error = QStringLiteral("没有一行能成为词条。");
             else
                 written = CommitImport(
@@ -453,31 +453,33 @@ void ImportForm::ImportWholeFile(const QString& target, bool append) {
         if (loaded)
             LoadWordList(app_, target);
         emit Imported(target);
-        appendTarget_->blockSignals(true);
-        const QString current = appendTarget_->currentText();
-        appendTarget_->clear();
-        appendTarget_->addItems(TargetLists());
-        appendTarget_->setCurrentIndex(std::max(0, appendTarget_->findText(current)));
-        appendTarget_->blockSignals(false);
+        FillTargets();
     }
     Replan();
     if (cancelled) {
         summary_->setText(QStringLiteral("导入已取消，词库没有改变。"));
         return;
     }
-<<<<<<< HEAD
-    ShowImported(read, written ? imported : 0);
-    if (!written) {
+    // A file whose words are all in the list still brings back the reviews done in Anki.
+    const bool reviewsOnly = noEntries && !ankiReviews_.cards.isEmpty();
+    if (!written && !reviewsOnly) {
+        ShowImported(read, 0);
         ShowProgramMessage(app_, QStringLiteral("导入失败，词库没有改变。\n") + error, title,
                            MessageIcon::Error);
         return;
     }
     QString done =
-        QStringLiteral("已导入 %1 条到 %2。").arg(imported).arg(QFileInfo(target).fileName());
+        written
+            ? QStringLiteral("已导入 %1 条到 %2。").arg(imported).arg(QFileInfo(target).fileName())
+            : QStringLiteral("没有新的词条。");
     if (!read.plan.rejected.isEmpty())
         done += QStringLiteral("\n另有 %1 行不能导入，行号和原因列在窗口中。")
                     .arg(read.plan.rejected.size());
-    ShowProgramMessage(app_, done, title, MessageIcon::Information);
+    if (!ankiReviews_.cards.isEmpty())
+        BringBackReviews(QFileInfo(target).fileName(), done);
+    else
+        ShowProgramMessage(app_, done, title, MessageIcon::Information);
+    ShowImported(read, written ? imported : 0);
 }
 
 // The result of the whole file in the summary and the list of rejected rows, until the next
@@ -522,25 +524,6 @@ void ImportForm::reject() {
         return;
     }
     QDialog::reject();
-=======
-    if (loaded)
-        LoadWordList(app_, target);
-    const QString imported = QStringLiteral("已导入 %1 条到 %2。")
-                                 .arg(plan_.entries.size())
-                                 .arg(QFileInfo(target).fileName());
-    if (!ankiReviews_.cards.isEmpty())
-        BringBackReviews(QFileInfo(target).fileName(), imported);
-    else
-        ShowProgramMessage(app_, imported, QStringLiteral("导入词库"), MessageIcon::Information);
-    emit Imported(target);
-    appendTarget_->blockSignals(true);
-    const QString current = appendTarget_->currentText();
-    appendTarget_->clear();
-    appendTarget_->addItems(TargetLists());
-    appendTarget_->setCurrentIndex(std::max(0, appendTarget_->findText(current)));
-    appendTarget_->blockSignals(false);
-    Replan();
->>>>>>> main
 }
 
 } // namespace lexarion
