@@ -178,6 +178,34 @@ void BM_OpenLookupWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same opening with one window kept between openings, hidden when closed with its files
+// released, loaded and shown again: what a window kept ready would cost beside a new one.
+void BM_ReopenKeptLookupWindow(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    CloseWindow(OpenWindow());
+    auto* form = new FindWordForm(App(), &Hooks());
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->SetFilesCache(&Cache());
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!form->Load())
+            break;
+        PaintCounter painted(form->KeyWordText()->ControlXP());
+        form->show();
+        form->activateWindow();
+        while ((painted.count == 0 || !form->KeyWordText()->ControlXP()->hasFocus()) &&
+               timer.elapsed() < 5000)
+            QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        form->close();
+        QApplication::processEvents();
+    }
+    delete form;
+}
+BENCHMARK(BM_ReopenKeptLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Each opening loading both files, as every opening did before the files were kept.
 void BM_OpenLookupWindowLoadingTheFiles(benchmark::State& state) {
     if (!Shipped(state))
