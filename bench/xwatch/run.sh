@@ -183,14 +183,22 @@ done
 
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 row() {
-    printf '%-44s %8s ms' "$1" "$(median <"$TMP/$2")"
-    [ -z "${4:-}" ] || printf '   %-34s %8s ms' "$3" "$(median <"$TMP/$4")"
+    printf '%-44s %8s ms' "$1" "$(cut -d' ' -f1 "$TMP/$2" | median)"
+    [ -z "${4:-}" ] || printf '   %-34s %8s ms' "$3" "$(cut -d' ' -f1 "$TMP/$4" | median)"
+    echo
+}
+# The processor time of the programs timed from their start (second column).
+cpu_row() {
+    printf '%-44s %8s ms' "$1, processor time" "$(cut -d' ' -f2 "$TMP/$2" | median)"
+    [ -z "${4:-}" ] || printf '   %-34s %8s ms' "$3" "$(cut -d' ' -f2 "$TMP/$4" | median)"
     echo
 }
 echo
 echo "medians of $RUNS runs (exec or key to the window painted)"
 row "start-up to the login window" start.program "a bare Qt window, same size" start.bare
+cpu_row "start-up to the login window" start.program "a bare Qt window, same size" start.bare
 [ -z "$EARLIER" ] || row "start-up to the login window, $XWATCH_EARLIER" start.earlier
+[ -z "$EARLIER" ] || cpu_row "start-up to the login window, $XWATCH_EARLIER" start.earlier
 row "the lookup window, first opening" lookup.first "" ""
 row "the lookup window, later openings" lookup.later "an empty Qt dialog, same size" dialog
 row "the selection pop-up, first" popup.first "" ""
@@ -205,6 +213,6 @@ memory "the console, selection key set" memory.with
 # XWATCH_RAW=1: every run's figure as well.
 if [ -n "${XWATCH_RAW:-}" ]; then
     for f in "$TMP"/start.* "$TMP"/lookup.* "$TMP"/dialog "$TMP"/popup.* "$TMP"/memory.*; do
-        echo "$(basename "$f"): $(tr '\n' ' ' <"$f")"
+        echo "$(basename "$f"): $(tr '\n' ',' <"$f")"
     done
 fi

@@ -4,7 +4,8 @@
 //
 //   lexarion_xwatch start TITLE COMMAND [ARGS...]
 //       starts COMMAND and prints the milliseconds from its start to window TITLE painted, then
-//       ends the command (SIGTERM, waited for);
+//       ends the command (SIGTERM, waited for) and prints the milliseconds of processor time it
+//       took in all, on the same line;
 //   lexarion_xwatch key TITLE KEY
 //       presses KEY (an X key name, "space"; modifiers joined with "+", "ctrl+F9") to the
 //       focused window and prints the milliseconds to window TITLE painted;
@@ -24,6 +25,7 @@
 #include <map>
 #include <poll.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,10 +186,14 @@ int main(int argc, char** argv) {
         const bool painted = WaitPainted(title);
         const double took = Milliseconds(from);
         kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
+        rusage usage{};
+        wait4(child, nullptr, 0, &usage);
         if (!painted)
             return 1;
-        std::printf("%.1f\n", took);
+        // The processor time the program took, to its end: on a busy machine the wall time
+        // waits for the processor too.
+        const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+        std::printf("%.1f %.1f\n", took, ms(usage.ru_utime) + ms(usage.ru_stime));
         return 0;
     }
     if (mode == "key") {
