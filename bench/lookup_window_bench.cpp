@@ -115,8 +115,8 @@ struct RecordingKey {
     explicit RecordingKey(AppState& app) : key(app, system) {}
 };
 
-// What the shell does for console button 2: a new window, loaded and shown; returns once it
-// has been painted with its keyword box taking the keys.
+// A new window, loaded and shown, as the shell opens the first; returns once it has been
+// painted with its keyword box taking the keys.
 FindWordForm* OpenWindow(bool cached = true) {
     auto* form = new FindWordForm(App(), &Hooks());
     if (cached)
@@ -178,8 +178,8 @@ void BM_OpenLookupWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same opening with one window kept between openings, hidden when closed with its files
-// released, loaded and shown again: what a window kept ready would cost beside a new one.
+// The opening as the shell makes it after the first: the window closed last, kept hidden with
+// its files released, loaded and shown again (in a new native window), beside a new window.
 void BM_ReopenKeptLookupWindow(benchmark::State& state) {
     if (!Shipped(state))
         return;
@@ -220,8 +220,8 @@ void BM_OpenLookupWindowLoadingTheFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLookupWindowLoadingTheFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The window's own construction, before it loads or shows anything: what a window kept ready
-// between openings would save.
+// The window's own construction, before it loads or shows anything: what the window kept
+// between openings saves.
 void BM_ConstructLookupWindow(benchmark::State& state) {
     if (!Shipped(state))
         return;
