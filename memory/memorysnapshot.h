@@ -47,7 +47,7 @@
 namespace lexarion {
 
 // Raised whenever the layout above or what the replay makes of the log changes.
-inline constexpr int MemorySnapshotFormat = 5;
+inline constexpr int MemorySnapshotFormat = 6;
 
 inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
 
