@@ -609,16 +609,6 @@ QStringList StudyLogFiles(const QString& path) {
     return files;
 }
 
-namespace {
-
-bool SameEvent(const StudyLogEntry& a, const StudyLogEntry& b) {
-    return a.utcMilliseconds == b.utcMilliseconds && a.kind == b.kind && a.rating == b.rating &&
-           a.answerMilliseconds == b.answerMilliseconds && a.offsetSeconds == b.offsetSeconds &&
-           a.word == b.word && a.list == b.list;
-}
-
-} // namespace
-
 qint64 StudyLogUnion::Earliest() const {
     qint64 earliest = std::numeric_limits<qint64>::max();
     for (const Sourced& sourced : entries_)
@@ -631,24 +621,33 @@ void StudyLogUnion::Take(const std::function<void(const StudyLogEntry&)>& onEntr
                              [](const Sourced& s) { return s.entry.utcMilliseconds; });
     // The events of one moment: each one goes on while its file holds it more often than those
     // gone on, so that a file's own repetition stays and another file's copy does not.
+    struct Seen {
+        std::vector<int> inFile; // by file: how often met so far
+        int gone = 0;
+    };
+    QHash<QByteArray, Seen> seen;
     for (size_t begin = 0; begin < entries_.size();) {
         size_t end = begin + 1;
         while (end < entries_.size() &&
                entries_[end].entry.utcMilliseconds == entries_[begin].entry.utcMilliseconds)
             ++end;
-        for (size_t i = begin; i < end; ++i) {
-            const Sourced& one = entries_[i];
-            int inOwnFile = 1;
-            int gone = 0;
-            for (size_t j = begin; j < i; ++j) {
-                if (!SameEvent(entries_[j].entry, one.entry))
-                    continue;
-                inOwnFile += entries_[j].file == one.file;
-                gone += entries_[j].taken;
-            }
-            if (inOwnFile > gone) {
-                entries_[i].taken = true;
-                onEntry(one.entry);
+        const bool oneFile =
+            std::all_of(entries_.begin() + qsizetype(begin), entries_.begin() + qsizetype(end),
+                        [&](const Sourced& s) { return s.file == entries_[begin].file; });
+        if (oneFile) {
+            for (size_t i = begin; i < end; ++i)
+                onEntry(entries_[i].entry);
+        } else {
+            seen.clear();
+            for (size_t i = begin; i < end; ++i) {
+                const Sourced& one = entries_[i];
+                Seen& event = seen[FormatStudyLogLine(one.entry)];
+                if (event.inFile.size() <= size_t(one.file))
+                    event.inFile.resize(size_t(one.file) + 1);
+                if (++event.inFile[size_t(one.file)] > event.gone) {
+                    ++event.gone;
+                    onEntry(one.entry);
+                }
             }
         }
         begin = end;

@@ -213,7 +213,6 @@ private:
     struct Sourced {
         StudyLogEntry entry;
         int file = 0;
-        bool taken = false;
     };
     std::vector<Sourced> entries_;
 };

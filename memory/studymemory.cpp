@@ -17,6 +17,13 @@
 
 namespace lexarion {
 
+namespace {
+
+// No file shorter than the header and one event line holds an event.
+constexpr qint64 ShortestFileWithEvents = 50;
+
+} // namespace
+
 StudyMemory::StudyMemory(QString logPath, const QString& bookPath, const MemorySettings& settings,
                          const QDateTime& now,
                          const std::function<void(qint64 read, qint64 size)>& progress)
@@ -178,6 +185,18 @@ void StudyMemory::ReplayUnion(const QStringList& files, const MemorySettings& se
             }
             total += source.stream.Size() - source.from;
         }
+        // A whole replay where one file alone holds events (the log from before the computers'
+        // files, say, and this computer's still empty) goes as a stream, as a log of one file.
+        const auto holdsEvents = [](const Source& s) {
+            return s.stream.Size() >= ShortestFileWithEvents;
+        };
+        const bool direct = !fromSnapshot && std::ranges::count_if(sources, holdsEvents) <= 1;
+        qint64 latest = fromSnapshot ? snapshot->latestUtc : std::numeric_limits<qint64>::min();
+        const auto apply = [&](const StudyLogEntry& entry) {
+            Apply(entry, nowUtc_);
+            latest = std::max(latest, entry.utcMilliseconds);
+            ++replayedEntries_;
+        };
         StudyLogUnion events;
         bool read = true;
         bool undoneBefore = false;
@@ -190,16 +209,20 @@ void StudyMemory::ReplayUnion(const QStringList& files, const MemorySettings& se
             undoneBefore =
                 fromSnapshot && undone && undone->lines != qsizetype(undone->takenBack.size());
             const std::optional<StudyLogStream::Replayed> replayed =
-                undone && !undoneBefore
-                    ? source.stream.ForEachEntry(
-                          source.from, std::move(undone->takenBack),
-                          [&](const StudyLogEntry& entry) { events.Add(int(i), entry); },
-                          [&](qint64 at, qint64) {
-                              if (progress)
-                                  progress(before + at - source.from, total);
-                          },
-                          &source.hash)
-                    : std::nullopt;
+                undone && !undoneBefore ? source.stream.ForEachEntry(
+                                              source.from, std::move(undone->takenBack),
+                                              [&](const StudyLogEntry& entry) {
+                                                  if (direct)
+                                                      apply(entry);
+                                                  else
+                                                      events.Add(int(i), entry);
+                                              },
+                                              [&](qint64 at, qint64) {
+                                                  if (progress)
+                                                      progress(before + at - source.from, total);
+                                              },
+                                              &source.hash)
+                                        : std::nullopt;
             read = undoneBefore || replayed.has_value();
             if (replayed) {
                 skipped += replayed->skipped;
@@ -221,17 +244,19 @@ void StudyMemory::ReplayUnion(const QStringList& files, const MemorySettings& se
             snapshot.reset();
             continue;
         }
-        qint64 latest = fromSnapshot ? snapshot->latestUtc : std::numeric_limits<qint64>::min();
-        events.Take([&](const StudyLogEntry& entry) {
-            Apply(entry, nowUtc_);
-            latest = std::max(latest, entry.utcMilliseconds);
-            ++replayedEntries_;
-        });
+        events.Take(apply);
         skippedLines_ += skipped;
+        if (direct && model_.HasLateReviews()) {
+            for (Source& source : sources) {
+                if (holdsEvents(source))
+                    ReplayLateWords(source.stream);
+            }
+        }
         // A snapshot stands for whole lines only: not after a torn last line was replayed.
         const bool whole = std::ranges::all_of(
             sources, [](const Source& s) { return s.wholeEnd == s.stream.Size(); });
-        if (own && whole && replayedEntries_ + skipped >= SnapshotAfterLines) {
+        if (own && whole && !model_.HasLateReviews() &&
+            replayedEntries_ + skipped >= SnapshotAfterLines) {
             std::vector<CoveredLog> others;
             for (size_t i = 0; i < sources.size(); ++i) {
                 if (i != *own)
