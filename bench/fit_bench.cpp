@@ -7,7 +7,9 @@
 //   node bench/fit_reference.mjs DIR
 //                                   fits each with the reference (DIR/NAME.reference.txt: the
 //                                   weights, then the wall and CPU seconds)
-//   lexarion_fit_bench compare DIR  fits each here and prints both side by side
+//   lexarion_fit_bench compare DIR [LEARNER...]
+//                                   fits each (or the learners named) here and prints both
+//                                   side by side
 //
 // The learners: three whose memory follows weights unlike the defaults, 15,000 reviews each,
 // and the first of them again with 100,000 reviews.
@@ -110,11 +112,13 @@ std::optional<Reference> ReadReference(const QString& dir, const Learner& learne
     return Reference{*w, times[0].toDouble(), times[1].toDouble()};
 }
 
-int Compare(const QString& dir) {
+int Compare(const QString& dir, const QStringList& only) {
     std::printf("%-22s %8s | %-25s | %-25s | %-25s | %s\n", "learner", "reviews",
                 "defaults: logloss rmse", "ours: logloss rmse", "reference: logloss rmse",
                 "time ours (wall/cpu) vs reference");
     for (const Learner& learner : Learners) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(learner.name)))
+            continue;
         const ReviewHistories histories = Histories(dir, learner);
         if (histories.empty()) {
             std::printf("%s: no log; run export first\n", learner.name);
@@ -152,8 +156,8 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == u"export")
         return Export(args[2]);
-    if (args.size() == 3 && args[1] == u"compare")
-        return Compare(args[2]);
-    std::fprintf(stderr, "usage: lexarion_fit_bench export|compare DIR\n");
+    if (args.size() >= 3 && args[1] == u"compare")
+        return Compare(args[2], args.mid(3));
+    std::fprintf(stderr, "usage: lexarion_fit_bench export DIR | compare DIR [LEARNER...]\n");
     return 2;
 }
