@@ -854,6 +854,12 @@ FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<do
     return metrics;
 }
 
+double FitLossAndGradient(const ReviewHistories& histories, const std::array<double, 21>& w,
+                          std::array<double, 21>& gradient) {
+    const std::vector<Item> items = ItemsOf(histories);
+    return LossAndGradient(histories, items.data(), items.size(), w, gradient);
+}
+
 std::array<double, 21> ClampWeights(std::array<double, 21> w, int relearningSteps) {
     double sameDayCeiling = 2.0;
     if (relearningSteps > 1) {
