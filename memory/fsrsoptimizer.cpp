@@ -734,6 +734,8 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
     // The model's place of each word to its history's place, and the word's latest study day.
     std::vector<int> historyOf;
     std::vector<int> lastDay;
+    // The study day of each review of each history.
+    std::vector<std::vector<int>> daysOf;
     const auto onEntry = [&](const StudyLogEntry& entry) {
         const int rating = model.ReviewRating(entry);
         if (rating == 0) {
@@ -756,6 +758,7 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
         if (historyOf[place] < 0) {
             historyOf[place] = int(histories.size());
             histories.emplace_back();
+            daysOf.emplace_back();
         } else {
             // As the model counts it: a day "earlier" than the review before (after a move
             // between time zones) is the same day.
@@ -763,9 +766,30 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
         }
         lastDay[place] = std::max(lastDay[place], day);
         histories[size_t(historyOf[place])].push_back(review);
+        daysOf[size_t(historyOf[place])].push_back(day);
     };
     if (!ForEachStudyLogEntryInFile(logPath, onEntry, progress))
         return std::nullopt;
+    // A review brought back from elsewhere (Anki) may follow later ones in the log: such a word's
+    // reviews are put in time order and their days counted again.
+    for (size_t w = 0; w < histories.size(); ++w) {
+        std::vector<FitReview>& reviews = histories[w];
+        if (std::ranges::is_sorted(reviews, {}, &FitReview::utc))
+            continue;
+        std::vector<size_t> order(reviews.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::ranges::stable_sort(order, {}, [&](size_t i) { return reviews[i].utc; });
+        std::vector<FitReview> inTime;
+        int last = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            FitReview review = reviews[order[k]];
+            const int day = daysOf[w][order[k]];
+            review.elapsedDays = k == 0 ? 0 : std::max(0, day - last);
+            last = k == 0 ? day : std::max(last, day);
+            inTime.push_back(review);
+        }
+        reviews = std::move(inTime);
+    }
     return histories;
 }
 

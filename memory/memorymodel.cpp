@@ -135,8 +135,43 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
         memory.inBook = true;
         memory.removed = false;
     } else if (rating != 0) {
+        if (memory.reviewed && entry.utcMilliseconds < memory.lastReviewUtc)
+            late_.insert(index);
         Review(memory, fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
     }
+}
+
+QSet<QString> MemoryModel::LateWordKeys() const {
+    QSet<QString> keys;
+    for (const int index : late_)
+        keys.insert(Key(words_[size_t(index)].word));
+    return keys;
+}
+
+void MemoryModel::ReplayInTimeOrder(std::vector<StudyLogEntry> entries) {
+    const QSet<QString> keys = LateWordKeys();
+    std::erase_if(entries, [&](const StudyLogEntry& e) { return !keys.contains(Key(e.word)); });
+    std::ranges::stable_sort(entries, {}, &StudyLogEntry::utcMilliseconds);
+    std::vector<std::pair<int, qint64>> bookOrders;
+    for (const int index : std::as_const(late_)) {
+        WordMemory& memory = words_[size_t(index)];
+        bookOrders.emplace_back(index, memory.bookOrder);
+        memory = WordMemory{memory.word, memory.list};
+    }
+    // The typing trial under way and the book's count are the log's, not these entries'.
+    const TypingTrial trial = trial_;
+    const qint64 counter = bookCounter_;
+    trial_ = {};
+    for (const StudyLogEntry& entry : entries)
+        Apply(entry);
+    trial_ = trial;
+    bookCounter_ = counter;
+    for (const auto& [index, order] : bookOrders) {
+        WordMemory& memory = words_[size_t(index)];
+        if (memory.inBook && order > 0)
+            memory.bookOrder = order;
+    }
+    late_.clear();
 }
 
 void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {

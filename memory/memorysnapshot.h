@@ -42,7 +42,7 @@
 namespace lexarion {
 
 // Raised whenever the layout above or what the replay makes of the log changes.
-inline constexpr int MemorySnapshotFormat = 4;
+inline constexpr int MemorySnapshotFormat = 5;
 
 inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
 

@@ -69,8 +69,21 @@ void StudyMemory::Replay(const MemorySettings& settings,
         // The whole lines first, so that a new snapshot stands for exactly them; a torn last
         // line is replayed after it, and again next time, until the next append ends it with a
         // line break.
+        // A snapshot of words that a review reached out of time order waits until they are
+        // made again in time order; it is kept then however few lines were replayed, so that
+        // the next log-in does not read the whole log again for them.
+        struct Pending {
+            qint64 wholeEnd = 0;
+            quint64 hash = 0;
+            int skipped = 0;
+        };
+        std::optional<Pending> pending;
         const auto snap = [&](qint64 wholeEnd, int skipped) {
-            if (wholeEnd > from && replayedEntries_ + skipped >= SnapshotAfterLines)
+            if (wholeEnd <= from)
+                return;
+            if (model_.HasLateReviews())
+                pending = Pending{wholeEnd, hash.Value(), skippedLines_ + skipped};
+            else if (replayedEntries_ + skipped >= SnapshotAfterLines)
                 SaveMemorySnapshot(logPath_, model_, sums_, wholeEnd, hash.Value(),
                                    skippedLines_ + skipped);
         };
@@ -80,6 +93,12 @@ void StudyMemory::Replay(const MemorySettings& settings,
                    : std::nullopt;
         if (replayed) {
             skippedLines_ += replayed->skipped;
+            if (model_.HasLateReviews())
+                ReplayLateWords(*log);
+            // Only when no torn last line was replayed after the whole lines it stands for.
+            if (pending && !model_.HasLateReviews() && replayed->wholeEnd == log->Size())
+                SaveMemorySnapshot(logPath_, model_, sums_, pending->wholeEnd, pending->hash,
+                                   pending->skipped);
         } else {
             // A log that cannot be read to its end counts as none, as one that cannot be opened.
             model_ = MemoryModel(settings);
@@ -98,6 +117,29 @@ void StudyMemory::Replay(const MemorySettings& settings,
         session_ += line;
     ForEachStudyLogEntry(
         session_, [this](const StudyLogEntry& entry) { Apply(entry, entry.utcMilliseconds); });
+}
+
+void StudyMemory::ReplayLateWords(StudyLogStream& log) {
+    const QSet<QString> keys = model_.LateWordKeys();
+    std::vector<StudyLogEntry> entries;
+    std::optional<StudyLogStream::Undone> undone = log.FindUndone(0);
+    const bool read =
+        undone && log.ForEachEntry(0, std::move(undone->takenBack), [&](const StudyLogEntry& e) {
+            if (keys.contains(MemoryModel::Key(e.word)))
+                entries.push_back(e);
+        });
+    if (read)
+        model_.ReplayInTimeOrder(std::move(entries));
+}
+
+SaveFault StudyMemory::AppendFromElsewhere(const std::vector<StudyLogEntry>& entries) {
+    for (const StudyLogEntry& entry : entries)
+        lastAppendFault_ = writer_.Append(entry);
+    if (onAppended_ && !entries.empty())
+        onAppended_(lastAppendFault_);
+    Replay(model_.Settings());
+    Tell();
+    return lastAppendFault_;
 }
 
 void StudyMemory::Report(const StudyEvent& event) {

@@ -38,6 +38,10 @@ public:
     void Flush() override;
     // The events not yet in the log.
     qsizetype WaitingEvents() const { return writer_.Waiting(); }
+    // Appends events that happened elsewhere (reviews done in another program), whatever their
+    // times, then replays the log so that they take their places in time among the others; the
+    // outcome is told as an append's, and the listeners hear of it once.
+    SaveFault AppendFromElsewhere(const std::vector<StudyLogEntry>& entries);
 
     const MemoryModel& Model() const { return model_; }
     // The sums the statistics draw from, of the same events as the model.
@@ -75,6 +79,8 @@ private:
     // waiting for the log.
     void Replay(const MemorySettings& settings,
                 const std::function<void(qint64 read, qint64 size)>& progress = {});
+    // The words a review reached out of time order made again from the whole log in time order.
+    void ReplayLateWords(StudyLogStream& log);
     // Applies `entry` to the sums and the model, seen by a clock at `nowUtc`.
     void Apply(const StudyLogEntry& entry, qint64 nowUtc);
     void Tell();

@@ -90,7 +90,11 @@ int StudySums::DayOf(const StudyLogEntry& entry, qint64 nowUtc) {
         earliestFutureUtc = std::min(earliestFutureUtc, entry.utcMilliseconds);
         return own;
     }
-    latestPastUtc = std::max(latestPastUtc, entry.utcMilliseconds);
+    // An event older than one before it (a review brought back from another program) keeps
+    // its own day; a later one whose day seems earlier was seen after a move westwards.
+    if (entry.utcMilliseconds < latestPastUtc)
+        return own;
+    latestPastUtc = entry.utcMilliseconds;
     const int day = own < lastDay && lastDay - own <= MaxZoneShiftDays ? lastDay : own;
     lastDay = day;
     return day;
