@@ -85,7 +85,8 @@ void StudyMemory::ReplayOwn(const MemorySettings& settings,
     // line is replayed after it, and again next time, until the next append ends it with a
     // line break.
     // A snapshot of words that a review reached out of time order waits until they are
-    // made again in time order.
+    // made again in time order; it is kept then however few lines were replayed, so that
+    // the next log-in does not read the whole log again for them.
     struct Pending {
         qint64 wholeEnd = 0;
         quint64 hash = 0;
@@ -94,11 +95,11 @@ void StudyMemory::ReplayOwn(const MemorySettings& settings,
     };
     std::optional<Pending> pending;
     const auto snap = [&](qint64 wholeEnd, int skipped) {
-        if (wholeEnd <= from || replayedEntries_ + skipped < SnapshotAfterLines)
+        if (wholeEnd <= from)
             return;
         if (model_.HasLateReviews())
             pending = Pending{wholeEnd, hash.Value(), skippedLines_ + skipped, latest};
-        else
+        else if (replayedEntries_ + skipped >= SnapshotAfterLines)
             SaveMemorySnapshot(logPath_, model_, sums_, wholeEnd, hash.Value(),
                                skippedLines_ + skipped, latest);
     };

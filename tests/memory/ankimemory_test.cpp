@@ -1,4 +1,5 @@
 #include "memory/ankimemory.h"
+#include "memory/fsrsoptimizer.h"
 #include "memory/studylog.h"
 #include "memory/studymemory.h"
 #include "support/ankicards.h"
@@ -267,8 +268,10 @@ TEST(AnkiReviewsBack, ComeBackOnceInTheirPlaceInTime) {
     const AnkiReviewsBack again = AnkiReviewsToAppend(anki, log, QStringLiteral("phone.wsl"));
     EXPECT_TRUE(again.entries.empty());
     EXPECT_EQ(again.alreadyInLog, 4);
+    // The replay after the import kept a snapshot of the words made again in time order: the
+    // next log-in replays nothing.
     const StudyMemory next(log, QString(), MemorySettings{}, now);
-    EXPECT_LT(next.ReplayedEntries(), 10);
+    EXPECT_EQ(next.ReplayedEntries(), 0);
     same(next);
     EXPECT_EQ(ReadStudyLog(log).entries.size(), size_t(StudyMemory::SnapshotAfterLines) + 4);
 
@@ -281,6 +284,27 @@ TEST(AnkiReviewsBack, ComeBackOnceInTheirPlaceInTime) {
     ASSERT_EQ(state.history.size(), 4);
     EXPECT_TRUE(std::ranges::is_sorted(state.history, {}, &AnkiReview::utcMilliseconds));
     EXPECT_EQ(state.history[1].rating, 1);
+}
+
+// The fit of the learner's weights sees the reviews brought back in the order they were done,
+// each with the days since the one before, though they follow later reviews in the log.
+TEST(AnkiReviewsBack, TheFitSeesThemInTimeOrder) {
+    TempProgramFolder folder;
+    QByteArray bytes = StudyLogHeader;
+    bytes += '\n';
+    for (const StudyLogEntry& e : {Event(K::Graded, "abandon", At(2026, 6, 1, 9, 0), 3),
+                                   Event(K::Graded, "abandon", At(2026, 6, 11, 9, 0), 3),
+                                   Event(K::Graded, "abandon", At(2026, 6, 6, 9, 0), 1)})
+        bytes += FormatStudyLogLine(e);
+    folder.Write("studylog.txt", bytes);
+    const std::optional<ReviewHistories> histories =
+        ReviewHistoriesFromLog(folder.File("studylog.txt"), {});
+    ASSERT_TRUE(histories);
+    ASSERT_EQ(histories->size(), 1u);
+    std::vector<std::pair<int, int>> seen; // rating, days since the review before
+    for (const FitReview& r : histories->front())
+        seen.emplace_back(r.rating, r.elapsedDays);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{3, 0}, {1, 5}, {3, 5}}));
 }
 
 // A package the program exported with the log's reviews, imported back untouched, brings back
