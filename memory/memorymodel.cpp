@@ -141,6 +141,18 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
     }
 }
 
+std::optional<std::vector<StudyLogEntry>> LateWordEntries(const MemoryModel& model,
+                                                          const QString& logPath) {
+    const QSet<QString> late = model.LateWordKeys();
+    std::vector<StudyLogEntry> entries;
+    if (!ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
+            if (late.contains(MemoryModel::Key(entry.word)))
+                entries.push_back(entry);
+        }))
+        return std::nullopt;
+    return entries;
+}
+
 QSet<QString> MemoryModel::LateWordKeys() const {
     QSet<QString> keys;
     for (const int index : late_)
