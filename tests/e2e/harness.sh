@@ -81,6 +81,7 @@ e2e_begin() {
     PROGRAM="$E2E_TMP/Lexarion"
     mkdir -p "$PROGRAM/users" "$PROGRAM/Dicts" "$PROGRAM/Tips"
     cp "$E2E_BUILD/Lexarion/lexarion" "$PROGRAM/"
+    [ -d "$E2E_BUILD/Lexarion/lib" ] && cp -r "$E2E_BUILD/Lexarion/lib" "$PROGRAM/"
     cp -r "$E2E_BUILD/Lexarion/Pictures" "$E2E_BUILD/Lexarion/help" "$PROGRAM/"
     [ -d "$E2E_BUILD/Lexarion/Skins" ] && cp -r "$E2E_BUILD/Lexarion/Skins" "$PROGRAM/"
     printf 'abandon#放弃#ə\x27bændən\r\nability#能力\r\n' > "$PROGRAM/Dicts/cet-4.wsl"

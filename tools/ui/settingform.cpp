@@ -350,6 +350,11 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     speakModeSlider_->SetMin(modes > 0 ? 1 : 0);
     speakModeSlider_->SetMax(modes);
     speakModeSlider_->SetValue(modes > 0 ? stored.speakMode : 0);
+    // Without voices the label says so; its tip says why.
+    if (modes == 0 && app_.speech) {
+        speakModeLabel_->setText(QStringLiteral("朗读不可用"));
+        speakModeLabel_->setToolTip(app_.speech->Problem());
+    }
 
     const qint32 words = app_.wordList.Count();
     groupFrame_->SetCaption(QStringLiteral("当前词库共有 %1 个单词").arg(words));
