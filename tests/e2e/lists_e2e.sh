@@ -280,7 +280,7 @@ SQL
     e2e_key "$message" Return
     e2e_wait_no_window "导入词库"
     local graded
-    graded=$(tail -n +4 "$PROGRAM/users/Ned/studylog.txt" | awk -F'\t' '$2 == "Graded" { print $5, $3, $6 }')
+    graded=$(tail -n +2 "$PROGRAM/users/Ned/$E2E_LOG" | awk -F'\t' '$2 == "Graded" { print $5, $3, $6 }')
     [ "$graded" = "abandon 3 7000" ] || e2e_fail "the log's new grades: $graded"
     # Reviewed an hour ago on the phone, the word is no longer due; the console says so at once.
     wait_for_text "Lexarion - [Ned]" "今日待复习 1 个单词" "the due count does not include the phone's review"

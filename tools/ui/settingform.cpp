@@ -524,9 +524,8 @@ void SettingForm::LoadWeights(const MemorySettings& memory) {
     fitStateLabel_->setText(QStringLiteral("正在读取学习记录……"));
     fitResultLabel_->setText(own ? QStringLiteral("现在使用按你的记录优化的记忆权重。")
                                  : QStringLiteral("现在使用默认的记忆权重。"));
-    const QString log = StudyMemoryOf(app_)
-                            ? StudyMemoryOf(app_)->LogPath()
-                            : UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    const QString log =
+        StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath() : UserStudyLogPath(app_);
     weightsFit_ = new MemoryWeightsFit(log, memory, this);
     connect(weightsFit_, &MemoryWeightsFit::Counted, this, [this](int reviews) {
         const bool enough = reviews >= MinimumFitReviews;
