@@ -59,20 +59,15 @@ QHash<QString, AnkiMemoryState> AnkiMemoryStatesFromLog(const QString& logPath,
     ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) { apply(model, entry); });
     // Words a review reached out of time order (brought back from Anki) go in as their reviews
     // in time order make them, with their history in that order.
-    if (model.HasLateReviews()) {
-        const QSet<QString> late = model.LateWordKeys();
-        std::vector<StudyLogEntry> theirs;
-        ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
-            if (late.contains(MemoryModel::Key(entry.word)))
-                theirs.push_back(entry);
-        });
-        std::ranges::stable_sort(theirs, {}, &StudyLogEntry::utcMilliseconds);
-        for (const QString& key : late)
+    std::optional<std::vector<StudyLogEntry>> theirs;
+    if (model.HasLateReviews() && (theirs = LateWordEntries(model, logPath))) {
+        std::ranges::stable_sort(*theirs, {}, &StudyLogEntry::utcMilliseconds);
+        for (const QString& key : model.LateWordKeys())
             history.remove(key);
         MemoryModel ordered(settings);
-        for (const StudyLogEntry& entry : theirs)
+        for (const StudyLogEntry& entry : *theirs)
             apply(ordered, entry);
-        model.ReplayInTimeOrder(std::move(theirs));
+        model.ReplayInTimeOrder(std::move(*theirs));
     }
     QHash<QString, AnkiMemoryState> states = AnkiMemoryStates(model, entries, now);
     for (auto it = states.begin(); it != states.end(); ++it)

@@ -1,5 +1,7 @@
 #include "memory/memorymodel.h"
 
+#include "platform/vectorstate.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -123,6 +125,9 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
     const int index = found ? *found : Insert(entry.word);
     if (index < 0)
         return;
+    // The word's hash lookup can leave the vector registers in a state that slows the
+    // scheduler's floating-point steps below several times over (see vectorstate.h).
+    platform::ClearUpperVectorState();
     if (IsTyping(entry.kind))
         trial_ = {index, entry.utcMilliseconds};
     WordMemory& memory = words_[size_t(index)];
@@ -139,6 +144,18 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
             late_.insert(index);
         Review(memory, fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
     }
+}
+
+std::optional<std::vector<StudyLogEntry>> LateWordEntries(const MemoryModel& model,
+                                                          const QString& logPath) {
+    const QSet<QString> late = model.LateWordKeys();
+    std::vector<StudyLogEntry> entries;
+    if (!ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
+            if (late.contains(MemoryModel::Key(entry.word)))
+                entries.push_back(entry);
+        }))
+        return std::nullopt;
+    return entries;
 }
 
 QSet<QString> MemoryModel::LateWordKeys() const {

@@ -222,6 +222,12 @@ private:
     QSet<int> late_;
 };
 
+// The entries of the log at `logPath` of the words a review reached out of time order in
+// `model` (HasLateReviews), read as a stream, for ReplayInTimeOrder; nothing when the log cannot
+// be read.
+std::optional<std::vector<StudyLogEntry>> LateWordEntries(const MemoryModel& model,
+                                                          const QString& logPath);
+
 // The interval a rating gives, as the review buttons show it: "10分钟", "3天", "2个月", "1.5年".
 QString IntervalText(int days);
 // When an outcome brings the word back, as the review buttons show it: "1分钟", "6分钟",

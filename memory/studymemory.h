@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -55,7 +56,8 @@ public:
     // new steps replay the log.
     void SetSettings(const MemorySettings& settings);
     const QString& LogPath() const { return logPath_; }
-    // Where an unreadable log was set aside at start, empty when none was.
+    // Where an unreadable log (this computer's, or the one from before the computers' files)
+    // was set aside at start, empty when none was.
     const QString& SetAsidePath() const { return setAside_; }
     int SkippedLines() const { return skippedLines_; }
     // The log's events replayed at log-in: those after the snapshot when one was trusted.
@@ -70,6 +72,11 @@ public:
     // Called after every append with its outcome, so that a failure can be told to the user.
     void OnAppended(std::function<void(SaveFault)> told) { onAppended_ = std::move(told); }
 
+    // Reads the log again, with what other computers sharing the user's folder added to their
+    // files since (from the snapshot when it still stands), and the new-word book; the
+    // listeners hear of it as of an event.
+    void Reread();
+
     // Called after every event, for the windows that show the due count.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
@@ -79,6 +86,12 @@ private:
     // waiting for the log.
     void Replay(const MemorySettings& settings,
                 const std::function<void(qint64 read, qint64 size)>& progress = {});
+    // The replay of a log that is one file (this computer's, or the one path given).
+    void ReplayOwn(const MemorySettings& settings,
+                   const std::function<void(qint64 read, qint64 size)>& progress);
+    // The replay of the union of the files `files`, this computer's among them.
+    void ReplayUnion(const QStringList& files, const MemorySettings& settings,
+                     const std::function<void(qint64 read, qint64 size)>& progress);
     // The words a review reached out of time order made again from the whole log in time order.
     void ReplayLateWords(StudyLogStream& log);
     // Applies `entry` to the sums and the model, seen by a clock at `nowUtc`.
@@ -109,6 +122,10 @@ private:
 // range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23, each weight to
 // the range of the fit; weights that are not 21 numbers are the defaults).
 MemorySettings ReadMemorySettings(const AppState& app);
+
+// The study log this computer appends to in the folder of the user logged in to `app`
+// (ComputerStudyLogPath); the log is read as the union of it and the other computers' files.
+QString UserStudyLogPath(const AppState& app);
 
 // The study memory the session offers on `app`, or none (no user logged in).
 StudyMemory* StudyMemoryOf(const AppState& app);

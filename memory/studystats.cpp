@@ -352,6 +352,12 @@ StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input,
             model.Apply(entry);
         },
         progress);
+    // Words a review reached out of time order (brought back from Anki) as their reviews in
+    // time order make them, as the study memory holds them.
+    if (model.HasLateReviews()) {
+        if (std::optional<std::vector<StudyLogEntry>> late = LateWordEntries(model, logPath))
+            model.ReplayInTimeOrder(std::move(*late));
+    }
     StudyStats stats = DrawStudyStats(sums, model, input);
     stats.skippedLines = skipped.value_or(0);
     return stats;

@@ -1,6 +1,7 @@
 #include "wordlist/ankipackage.h"
 
 #include "platform/compression.h"
+#include "platform/formatlibraries.h"
 #include "platform/sqlitedatabase.h"
 #include "platform/ziparchive.h"
 #include "wordlist/htmltext.h"
@@ -287,6 +288,11 @@ namespace {
 // The collection inside the package, opened; nothing, with `error` saying why, when it is not
 // there, is damaged or unpacks past AnkiCollectionLimit.
 std::unique_ptr<SqliteDatabase> OpenAnkiCollection(QByteArrayView bytes, QString* error) {
+    // The libraries that read packages come with the formats module.
+    if (QString problem = FormatsProblem(); !problem.isEmpty()) {
+        *error = problem;
+        return nullptr;
+    }
     const std::optional<ZipReader> zip = ZipReader::Open(bytes);
     if (!zip) {
         *error = QStringLiteral("不是 Anki 的词库包。");

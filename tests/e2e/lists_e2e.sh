@@ -151,6 +151,50 @@ PY
     e2e_wait_no_window "$import"
 }
 
+# The libraries of speech and of other programs' formats are not mapped while the login window
+# waits, nor at the console; the first Anki package read brings the formats module and its
+# libraries, and the package is imported as before.
+case_anki_import_loads_formats() {
+    e2e_begin
+    e2e_accessibility_bus
+    e2e_desktop
+    printf ';fruit\r\napple#苹果#[ˈæpl]\r\npear#梨\r\n' >"$E2E_TMP/fruit.wsl"
+    "$E2E_BUILD/Lexarion/lexarion-lists" export "$E2E_TMP/fruit.wsl" "$E2E_TMP/fruit.apkg" \
+        >"$E2E_TMP/export.txt" 2>&1 || e2e_fail "no package made: $(cat "$E2E_TMP/export.txt")"
+    local deferred="liblexarion-speech|liblexarion-formats|libespeak-ng|libflite|libQt6Multimedia"
+    deferred+="|libpulse|libzip|libsqlite3|libcrypto"
+    e2e_start
+    e2e_wait_window "Lexarion用户登陆" >/dev/null
+    ! grep -E -o "($deferred)[^ ]*" "/proc/$PROGRAM_PID/maps" >"$E2E_TMP/mapped.txt" ||
+        e2e_fail "mapped at the login window: $(sort -u "$E2E_TMP/mapped.txt" | tr '\n' ' ')"
+    e2e_log_in Ned >/dev/null
+    ICON=$(e2e_wait_tray_icon)
+    ! grep -E -o "liblexarion-formats|libzip|libsqlite3" "/proc/$PROGRAM_PID/maps" \
+        >"$E2E_TMP/mapped.txt" ||
+        e2e_fail "mapped at the console: $(sort -u "$E2E_TMP/mapped.txt" | tr '\n' ' ')"
+
+    local import="Lexarion - [导入词库]" window message
+    window=$(from_tray_menu i "$import")
+    e2e_type "$window" "$E2E_TMP/fruit.apkg"
+    e2e_key "$window" Return
+    for _ in $(seq 50); do
+        grep -q liblexarion-formats "/proc/$PROGRAM_PID/maps" && break
+        sleep 0.1
+    done
+    for library in liblexarion-formats libzip libsqlite3; do
+        grep -q "$library" "/proc/$PROGRAM_PID/maps" || e2e_fail "$library not mapped after the import"
+    done
+    sleep 0.5
+    $TREE press lexarion "$import" "导入" >/dev/null
+    message=$(e2e_wait_window "导入词库" 10)
+    e2e_key "$message" Return
+    e2e_wait_no_window "导入词库"
+    e2e_read Dicts/fruit.wsl | tr -d '\r' | grep -q "^pear#梨" ||
+        e2e_fail "the list holds: $(e2e_read Dicts/fruit.wsl 2>&1)"
+    $TREE press lexarion "$import" "关闭" >/dev/null || e2e_fail "could not press 关闭"
+    e2e_wait_no_window "$import"
+}
+
 # One line of a study log: TIME RATING WORD, graded in the list cet-4.wsl.
 log_line() {
     local body
@@ -236,7 +280,7 @@ SQL
     e2e_key "$message" Return
     e2e_wait_no_window "导入词库"
     local graded
-    graded=$(tail -n +4 "$PROGRAM/users/Ned/studylog.txt" | awk -F'\t' '$2 == "Graded" { print $5, $3, $6 }')
+    graded=$(tail -n +2 "$PROGRAM/users/Ned/$E2E_LOG" | awk -F'\t' '$2 == "Graded" { print $5, $3, $6 }')
     [ "$graded" = "abandon 3 7000" ] || e2e_fail "the log's new grades: $graded"
     # Reviewed an hour ago on the phone, the word is no longer due; the console says so at once.
     wait_for_text "Lexarion - [Ned]" "今日待复习 1 个单词" "the due count does not include the phone's review"

@@ -2,6 +2,7 @@
 #include "memory/fsrsoptimizer.h"
 #include "memory/studylog.h"
 #include "memory/studymemory.h"
+#include "memory/studystats.h"
 #include "support/ankicards.h"
 #include "support/ankicollection.h"
 #include "support/studyentries.h"
@@ -274,6 +275,16 @@ TEST(AnkiReviewsBack, ComeBackOnceInTheirPlaceInTime) {
     EXPECT_EQ(next.ReplayedEntries(), 0);
     same(next);
     EXPECT_EQ(ReadStudyLog(log).entries.size(), size_t(StudyMemory::SnapshotAfterLines) + 4);
+
+    // The statistics read from the log (nobody logged in) draw the same as the memory's.
+    StatsInput input;
+    input.now = now;
+    const StudyStats fromLog = ComputeStudyStats(log, input);
+    const StudyStats fromMemory = next.Stats(input);
+    EXPECT_EQ(fromLog.forecast, fromMemory.forecast);
+    EXPECT_EQ(fromLog.stability, fromMemory.stability);
+    EXPECT_DOUBLE_EQ(fromLog.knownWords, fromMemory.knownWords);
+    EXPECT_EQ(fromLog.totalReviews, 4);
 
     // The next export carries the word as its reviews in time order make it.
     const QList<ListEntry> list{ListEntry{QStringLiteral("abandon"), QString(), QString()}};
