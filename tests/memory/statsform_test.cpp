@@ -56,6 +56,7 @@ private slots:
     void anEmptyLogSaysHowToFillIt();
     void aLargeLogIsReadWhileTheWindowShowsHowFar();
     void theSumsKeptSinceTheLogInAreDrawnAtOnce();
+    void anOpenWindowFollowsTheStudyOfEveryComputer();
     void aClockThatRanAheadIsToldOnce();
     void bothSkinsBothSizes_data();
     void bothSkinsBothSizes();
@@ -324,6 +325,35 @@ void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
     QVERIFY(Shows(form->TodayTile(0), u"4"_qs));
     f_->app.studyEvents = nullptr;
     f_->app.studyMemory = nullptr;
+}
+
+// While the window is open, what is studied here and what another computer sharing the user's
+// folder studied (its log read again when it arrives) shows in it at once.
+void StatsFormTest::anOpenWindowFollowsTheStudyOfEveryComputer() {
+    Seed();
+    auto memory = std::make_unique<StudyMemory>(
+        ComputerStudyLogPath(UserFilePath(f_->app, QString())),
+        UserFilePath(f_->app, u"MyDict.wsl"_qs), ReadMemorySettings(f_->app), now_);
+    f_->app.studyMemory = memory.get();
+    StatsForm* form = Open();
+    QVERIFY2(Shows(form->TodayTile(0), u"3"_qs), qPrintable(form->TodayTile(0)->text()));
+    f_->folder.Write("users/Alice/studylog-laptop.txt",
+                     QByteArray(StudyLogHeader) + '\n' +
+                         Line(StudyEventKind::Graded, "about", now_.addSecs(-60), 3));
+    memory->Reread();
+    QVERIFY2(Shows(form->TodayTile(0), u"4"_qs), qPrintable(form->TodayTile(0)->text()));
+    StudyEvent graded;
+    graded.kind = StudyEventKind::Graded;
+    graded.word = u"absorb"_qs;
+    graded.list = u"MyDict.wsl"_qs;
+    graded.time = now_;
+    graded.rating = 3;
+    memory->Report(graded);
+    QVERIFY2(Shows(form->TodayTile(0), u"5"_qs), qPrintable(form->TodayTile(0)->text()));
+    // The user logs out with the window open: the window outlives the memory.
+    f_->app.studyMemory = nullptr;
+    memory.reset();
+    delete form_;
 }
 
 // Events dated in the future leave today's figures as they are and are told once in a run of
