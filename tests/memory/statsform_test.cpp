@@ -34,6 +34,17 @@ double Distance(const QColor& a, const QColor& b) {
     return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
 }
 
+// A grade of `word` of `list` at `time`, Good, as the review reports it.
+StudyEvent GradedAt(const QString& word, const QString& list, const QDateTime& time) {
+    StudyEvent graded;
+    graded.kind = StudyEventKind::Graded;
+    graded.word = word;
+    graded.list = list;
+    graded.time = time;
+    graded.rating = 3;
+    return graded;
+}
+
 // The help text's point: a tile shows its figure as written.
 bool Shows(const QLabel* tile, const QString& figure) {
     return tile->text().contains(u'>' + figure + u'<');
@@ -301,13 +312,7 @@ void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
                        UserFilePath(f_->app, u"MyDict.wsl"_qs), ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = &memory;
     f_->app.studyMemory = &memory;
-    StudyEvent graded;
-    graded.kind = StudyEventKind::Graded;
-    graded.word = u"about"_qs;
-    graded.list = u"cet-4.wsl"_qs;
-    graded.time = now_;
-    graded.rating = 3;
-    memory.Report(graded);
+    memory.Report(GradedAt(u"about"_qs, u"cet-4.wsl"_qs, now_));
 
     form_ = new StatsForm(f_->app, nullptr, nullptr, StatsForm::PreferredClientSize);
     StatsForm* form = form_;
@@ -342,13 +347,7 @@ void StatsFormTest::anOpenWindowFollowsTheStudyOfEveryComputer() {
                          Line(StudyEventKind::Graded, "about", now_.addSecs(-60), 3));
     memory->Reread();
     QVERIFY2(Shows(form->TodayTile(0), u"4"_qs), qPrintable(form->TodayTile(0)->text()));
-    StudyEvent graded;
-    graded.kind = StudyEventKind::Graded;
-    graded.word = u"absorb"_qs;
-    graded.list = u"MyDict.wsl"_qs;
-    graded.time = now_;
-    graded.rating = 3;
-    memory->Report(graded);
+    memory->Report(GradedAt(u"absorb"_qs, u"MyDict.wsl"_qs, now_));
     QVERIFY2(Shows(form->TodayTile(0), u"5"_qs), qPrintable(form->TodayTile(0)->text()));
     // The user logs out with the window open: the window outlives the memory.
     f_->app.studyMemory = nullptr;
