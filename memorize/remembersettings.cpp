@@ -111,6 +111,7 @@ void SaveRememberSettings(AppState& app, const RememberSettings& chosen, bool pi
         // A combination without a key stores 0, which reads as none.
         batch.Changed(setting::HotKey[j],
                       ParseStoredHotKey(SettingText(chosen.hotKeys[size_t(j)])));
+    flag(setting::FullScreen, chosen.fullScreen);
     flag(setting::SplitDisplay, chosen.splitDisplay);
     batch.Write();
 }

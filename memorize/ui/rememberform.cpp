@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "core/speech.h"
 #include "memorize/progressslots.h"
 #include "memorize/studyplan.h"
@@ -285,17 +286,13 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     sequencer_->Open(WordWindowHint(), Read(app_, setting::AutoPlay));
     OpenPlanForWordWindow(app_);
     SetFullScreen(FullScreenOn(app_));
-    LoadWordFont(app_, wordFont_);
     pronounceFont_ = QFont(PronounceFontFace.toString());
-    pronounceFont_.setPointSizeF(wordFont_.pointSizeF() * PronounceSizeRatio);
-    // Both texts are white on the word window (the display settings dialog shows black).
-    wordColor_ = ReadColorSetting(app_, setting::WordForeColor);
-    LoadExplanationFont(app_, explanationFont_);
-    explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
-    backColor_ = ReadColorSetting(app_, setting::BackColor);
+    TakeStoredLooks();
     UpdateLabels();
     RegAllHotKey();
     sequencer_->StartPlay();
+    // From now on the window follows its settings as they change, whoever changed them.
+    OnSettingsChanged(app_, this, [this] { ShowStoredSettings(); });
 }
 
 QString WordWindowHint() {
@@ -376,9 +373,6 @@ void RememberForm::ShowNotice(const QString& text) {
     notice_->show();
     notice_->raise();
     noticeTimer_.start();
-}
-void RememberForm::SetWordInterval(int milliseconds) {
-    sequencer_->SetWordInterval(milliseconds);
 }
 
 // --- layout ------------------------------------------------------------------------------
@@ -472,27 +466,54 @@ void RememberForm::RefreshLayout() {
         PrintExplanation();
 }
 
-// --- fonts and colours -------------------------------------------------------------------
+// --- the stored settings ------------------------------------------------------------------
 
-void RememberForm::SetWordFont(const QFont& font) {
-    CopyFont(wordFont_, font);
+void RememberForm::TakeStoredLooks() {
+    // Both texts are white on a fresh user's word window.
+    LoadWordFont(app_, wordFont_);
     pronounceFont_.setPointSizeF(wordFont_.pointSizeF() * PronounceSizeRatio);
-    RefreshLayout();
+    wordColor_ = ReadColorSetting(app_, setting::WordForeColor);
+    LoadExplanationFont(app_, explanationFont_);
+    explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
+    backColor_ = ReadColorSetting(app_, setting::BackColor);
 }
 
-void RememberForm::SetWordColor(const QColor& color) {
-    wordColor_ = color;
-    UpdateLabels();
+void RememberForm::ShowStoredBackground() {
+    if (!Read(app_, setting::BackPicture)) {
+        RemoveBackPicture();
+        return;
+    }
+    // A picture file that is gone or cannot be read leaves what was drawn before.
+    const QString path = Read(app_, setting::BackPicturePath);
+    if (QFileInfo(path).isFile() && LoadBackPicture(path))
+        SetBackPicture(int(Read(app_, setting::BackPictureStyle)));
 }
 
-void RememberForm::SetExplanationFont(const QFont& font) {
-    CopyFont(explanationFont_, font);
-    RefreshLayout();
-}
-
-void RememberForm::SetExplanationColor(const QColor& color) {
-    explanationColor_ = color;
-    UpdateLabels();
+void RememberForm::ShowStoredSettings() {
+    if (closing_)
+        return;
+    // Switching the display mode stores it and the rectangle, which is announced again: that
+    // change is taken once this run is over, not in the middle of it.
+    if (showingSettings_) {
+        settingsChangedMeanwhile_ = true;
+        return;
+    }
+    showingSettings_ = true;
+    // The window's own writes settle after a pass or two; more passes would change nothing.
+    for (int pass = 0; pass < 3; ++pass) {
+        settingsChangedMeanwhile_ = false;
+        TakeStoredLooks();
+        ShowStoredBackground();
+        sequencer_->ApplyStoredWordInterval();
+        const bool fullScreen = FullScreenOn(app_);
+        if (fullScreen != fullScreen_)
+            SetFullScreen(fullScreen);
+        RefreshLayout();
+        update();
+        if (!settingsChangedMeanwhile_)
+            break;
+    }
+    showingSettings_ = false;
 }
 
 // --- background --------------------------------------------------------------------------
@@ -517,6 +538,10 @@ bool RememberForm::LoadBackPicture(const QString& path) {
 }
 
 void RememberForm::SetBackPicture(int style) {
+    const Composition from{backPic_.cacheKey(), size(), style, backColor_.rgba()};
+    if (from == composedFrom_ && !background_.isNull())
+        return;
+    composedFrom_ = from;
     background_ = ComposeBackground(backPic_, size(), style, backColor_);
     UpdateLabels();
     update();
@@ -525,11 +550,6 @@ void RememberForm::SetBackPicture(int style) {
 void RememberForm::RemoveBackPicture() {
     background_ = QImage();
     UpdateLabels();
-    update();
-}
-
-void RememberForm::SetBackColor(const QColor& color) {
-    backColor_ = color;
     update();
 }
 

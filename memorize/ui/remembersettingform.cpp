@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -443,38 +444,16 @@ void RememberSettingForm::Apply() {
     const RememberSettings chosen = Chosen();
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
-    host_.Repaint();
-
-    if (chosen.direction)
-        host_.CheckDirectionItems(*chosen.direction);
-    host_.SetWordFont(wordSwatch_->SwatchFont());
-    host_.SetWordColor(wordSwatch_->Color());
-    host_.SetExplanationFont(explanationSwatch_->SwatchFont());
-    host_.SetExplanationColor(explanationSwatch_->Color());
-    // The colour first: it shows around and under a picture, and alone when there is none.
-    host_.SetBackColor(backSwatch_->Color());
-    bool pictureShown = false;
-    if (chosen.backPicture && !chosen.backPicturePath.isEmpty() &&
-        QFileInfo(chosen.backPicturePath).isFile()) {
-        if (host_.LoadBackPicture(chosen.backPicturePath) && chosen.backPictureStyle) {
-            host_.SetBackPicture(*chosen.backPictureStyle);
-            pictureShown = true;
-        }
-    }
-    if (!pictureShown)
-        host_.RemoveBackPicture();
-    host_.PrintWord();
-    host_.SetWordInterval(int(chosen.wordInterval) * 1000);
-
-    // Only what the user changed is written, all of it in one rewrite of the settings file, made
-    // before the window reads any of it back (the full-screen switch and the final layout).
+    // The style is kept only with a picture that shows in it: one switched on, in a file that
+    // reads as a picture.
+    const bool pictureShown = chosen.backPicture && chosen.backPictureStyle &&
+                              !chosen.backPicturePath.isEmpty() &&
+                              QFileInfo(chosen.backPicturePath).isFile() &&
+                              QImageReader(chosen.backPicturePath).canRead();
+    // Only what the user changed is written, all of it in one rewrite of the settings file. The
+    // open word window and the owner window's menus follow the file as it changes
+    // (OnSettingsChanged): nothing is handed to them from here.
     SaveRememberSettings(app_, chosen, pictureShown);
-
-    if (chosen.fullScreen != Read(app_, setting::FullScreen))
-        host_.SetFullScreen(chosen.fullScreen);
-    // So that a changed "SplitDisplay" shows now, not with the next word.
-    host_.RefreshLayout();
-
     okButton_->SetEnabled(true);
     cancelButton_->SetEnabled(true);
 }

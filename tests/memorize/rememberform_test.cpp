@@ -100,7 +100,7 @@ private slots:
     void theMenuOpensFromTheMouseAndTheKey();
     void autoPlayStartsPlayingAndTheTimerShowsTheFirstWord();
     void altF4ClosesAndStoresPositionAndRectangle();
-    void theDisplaySettingsReachTheOpenWindow();
+    void aHandEditOfTheSettingsReachesTheOpenWindow();
     void withoutAStoredRectangleTheWindowOpensCentredAtHalfTheScreen();
     void aRectangleTheWindowSystemImposesIsNotStored();
     void theWindowsOwnKeysGiveTheMenuCommands();
@@ -118,12 +118,14 @@ void RememberFormTest::aNewBackColourShowsAtOnceInPlaceOfThePicture() {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     QVERIFY(picture.save(path, "PNG"));
-    QVERIFY(form.LoadBackPicture(path));
-    form.SetBackPicture(int(BackPictureStyle::Tile));
+    SettingsBatch(f.app)
+        .Set(setting::BackPicturePath, path)
+        .Set(setting::BackPicture, true)
+        .Set(setting::BackPictureStyle, PictureStyle::Tile)
+        .Write();
     QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::green));
-    // As the display settings' Apply hands them over: the colour, then no picture.
-    form.SetBackColor(QColor(Qt::red));
-    form.RemoveBackPicture();
+    // As the display settings' Apply writes them: a colour chosen, the picture off.
+    SettingsBatch(f.app).Set(setting::BackColor, 255).Set(setting::BackPicture, false).Write();
     QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::red));
 }
 
@@ -485,12 +487,15 @@ void RememberFormTest::thePictureFileIsComposedOnResizeAndNoFileRemains() {
     QCOMPARE(QDir(f.folder.Path()).entryList(QDir::Files), before);
     QVERIFY(!QFileInfo::exists(QDir::current().filePath("backpic.bmp")));
 
-    // Removed: the colour alone; a missing file later leaves what was drawn.
-    form.RemoveBackPicture();
-    form.SetBackColor(QColor(0, 0, 90));
+    // Switched off: the colour alone; a missing file later leaves what was drawn.
+    SettingsBatch(f.app).Set(setting::BackPicture, false).Set(setting::BackColor, 90 << 16).Write();
     QVERIFY(form.ComposedBackground().isNull());
     QCOMPARE(form.grab().toImage().pixelColor(12, 12), QColor(0, 0, 90));
-    form.SetBackPicture(2);
+    SettingsBatch(f.app)
+        .Set(setting::BackPicture, true)
+        .Set(setting::BackPictureStyle, PictureStyle::Stretch)
+        .Write();
+    QCOMPARE(form.ComposedBackground().size(), QSize(500, 320));
     QVERIFY(QFile::remove(path));
     form.resize(450, 320);
     QTRY_COMPARE(form.width(), 450);
@@ -614,29 +619,45 @@ void RememberFormTest::altF4ClosesAndStoresPositionAndRectangle() {
     QCOMPARE(f.speech.calls.last(), QStringLiteral("Stop"));
 }
 
-void RememberFormTest::theDisplaySettingsReachTheOpenWindow() {
+// The window follows its settings file: a hand edit on disk while it is open (here the whole
+// file rewritten by an editor) shows at once, as a write of the program does.
+void RememberFormTest::aHandEditOfTheSettingsReachesTheOpenWindow() {
     Fixture f;
     f.Windowed();
     RememberForm form(f.app, f.owner);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Playback().NextWord();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(20);
-    form.SetWordFont(font);
-    form.SetWordColor(QColor(10, 20, 30));
+    QByteArray text = f.folder.Read("users/Alice/config.ini");
+    QVERIFY(!text.isEmpty());
+    text.replace("FullScreen=0", "FullScreen=1");
+    QVERIFY(text.contains("[RememberSetting]\r\n"));
+    text.replace("[RememberSetting]\r\n",
+                 "[RememberSetting]\r\nWordFontName=DejaVu Sans\r\nWordFontSize=20\r\n"
+                 "WordFontBold=0\r\nWordForeColor=1971210\r\nExplanationForeColor=255\r\n"
+                 "BackColor=32768\r\nWordInterval=7\r\nSplitDisplay=0\r\n");
+    f.folder.Write("users/Alice/config.ini", text);
+    QTRY_COMPARE(form.WordFont().family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(form.WordFont().pointSize(), 20);
-    QCOMPARE(form.WordFont().family(), QStringLiteral("DejaVu Sans"));
-    form.SetWordInterval(7000);
+    QVERIFY(!form.WordFont().bold());
+    QCOMPARE(form.WordColor(), QColor(10, 20, 30));
+    QCOMPARE(form.ExplanationColor(), QColor(Qt::red));
+    QCOMPARE(form.BackColor(), QColor(0, 128, 0));
     QCOMPARE(form.Playback().Timer1().interval(), 7000);
+    QVERIFY(form.IsFullScreenMode());
+    QVERIFY(!form.Border(BorderPiece::Left)->isVisible());
+    // One line now: the word and its explanation side by side, both inside the window.
+    const QRect word = form.Label(WordLabelKind::Word)->geometry();
+    const QRect explanation = form.Label(WordLabelKind::Explanation)->geometry();
+    QVERIFY(explanation.left() > word.right());
     const QImage shot = form.grab().toImage();
     // The word is drawn in its colour somewhere inside its label.
-    const QRect word = form.Label(WordLabelKind::Word)->geometry();
     bool found = false;
     for (int y = word.top(); y <= word.bottom() && !found; ++y)
         for (int x = word.left(); x <= word.right() && !found; ++x)
             found = shot.pixelColor(x, y) == QColor(10, 20, 30);
     QVERIFY(found);
+    QCOMPARE(shot.pixelColor(2, 2), QColor(0, 128, 0));
     ExpectLabelsInside(form);
 }
 
