@@ -44,6 +44,7 @@ struct RememberSettings {
     bool showExplanation = false;
     bool showPronounce = false;
     bool delayExplanation = false;
+    bool showSentence = false;
     StoredFont wordFont;
     StoredFont explanationFont;
     // Colour numbers as stored (see ColorFromSettingText).

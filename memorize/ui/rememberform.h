@@ -9,6 +9,7 @@
 
 #include "core/command.h"
 #include "core/hotkeyslots.h"
+#include "dictionary/wordcontext.h"
 #include "memorize/sequencer.h"
 #include "memorize/windowplace.h"
 #include "memorize/wordlayout.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QWindow;
@@ -93,6 +95,14 @@ public:
     void PrintExplanation() override;
     // Places the visible labels again, by the stored "SplitDisplay".
     void RefreshLayout();
+
+    // Where the window finds the example sentences of a word. With "ShowSentence" on, one short
+    // sentence of the shown word (WordWindowSentence) is a line below the other labels, the
+    // word in it marked, once the explanation shows (with the word when no explanation is
+    // shown at all).
+    void SetExampleFinder(ExampleFinder finder);
+    // The sentence the line shows now; none while it is hidden.
+    std::optional<ExampleSentence> ShownSentence() const;
 
     // The display settings as stored: fonts, colours, the background, the word timer's
     // interval, the display mode, then the labels placed again. The window takes them at its
@@ -170,6 +180,10 @@ private:
     void UpdateLabels();
     void ApplyLayout();
     WordLayoutInput LayoutInput() const;
+    // The sentence of the shown word, looked up once per word.
+    const std::optional<ExampleSentence>& SentenceOfShownWord();
+    bool SentenceWanted() const;
+    void PlaceSentence();
     QFont ScaledFont(WordLabelKind kind, double scale) const;
     // Floating (a topmost dialog at its stored rectangle) or full screen (a normal window).
     void SetFloating(bool on);
@@ -182,11 +196,15 @@ private:
     HotKeySlots hotKeySlots_;
     Sequencer* sequencer_;
     WindowPlaceSaver* placeSaver_ = nullptr;
-    std::array<QWidget*, 3> labels_{};
+    std::array<QWidget*, 4> labels_{};
     std::array<QWidget*, BorderPieceCount> borders_{};
     QFont wordFont_;
     QFont pronounceFont_;
     QFont explanationFont_;
+    QFont sentenceFont_;
+    ExampleFinder findExamples_;
+    QString sentenceWord_;
+    std::optional<ExampleSentence> sentence_;
     QColor wordColor_;
     QColor explanationColor_;
     QColor backColor_;

@@ -219,16 +219,20 @@ void RememberSettingForm::BuildGeneralPage(TablePageXP* page) {
     auto* content = Group(page, QStringLiteral("FrameXP2"), QStringLiteral("显示内容"),
                           QRect(224, 34, 200, 112));
     showWordCheck_ = PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowWordCheck"),
-                                    QStringLiteral("显示单词"), QRect(16, 30, 84, 22));
+                                    QStringLiteral("显示单词"), QRect(16, 24, 84, 22));
     showExplanationCheck_ =
         PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowExplanationCheck"),
-                       QStringLiteral("显示解释"), QRect(106, 30, 84, 22));
+                       QStringLiteral("显示解释"), QRect(106, 24, 84, 22));
     showPronounceCheck_ =
         PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowPronounceCheck"),
-                       QStringLiteral("显示音标"), QRect(16, 68, 84, 22));
+                       QStringLiteral("显示音标"), QRect(16, 52, 84, 22));
     delayExplanationCheck_ =
         PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("DelayExplanationCheck"),
-                       QStringLiteral("解释缓出"), QRect(106, 68, 84, 22));
+                       QStringLiteral("解释缓出"), QRect(106, 52, 84, 22));
+    showSentenceCheck_ =
+        PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowSentenceCheck"),
+                       QStringLiteral("显示例句"), QRect(16, 80, 84, 22));
+    showSentenceCheck_->setToolTip(QStringLiteral("在单词下方显示一个用到它的例句。"));
 
     auto* look = Group(page, QStringLiteral("FrameXP3"), QStringLiteral("字体和颜色"),
                        QRect(12, 154, 412, 152));
@@ -377,6 +381,7 @@ void RememberSettingForm::LoadSettings() {
     showExplanationCheck_->SetValue(stored.showExplanation);
     showPronounceCheck_->SetValue(stored.showPronounce);
     delayExplanationCheck_->SetValue(stored.delayExplanation);
+    showSentenceCheck_->SetValue(stored.showSentence);
 
     QFont wordFont;
     LoadWordFont(app_, wordFont);
@@ -421,6 +426,7 @@ RememberSettings RememberSettingForm::Chosen() const {
     chosen.showExplanation = showExplanationCheck_->Value();
     chosen.showPronounce = showPronounceCheck_->Value();
     chosen.delayExplanation = delayExplanationCheck_->Value();
+    chosen.showSentence = showSentenceCheck_->Value();
     chosen.wordFont = ToStoredFont(wordSwatch_->SwatchFont());
     chosen.explanationFont = ToStoredFont(explanationSwatch_->SwatchFont());
     chosen.wordColor = wordSwatch_->ColorNumber();

@@ -99,6 +99,7 @@ public:
     CheckBoxXP* ShowExplanationCheck() const { return showExplanationCheck_; }
     CheckBoxXP* ShowPronounceCheck() const { return showPronounceCheck_; }
     CheckBoxXP* DelayExplanationCheck() const { return delayExplanationCheck_; }
+    CheckBoxXP* ShowSentenceCheck() const { return showSentenceCheck_; }
     ColorSwatchLabel* WordColorSwatch() const { return wordSwatch_; }
     ColorSwatchLabel* ExplanationColorSwatch() const { return explanationSwatch_; }
     ColorSwatchLabel* BackColorSwatch() const { return backSwatch_; }
@@ -154,6 +155,7 @@ private:
     CheckBoxXP* showExplanationCheck_ = nullptr;
     CheckBoxXP* showPronounceCheck_ = nullptr;
     CheckBoxXP* delayExplanationCheck_ = nullptr;
+    CheckBoxXP* showSentenceCheck_ = nullptr;
     ColorSwatchLabel* wordSwatch_ = nullptr;
     ColorSwatchLabel* explanationSwatch_ = nullptr;
     ColorSwatchLabel* backSwatch_ = nullptr;

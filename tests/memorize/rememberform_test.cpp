@@ -101,6 +101,7 @@ private slots:
     void autoPlayStartsPlayingAndTheTimerShowsTheFirstWord();
     void altF4ClosesAndStoresPositionAndRectangle();
     void aHandEditOfTheSettingsReachesTheOpenWindow();
+    void anExampleSentenceIsALineBelowTheExplanation();
     void withoutAStoredRectangleTheWindowOpensCentredAtHalfTheScreen();
     void aRectangleTheWindowSystemImposesIsNotStored();
     void theWindowsOwnKeysGiveTheMenuCommands();
@@ -659,6 +660,79 @@ void RememberFormTest::aHandEditOfTheSettingsReachesTheOpenWindow() {
     QVERIFY(found);
     QCOMPARE(shot.pixelColor(2, 2), QColor(0, 128, 0));
     ExpectLabelsInside(form);
+}
+
+// With "ShowSentence" on, a short sentence of the shown word is a line of its own below the
+// explanation, the word in it drawn in the word's colour; it shows with the explanation, stays
+// inside the window and off the other labels, is left out of the smallest window rather than
+// making the word smaller, and goes when the setting is switched off.
+void RememberFormTest::anExampleSentenceIsALineBelowTheExplanation() {
+    Fixture f;
+    f.Windowed();
+    f.Set("ShowSentence", "1");
+    f.Set("WordForeColor", "255"); // red words, white explanations
+    RememberForm form(f.app, f.owner);
+    QStringList asked;
+    form.SetExampleFinder([&](const QString& word) {
+        asked << word;
+        if (word != u"apple")
+            return std::vector<ExampleSentence>{};
+        const QString tooLong = QStringLiteral("an %1 ").arg(word).repeated(20);
+        return std::vector<ExampleSentence>{
+            {tooLong, 3, word.size()},
+            {QStringLiteral("she ate an %1 a day").arg(word), 11, word.size()}};
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The hint shown at the opening has no sentence.
+    QVERIFY(!form.ShownSentence());
+    form.Playback().NextWord();
+    QCOMPARE(form.LabelText(WordLabelKind::Word), QStringLiteral("apple"));
+    QCOMPARE(form.ShownSentence(),
+             std::optional(ExampleSentence{QStringLiteral("she ate an apple a day"), 11, 5}));
+    const auto check = [&](const char* where) {
+        const QWidget* line = form.Label(WordLabelKind::Sentence);
+        QVERIFY2(line->isVisible(), where);
+        QVERIFY2(Inner(form).adjusted(-1, -1, 1, 1).contains(line->geometry()), where);
+        for (WordLabelKind kind :
+             {WordLabelKind::Word, WordLabelKind::Pronounce, WordLabelKind::Explanation}) {
+            const QWidget* label = form.Label(kind);
+            if (label->isVisible() && !label->size().isEmpty())
+                QVERIFY2(!label->geometry().intersects(line->geometry()), where);
+        }
+        QVERIFY2(line->geometry().top() >=
+                     form.Label(WordLabelKind::Explanation)->geometry().bottom(),
+                 where);
+        ExpectLabelsInside(form);
+    };
+    check("windowed");
+    // The marked word in the words' red, the rest in the explanation's white.
+    const QImage shot = form.grab().toImage();
+    const QRect line = form.Label(WordLabelKind::Sentence)->geometry();
+    int red = 0;
+    int white = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x) {
+            // Antialiased strokes by their hue: the rest of the line is lighter than it is red.
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            white += c.red() > 180 && c.green() > 180 && c.blue() > 180;
+        }
+    QVERIFY(red > 0);
+    QVERIFY(white > red);
+    form.resize(RememberForm::MinimumWindowSize());
+    QTRY_COMPARE(form.size(), RememberForm::MinimumWindowSize());
+    QVERIFY(!form.ShownSentence());
+    ExpectLabelsInside(form);
+    f.Set("FullScreen", "1");
+    QVERIFY(form.IsFullScreenMode());
+    check("full screen");
+    // Looked up once for the word, not at every placing.
+    QCOMPARE(asked.count(QStringLiteral("apple")), 1);
+
+    f.Set("ShowSentence", "0");
+    QVERIFY(!form.ShownSentence());
+    QVERIFY(!form.Label(WordLabelKind::Sentence)->isVisible());
 }
 
 QTEST_MAIN(RememberFormTest)

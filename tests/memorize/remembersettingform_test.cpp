@@ -262,6 +262,29 @@ private slots:
         QVERIFY(form_->CancelButton()->Enabled());
     }
 
+    // "显示例句" is off for a fresh user; ticked and applied, the open word window shows a
+    // sentence of its word as a line below the explanation.
+    void theSentenceLineIsSwitchedOnInTheDialog() {
+        StoreSettings(*user_, {});
+        user_->app.wordList.Append(QStringLiteral("apple#苹果"));
+        RememberForm& window = OpenWordWindow();
+        window.SetExampleFinder([](const QString& word) {
+            return std::vector<ExampleSentence>{{QStringLiteral("an %1 a day").arg(word), 3, 5}};
+        });
+        window.Playback().NextWord();
+        Open();
+        QCOMPARE(form_->ShowSentenceCheck()->Caption(), QStringLiteral("显示例句"));
+        QVERIFY(!form_->ShowSentenceCheck()->Value());
+        QVERIFY(!window.ShownSentence());
+        form_->ShowSentenceCheck()->SetValue(true);
+        form_->Apply();
+        QCOMPARE(Stored(*user_, "ShowSentence"), QStringLiteral("1"));
+        QCOMPARE(window.ShownSentence()->text, QStringLiteral("an apple a day"));
+        delete form_;
+        Open();
+        QVERIFY(form_->ShowSentenceCheck()->Value());
+    }
+
     void applyWritesChangedControls() {
         StoreSettings(*user_, {"FullScreen=1", "HotKey1=624"});
         RememberForm& window = OpenWordWindow();
