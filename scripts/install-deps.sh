@@ -15,6 +15,7 @@ packages=(
     weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus python3-dbus python3-gi
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
     wordnet-base
+    syncthing
 )
 
 # Installed without their recommendations: a Chinese input method for the end-to-end tests

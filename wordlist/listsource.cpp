@@ -434,23 +434,29 @@ SourceTable ReadDelimitedText(QByteArrayView raw, const TextOptions& options,
     return table;
 }
 
+std::optional<FileContents> ReadSourceFile(const QString& path, QString* error) {
+    const qint64 limit = MaxFileBytes(FileKind::WordList);
+    if (const QString why = ReadFailureReason(path, limit); !why.isEmpty()) {
+        *error = QStringLiteral("无法读取文件：") + why;
+        return std::nullopt;
+    }
+    std::optional<FileContents> contents = FileContents::Open(path, FileKind::WordList);
+    if (!contents) {
+        const QString why = ReadFailureReason(path, limit);
+        *error = QStringLiteral("无法读取文件：") +
+                 (why.isEmpty() ? QStringLiteral("读取时出错。") : why);
+    }
+    return contents;
+}
+
 SourceTable ReadSource(const QString& path, const TextOptions& options, const RowSink& sink) {
     const ListFormat format = FormatForPath(path);
     if (format == ListFormat::WordList)
         return ReadOwnList(path, sink);
     SourceTable table;
-    const qint64 limit = MaxFileBytes(FileKind::WordList);
-    if (const QString why = ReadFailureReason(path, limit); !why.isEmpty()) {
-        table.error = QStringLiteral("无法读取文件：") + why;
+    const std::optional<FileContents> contents = ReadSourceFile(path, &table.error);
+    if (!contents)
         return table;
-    }
-    const std::optional<FileContents> contents = FileContents::Open(path, FileKind::WordList);
-    if (!contents) {
-        const QString why = ReadFailureReason(path, limit);
-        table.error = QStringLiteral("无法读取文件：") +
-                      (why.isEmpty() ? QStringLiteral("读取时出错。") : why);
-        return table;
-    }
     const QByteArray& bytes = contents->Bytes();
     switch (format) {
     case ListFormat::AnkiPackage:

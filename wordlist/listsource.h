@@ -5,6 +5,8 @@
 // source gives its columns, and the columns it suggests for the word, its explanation and its
 // pronunciation; the import (listimport.h) turns the chosen columns into entries.
 
+#include "platform/textfile.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -63,6 +65,10 @@ struct TextOptions {
     std::optional<char> separator;
     TextFileEncoding encoding = TextFileEncoding::Detect;
 };
+
+// The bytes of a file to read from, up to what the program reads of a list; nothing, with
+// `error` saying why, when they cannot be read.
+std::optional<FileContents> ReadSourceFile(const QString& path, QString* error);
 
 // Reads any of the formats, by the file's extension; with a `sink`, the rows go to it as they
 // are read and the table returned holds none.

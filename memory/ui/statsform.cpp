@@ -301,8 +301,7 @@ bool StatsForm::KeptSumsHold() const {
 }
 
 QString StatsForm::LogPath() const {
-    return StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath()
-                               : UserFilePath(app_, QString::fromUtf16(StudyLogFileName));
+    return StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath() : UserStudyLogPath(app_);
 }
 
 void StatsForm::Reload() {

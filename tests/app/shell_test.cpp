@@ -19,6 +19,7 @@
 #include "memory/studylog.h"
 #include "memory/studymemory.h"
 #include "memory/ui/statsform.h"
+#include "platform/computerid.h"
 #include "platform/trayicon.h"
 #include "practice/ui/dailyform.h"
 #include "practice/ui/reviewform.h"
@@ -526,7 +527,8 @@ void ShellTest::aReminderMadeInTheEditorIsLookedForOnceItCloses() {
 // at the end of the program), or its loss is told at the end.
 void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
     const StudyEvent graded{StudyEventKind::Graded, "abandon", "cet-4.wsl", {}, 3, 900};
-    const QString log = QStringLiteral("users/Bob/studylog.txt");
+    // This computer's log: the one the program appends to.
+    const QString log = QStringLiteral("users/Bob/") + ComputerStudyLogName(ComputerId());
     {
         ShellFixture f;
         lexarion::testing::RecordingPresenter messages(f.app);

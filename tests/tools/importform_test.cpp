@@ -3,9 +3,13 @@
 // call says which it was read in, a name from the file is safe, a field of millions of characters
 // is cut in the preview, and the 文件 box takes a path typed into it.
 
+#include "memory/studylog.h"
+#include "memory/studymemory.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/radioboxxp.h"
 #include "skin/ui/textboxxp.h"
 #include "skin/ui/windowhooks.h"
+#include "support/ankicollection.h"
 #include "support/craftedlists.h"
 #include "support/recordingpresenter.h"
 #include "support/savegrab.h"
@@ -42,6 +46,7 @@ private slots:
     void tellsTheEncodingOfACloseCall();
     void namesTheListSafelyAndCutsLongCells();
     void readsAPathTypedIntoTheFileBox();
+    void bringsBackTheReviewsDoneInAnkiOnce();
 };
 
 void ImportFormTest::refusesAnEntityFloodAtOnceAndSaysWhy() {
@@ -123,6 +128,89 @@ void ImportFormTest::readsAPathTypedIntoTheFileBox() {
     QCOMPARE(form->Preview()->item(0, 0)->text(), QStringLiteral("typed"));
     QCOMPARE(form->NewListName()->Text(), QStringLiteral("typed"));
     form->close();
+}
+
+// A collection from the phone, after reviews in Anki of the cards the program exported from
+// cet4.wsl: its words are all in the list, so nothing is to be added, but the reviews come back
+// into the study log and the memory, once however often the file is imported.
+void ImportFormTest::bringsBackTheReviewsDoneInAnkiOnce() {
+    Fixture f;
+    const QDateTime now(QDate(2026, 6, 21), QTime(9, 0));
+    f.app.SetClock([&] { return now; });
+    f.folder.Write("Dicts/cet4.wsl", Gb(";四级\r\nabandon#放弃\r\nable#能够的\r\n"));
+    const qint64 desk = now.addDays(-20).toMSecsSinceEpoch();
+    StudyLogEntry graded;
+    graded.kind = StudyEventKind::Graded;
+    graded.rating = 3;
+    graded.word = QStringLiteral("abandon");
+    graded.list = QStringLiteral("cet4.wsl");
+    graded.utcMilliseconds = desk;
+    graded.offsetSeconds = now.offsetFromUtc();
+    f.folder.Write("users/Alice/studylog.txt",
+                   QByteArray(StudyLogHeader) + '\n' + FormatStudyLogLine(graded));
+    StudyMemory memory(UserFilePath(f.app, "studylog.txt"), QString(), ReadMemorySettings(f.app),
+                       now);
+    f.app.studyMemory = &memory;
+    f.app.studyEvents = &memory;
+    int told = 0;
+    memory.AddListener([&] { ++told; });
+    const QString fill = QStringLiteral(R"(
+INSERT INTO notes VALUES (1, 'g1', 11, 0, 0, '', 'abandon' || char(31) || '放弃', 'abandon', 0, 0, ''),
+  (2, '%1', 12, 0, 0, '', 'able' || char(31) || '能够的', 'able', 0, 0, '');
+INSERT INTO cards VALUES (101, 1, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 2, 1, 0, 0, 0, 0, ''),
+  (102, 2, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 1, 0, 0, 0, 0, 0, '');
+INSERT INTO revlog VALUES (%2, 101, 0, 3, 3, 0, 2500, 6000, 0),
+  (%2 + 86400000 * 10, 101, 0, 1, -600, 3, 2500, 9000, 1),
+  (%2 + 86400000 * 12, 102, 0, 3, 1, 0, 2500, 4000, 0),
+  (%2 + 86400000 * 13, 102, 0, 0, 30, 1, 2500, 0, 4);
+)")
+                             .arg(AnkiNoteGuid(QStringLiteral("able")))
+                             .arg(desk);
+    f.folder.Write("phone.colpkg",
+                   lexarion::testing::AnkiColpkg(lexarion::testing::AnkiCurrentCollection(
+                       {QStringLiteral("11:Lexarion"), QStringLiteral("12:Basic")}, fill)));
+
+    QPointer<ImportForm> form = new ImportForm(f.app, &f.hooks);
+    form->show();
+    form->OpenSource(f.folder.File("phone.colpkg"));
+    form->AppendTarget()->setCurrentIndex(form->AppendTarget()->findText("cet4.wsl"));
+    QVERIFY(form->AppendOption()->Value());
+    QVERIFY2(form->Summary()->text().contains(
+                 QStringLiteral("可取回在 Anki 中的复习 2 次（已在学习记录中的 1 次不再重复）。")),
+             qPrintable(form->Summary()->text()));
+    QVERIFY(form->Plan().entries.isEmpty());
+    QVERIFY(form->ImportButton()->isEnabled());
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    SaveGrab(form, QStringLiteral("import-anki-reviews.png"));
+    QTest::mouseClick(form->ImportButton(), Qt::LeftButton, {},
+                      form->ImportButton()->rect().center());
+    QVERIFY(!f.messages.shown.empty());
+    QCOMPARE(f.messages.shown.back().text,
+             QStringLiteral("没有新的词条。\n取回在 Anki 中的复习 2 次（2 个单词）。"
+                            "已在学习记录中的 1 次没有重复记入。"
+                            "1 条手动改期或不计进度的练习没有计入。"));
+    QCOMPARE(told, 1);
+    QCOMPARE(memory.Model().Find(u"abandon")->reviews, 2);
+    QCOMPARE(memory.Model().Find(u"abandon")->lapses, 1);
+    QCOMPARE(memory.Model().Find(u"able")->reviews, 1);
+    QCOMPARE(memory.Sums().totalReviews, 3);
+    const StudyLogContents log = ReadStudyLog(memory.LogPath());
+    QCOMPARE(log.entries.size(), size_t(3));
+    QCOMPARE(log.entries[2].word, QStringLiteral("able"));
+    QCOMPARE(log.entries[2].list, QStringLiteral("cet4.wsl"));
+    QCOMPARE(log.entries[2].answerMilliseconds, qint64(4000));
+    // The list is as it was; the same file again brings nothing more.
+    QCOMPARE(f.folder.Read("Dicts/cet4.wsl"), Gb(";四级\r\nabandon#放弃\r\nable#能够的\r\n"));
+    QVERIFY(!form->ImportButton()->isEnabled());
+    form->OpenSource(f.folder.File("phone.colpkg"));
+    QVERIFY2(form->Summary()->text().contains(
+                 QStringLiteral("可取回在 Anki 中的复习 0 次（已在学习记录中的 3 次不再重复）。")),
+             qPrintable(form->Summary()->text()));
+    QVERIFY(!form->ImportButton()->isEnabled());
+    QCOMPARE(ReadStudyLog(memory.LogPath()).entries.size(), size_t(3));
+    form->close();
+    f.app.studyMemory = nullptr;
+    f.app.studyEvents = nullptr;
 }
 
 QTEST_MAIN(ImportFormTest)

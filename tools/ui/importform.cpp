@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "memory/studymemory.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/placecontrol.h"
 #include "skin/ui/radioboxxp.h"
@@ -140,6 +141,23 @@ ImportForm::ImportForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     sourceBox_->ControlXP()->setFocus();
 }
 
+void ImportForm::BringBackReviews(const QString& list, const QString& before) {
+    StudyMemory* memory = StudyMemoryOf(app_);
+    const AnkiReviewsBack back = ReviewsToBringBack(list);
+    // Appended through the memory, which replays the log so that they take their places in
+    // time: the due count and the statistics follow.
+    const SaveFault fault = memory && !back.entries.empty()
+                                ? memory->AppendFromElsewhere(back.entries)
+                                : SaveFault::None;
+    QString text = before + u'\n' + AnkiReviewsBackText(ankiReviews_, back);
+    if (fault != SaveFault::None)
+        text += QStringLiteral("学习记录暂时无法写入，这些复习会在能写入时记入。");
+    ShowProgramMessage(app_, text, QStringLiteral("导入词库"),
+                       fault == SaveFault::None ? MessageIcon::Information : MessageIcon::Warning);
+    reviewsBack_ = ReviewsToBringBack(list);
+    Replan();
+}
+
 ImportForm::~ImportForm() {
     skin_->Unload();
 }
@@ -179,6 +197,10 @@ void ImportForm::ReadSourceAgain() {
         options.separator = char(separator);
     options.encoding = TextFileEncoding(encodingBox_->currentData().toInt());
     table_ = ReadSource(sourcePath_, options);
+    ankiReviews_ = FormatForPath(sourcePath_) == ListFormat::AnkiPackage
+                       ? ReadAnkiReviewsFile(sourcePath_, app_.Now().toMSecsSinceEpoch())
+                       : AnkiCollectionReviews{};
+    reviewsBack_ = ReviewsToBringBack(QString());
 
     // The column choosers list the source's columns by name, or by number.
     filling_ = true;
@@ -211,6 +233,13 @@ QString ImportForm::TargetPath(bool* append) const {
     // A name pasted with a line break or a "#" in it is made safe as the file's own name is.
     const QString file = ListFileNameFor(SafeListName(newListName_->Text()));
     return file.isEmpty() ? QString() : WordListPathForName(app_, file);
+}
+
+AnkiReviewsBack ImportForm::ReviewsToBringBack(const QString& list) const {
+    const StudyMemory* memory = StudyMemoryOf(app_);
+    if (ankiReviews_.cards.isEmpty() || !memory)
+        return {};
+    return AnkiReviewsToAppend(ankiReviews_, memory->LogPath(), list);
 }
 
 void ImportForm::Replan() {
@@ -257,17 +286,26 @@ void ImportForm::Replan() {
         // where the learner looks at the result.
         for (const QString& note : table_.notes)
             summary += note;
+        if (ankiReviews_.reviews > 0 || ankiReviews_.invalid > 0)
+            summary += QStringLiteral("可取回在 Anki 中的复习 %1 次（已在学习记录中的 %2 次"
+                                      "不再重复）。")
+                           .arg(reviewsBack_.entries.size())
+                           .arg(reviewsBack_.alreadyInLog);
     }
     summary_->setText(summary);
     summary_->setToolTip(summary);
-    importButton_->SetEnabled(!plan_.entries.isEmpty());
+    importButton_->SetEnabled(!plan_.entries.isEmpty() || !reviewsBack_.entries.empty());
 }
 
 void ImportForm::DoImport() {
-    if (plan_.entries.isEmpty())
+    if (plan_.entries.isEmpty() && reviewsBack_.entries.empty())
         return;
     bool append = false;
     const QString target = TargetPath(&append);
+    if (plan_.entries.isEmpty()) {
+        BringBackReviews(QFileInfo(target).fileName(), QStringLiteral("没有新的词条。"));
+        return;
+    }
     if (target.isEmpty()) {
         ShowProgramMessage(app_, QStringLiteral("请输入新词库的名字。"), QStringLiteral("导入词库"),
                            MessageIcon::Warning);
@@ -291,11 +329,13 @@ void ImportForm::DoImport() {
     }
     if (loaded)
         LoadWordList(app_, target);
-    ShowProgramMessage(app_,
-                       QStringLiteral("已导入 %1 条到 %2。")
-                           .arg(plan_.entries.size())
-                           .arg(QFileInfo(target).fileName()),
-                       QStringLiteral("导入词库"), MessageIcon::Information);
+    const QString imported = QStringLiteral("已导入 %1 条到 %2。")
+                                 .arg(plan_.entries.size())
+                                 .arg(QFileInfo(target).fileName());
+    if (!ankiReviews_.cards.isEmpty())
+        BringBackReviews(QFileInfo(target).fileName(), imported);
+    else
+        ShowProgramMessage(app_, imported, QStringLiteral("导入词库"), MessageIcon::Information);
     emit Imported(target);
     appendTarget_->blockSignals(true);
     const QString current = appendTarget_->currentText();

@@ -3,8 +3,12 @@
 // "Lexarion - [导入词库]": a file of another program (CSV, TSV, an Anki package, KVTML) read,
 // its columns chosen, a preview of the entries it gives and every row it cannot take with its
 // line and reason; nothing is written until 导入 is pressed, and then in one atomic write, into
-// a new list in Dicts/ or appended to a list or the new-word book.
+// a new list in Dicts/ or appended to a list or the new-word book. An Anki package of the
+// program's export brings back the reviews done in Anki into the study log, each once, even
+// when its words are all in the list already.
 
+#include "memory/ankimemory.h"
+#include "wordlist/ankipackage.h"
 #include "wordlist/listimport.h"
 #include "wordlist/listsource.h"
 
@@ -51,6 +55,8 @@ public:
     ButtonXP* ImportButton() const { return importButton_; }
     ButtonXP* CloseButton() const { return closeButton_; }
     const ImportPlan& Plan() const { return plan_; }
+    // The reviews done in Anki that an import would bring back (none for other files).
+    const AnkiReviewsBack& ReviewsBack() const { return reviewsBack_; }
 
 signals:
     // A list was written: its path.
@@ -62,6 +68,10 @@ private:
     void Replan();
     void DoImport();
     QString TargetPath(bool* append) const;
+    // The reviews of ankiReviews_ that the study log does not hold yet, named after `list`.
+    AnkiReviewsBack ReviewsToBringBack(const QString& list) const;
+    // Brings them into the study log and tells so after `before`.
+    void BringBackReviews(const QString& list, const QString& before);
 
     AppState& app_;
     SkinnedWindow* skin_ = nullptr;
@@ -82,6 +92,8 @@ private:
     QString sourcePath_;
     SourceTable table_;
     ImportPlan plan_;
+    AnkiCollectionReviews ankiReviews_;
+    AnkiReviewsBack reviewsBack_;
     bool filling_ = false;
 };
 

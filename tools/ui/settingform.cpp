@@ -350,6 +350,11 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     speakModeSlider_->SetMin(modes > 0 ? 1 : 0);
     speakModeSlider_->SetMax(modes);
     speakModeSlider_->SetValue(modes > 0 ? stored.speakMode : 0);
+    // Without voices the label says so; its tip says why.
+    if (modes == 0 && app_.speech) {
+        speakModeLabel_->setText(QStringLiteral("朗读不可用"));
+        speakModeLabel_->setToolTip(app_.speech->Problem());
+    }
 
     const qint32 words = app_.wordList.Count();
     groupFrame_->SetCaption(QStringLiteral("当前词库共有 %1 个单词").arg(words));
@@ -510,9 +515,8 @@ void SettingForm::LoadWeights(const MemorySettings& memory) {
     fitStateLabel_->setText(QStringLiteral("正在读取学习记录……"));
     fitResultLabel_->setText(own ? QStringLiteral("现在使用按你的记录优化的记忆权重。")
                                  : QStringLiteral("现在使用默认的记忆权重。"));
-    const QString log = StudyMemoryOf(app_)
-                            ? StudyMemoryOf(app_)->LogPath()
-                            : UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    const QString log =
+        StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath() : UserStudyLogPath(app_);
     weightsFit_ = new MemoryWeightsFit(log, memory, this);
     connect(weightsFit_, &MemoryWeightsFit::Counted, this, [this](int reviews) {
         const bool enough = reviews >= MinimumFitReviews;
