@@ -27,6 +27,7 @@ namespace lexarion {
 
 class AppState;
 class ControlForm;
+class FindWordForm;
 class FontRegistrar;
 class IconForm;
 class LoginForm;
@@ -156,6 +157,8 @@ private:
     QPointer<WelcomeForm> welcome_;
     QPointer<IconForm> icon_;
     QPointer<ControlForm> console_;
+    // The lookup window closed last, hidden, for the next opening.
+    QPointer<FindWordForm> readyLookup_;
     bool running_ = false;
     bool finished_ = false;
 };

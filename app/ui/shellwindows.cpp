@@ -28,6 +28,8 @@
 #include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
 
+#include <utility>
+
 namespace lexarion {
 
 ExampleFinder Shell::Examples() {
@@ -90,12 +92,21 @@ void Shell::DefineWindows() {
     windows_.Define(ShellWindow::FindWordForm,
                     {
                         .command = Command::FindWord,
-                        // A window of its own, made anew at each opening: it takes the lookup
-                        // files (loaded at the first opening), or reports that they could not be
-                        // loaded and is gone.
+                        // A window of its own: it takes the lookup files (loaded at the first
+                        // opening), or reports that they could not be loaded. Closed, it
+                        // releases them and is kept hidden, and the next opening loads it
+                        // again: making its controls anew took longer than the rest.
                         .make = [this](QWidget*) -> QWidget* {
-                            auto* form = new FindWordForm(app_, &hooks_);
-                            form->SetFilesCache(&selection_->Files());
+                            FindWordForm* form = std::exchange(readyLookup_, nullptr);
+                            if (!form) {
+                                form = new FindWordForm(app_, &hooks_);
+                                form->setAttribute(Qt::WA_DeleteOnClose, false);
+                                form->SetFilesCache(&selection_->Files());
+                                connect(form, &FindWordForm::Closed, this, [this, form] {
+                                    windows_.Keep(ShellWindow::FindWordForm, nullptr);
+                                    readyLookup_ = form;
+                                });
+                            }
                             return form->Load() ? form : nullptr;
                         },
                         .guarded = false,
