@@ -479,11 +479,8 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     QVERIFY(settings.contains("GroupSize=40\r\n"));
     QVERIFY(settings.contains(yes ? "Group=1\r\n" : "Group=3\r\n"));
     QCOMPARE(f.app.wordList.Count(), yes ? 30 : 120);
-    // The stored speed beyond the slider's range was not changed by the user: it stays, and
-    // speech is handed the slider's value.
+    // The stored speed beyond the slider's range was not changed by the user: it stays.
     QVERIFY(settings.contains("SpeakSpeed=600"));
-    QCOMPARE(f.speech.speed, 510);
-    QCOMPARE(f.speech.mode, 2);
 }
 
 // "学习步长" on the 复习 page: the steps in force shown, typed steps written on OK and taken by

@@ -446,22 +446,13 @@ bool SettingForm::Ask(const QString& text, const QString& title, bool noDefault)
     return self && answer == QMessageBox::Yes;
 }
 
-void SettingForm::ApplySkinToOpenWindows() {
-    if (!hooks_)
-        return;
-    for (QWidget* window : hooks_->HookedWindows())
-        if (auto* skinned =
-                window->findChild<SkinnedWindow*>(QString(), Qt::FindDirectChildrenOnly))
-            skinned->ApplyUserSkin(app_);
-}
-
 void SettingForm::Ok() {
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
     const GeneralSettings chosen = Shown();
+    // Every open skinned window takes a new skin as it is written (SkinnedWindow::Load).
     if (chosen.skinFolder != shown_.skinFolder)
         Write(app_, setting::SkinFolder, chosen.skinFolder);
-    ApplySkinToOpenWindows();
 
     // Only what the user changed is written, in one rewrite; the memory model hears of it from
     // the settings (core/settingsstore.h).
