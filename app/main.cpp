@@ -11,11 +11,10 @@
 #include "platform/portalhotkeys.h"
 #include "platform/programfolder.h"
 #include "platform/qttranslation.h"
-#include "platform/synthesizedspeech.h"
+#include "platform/speechmodule.h"
 #include "platform/systemtrayicon.h"
 #include "platform/terminationsignals.h"
 #include "platform/userinstance.h"
-#include "platform/voicelineup.h"
 #include "platform/xcbhotkeys.h"
 #include "skin/ui/accessibleskin.h"
 
@@ -83,13 +82,13 @@ int main(int argc, char** argv) {
     DesktopUrlOpener opener;
     ApplicationFontRegistrar registrar;
     UserInstance instance;
-    Shell shell(
-        app, {[] { return std::make_unique<SystemTrayIcon>(); },
-              [] { return std::make_unique<SynthesizedSpeech>(InstalledVoices()); }, &opener,
-              &registrar, UserFontFolder(), &CreateDesktopHotKeys, &AnotherProgramIsFullScreen,
-              [&instance](const QString& userFolder) {
-                  return instance.ClaimFolder(userFolder) != UserInstance::Claim::RunningElsewhere;
-              }});
+    Shell shell(app, {[] { return std::make_unique<SystemTrayIcon>(); },
+                      [] { return std::make_unique<ModuleSpeech>(); }, &opener, &registrar,
+                      UserFontFolder(), &CreateDesktopHotKeys, &AnotherProgramIsFullScreen,
+                      [&instance](const QString& userFolder) {
+                          return instance.ClaimFolder(userFolder) !=
+                                 UserInstance::Claim::RunningElsewhere;
+                      }});
     // A second start for the same user brings this copy forward.
     QObject::connect(&instance, &UserInstance::BringForwardRequested, &shell, &Shell::BringToFront);
     const AbruptEndGuard guard;

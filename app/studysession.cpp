@@ -1,5 +1,6 @@
 #include "app/studysession.h"
 
+#include "app/syncedfolder.h"
 #include "core/appstate.h"
 #include "core/savelog.h"
 #include "core/settings.h"
@@ -10,7 +11,9 @@
 #include "wordlist/mydict.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 
@@ -20,6 +23,9 @@ namespace {
 
 // A study log read for longer than this at log-in is told as the reading goes on.
 constexpr qint64 StudyLogProgressAfterMs = 300;
+// How long the shared folder must have stayed still before what changed there is taken on: a
+// sync engine replaces several files in a row.
+constexpr int FolderSettleMs = 500;
 
 } // namespace
 
@@ -59,7 +65,11 @@ StudySession::~StudySession() {
 void StudySession::Load() {
     if (memory_)
         return;
-    const QString logPath = UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    const QString logPath = UserStudyLogPath(app_);
+    logPath_ = logPath;
+    userFolder_ = QDir::cleanPath(QFileInfo(UserFilePath(app_, QString())).absoluteFilePath());
+    // Conflict copies a sync engine left since the last run merge before the log is read.
+    MergeConflictCopies(userFolder_, logPath_);
     QElapsedTimer reading;
     reading.start();
     const auto progress = [this, &reading](qint64 read, qint64 size) {
@@ -74,12 +84,15 @@ void StudySession::Load() {
     app_.studyEvents = relay_.get();
     app_.studyMemory = memory_.get();
     // What is studied is told once when it cannot be kept, as for the user's other files.
-    if (memory_->LogLeadsOut())
-        ReportUnreadFile(app_, logPath, SaveFault::LinkOutside, StudyLogWhat);
-    else if (IsTooLarge(logPath, FileKind::StudyLog))
-        ReportUnreadFile(app_, logPath, SaveFault::TooLarge, StudyLogWhat);
-    if (!memory_->SetAsidePath().isEmpty())
-        ReportSetAside(app_, logPath, memory_->SetAsidePath(), StudyLogWhat);
+    for (const QString& file : StudyLogFiles(logPath)) {
+        if (StudyLogLeadsOut(file))
+            ReportUnreadFile(app_, file, SaveFault::LinkOutside, StudyLogWhat);
+        else if (IsTooLarge(file, FileKind::StudyLog))
+            ReportUnreadFile(app_, file, SaveFault::TooLarge, StudyLogWhat);
+    }
+    if (const QString aside = memory_->SetAsidePath(); !aside.isEmpty())
+        ReportSetAside(app_, aside.left(aside.lastIndexOf(QStringLiteral(".unreadable-"))), aside,
+                       StudyLogWhat);
     memory_->OnAppended([this, logPath](SaveFault fault) {
         // At the end there is no next time: what still waits for the log is lost, and so told.
         if (ending_ && ending_() && fault != SaveFault::None)
@@ -102,6 +115,46 @@ void StudySession::Load() {
         ShowDueCount();
     });
     ShowDueCount();
+    // Another computer's study, arriving through a synced folder while the program runs.
+    folderTimer_ = new QTimer(this);
+    folderTimer_->setObjectName(QStringLiteral("SharedFolderTimer"));
+    folderTimer_->setSingleShot(true);
+    folderTimer_->setInterval(FolderSettleMs);
+    connect(folderTimer_, &QTimer::timeout, this, &StudySession::TakeOnFolderChanges);
+    app_.settingsStore->WatchFolder(userFolder_);
+    connect(app_.settingsStore.get(), &SettingsStore::Changed, this, [this](const QString& path) {
+        if (path == userFolder_ || sharedStamps_.contains(path))
+            folderTimer_->start();
+    });
+    sharedStamps_ = SharedStamps();
+    WatchSharedFiles();
+}
+
+QHash<QString, FileStamp> StudySession::SharedStamps() const {
+    QHash<QString, FileStamp> stamps;
+    for (const QString& file : StudyLogFiles(logPath_)) {
+        if (file != logPath_)
+            stamps.insert(file, StampOf(file));
+    }
+    stamps.insert(MyDictPath(app_), StampOf(MyDictPath(app_)));
+    return stamps;
+}
+
+void StudySession::WatchSharedFiles() {
+    for (auto it = sharedStamps_.cbegin(); it != sharedStamps_.cend(); ++it)
+        app_.settingsStore->Watch(it.key());
+}
+
+void StudySession::TakeOnFolderChanges() {
+    if (!memory_)
+        return;
+    const ConflictMerge merged = MergeConflictCopies(userFolder_, logPath_);
+    QHash<QString, FileStamp> stamps = SharedStamps();
+    if (stamps == sharedStamps_ && merged.changed.isEmpty())
+        return;
+    sharedStamps_ = std::move(stamps);
+    WatchSharedFiles();
+    memory_->Reread();
 }
 
 void StudySession::ShowDueCount() {

@@ -5,6 +5,9 @@
 // test's recorder), and the due count it gives the console and the tray, kept up to date as
 // steps come due and days turn.
 
+#include "platform/filestamp.h"
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -48,8 +51,19 @@ public:
     // for tests.
     QTimer* DueTimer() const { return dueTimer_; }
 
+    // What another computer sharing the user's folder changed there: conflict copies merged
+    // into their files, then, when another computer's log or the new-word book changed, the log
+    // read again (the due count, the statistics and the review follow). Done a moment after
+    // the folder or one of those files changes, and at the log-in.
+    void TakeOnFolderChanges();
+
 private:
     class Relay;
+
+    // The stamps of the files another computer may change: the other computers' logs and the
+    // new-word book.
+    QHash<QString, FileStamp> SharedStamps() const;
+    void WatchSharedFiles();
 
     AppState& app_;
     std::function<bool()> ending_;
@@ -58,6 +72,10 @@ private:
     std::unique_ptr<Relay> relay_;
     std::function<void(const QString&)> showDue_;
     QTimer* dueTimer_ = nullptr;
+    QString logPath_;
+    QString userFolder_;
+    QHash<QString, FileStamp> sharedStamps_;
+    QTimer* folderTimer_ = nullptr;
 };
 
 } // namespace lexarion

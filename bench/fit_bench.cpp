@@ -7,7 +7,12 @@
 //   node bench/fit_reference.mjs DIR
 //                                   fits each with the reference (DIR/NAME.reference.txt: the
 //                                   weights, then the wall and CPU seconds)
-//   lexarion_fit_bench compare DIR  fits each here and prints both side by side
+//   lexarion_fit_bench compare DIR [LEARNER...]
+//                                   fits each (or the learners named) here and prints both
+//                                   side by side, with the machine's load average
+//
+// Both time each fit three times and keep the least (wall and CPU seconds apart); the goal is
+// our CPU time within twice the reference's.
 //
 // The learners: three whose memory follows weights unlike the defaults, 15,000 reviews each,
 // and the first of them again with 100,000 reviews.
@@ -20,6 +25,7 @@
 #include <QFile>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace lexarion;
@@ -38,6 +44,9 @@ constexpr Learner Learners[] = {
     {"hard-words-15k", 2, 15000},
     {"fast-forgetter-100k", 0, 100000},
 };
+
+// Each fit is timed this many times, the least taken.
+constexpr int Runs = 3;
 
 QString LogPath(const QString& dir, const Learner& learner) {
     return dir + u'/' + QLatin1String(learner.name) + QStringLiteral(".studylog.txt");
@@ -110,22 +119,34 @@ std::optional<Reference> ReadReference(const QString& dir, const Learner& learne
     return Reference{*w, times[0].toDouble(), times[1].toDouble()};
 }
 
-int Compare(const QString& dir) {
+int Compare(const QString& dir, const QStringList& only) {
+    double load[3] = {};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
     std::printf("%-22s %8s | %-25s | %-25s | %-25s | %s\n", "learner", "reviews",
                 "defaults: logloss rmse", "ours: logloss rmse", "reference: logloss rmse",
                 "time ours (wall/cpu) vs reference");
     for (const Learner& learner : Learners) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(learner.name)))
+            continue;
         const ReviewHistories histories = Histories(dir, learner);
         if (histories.empty()) {
             std::printf("%s: no log; run export first\n", learner.name);
             return 2;
         }
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = CpuSeconds();
-        const FitResult fit = FitWeights(histories);
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        const double cpu = CpuSeconds() - cpuStart;
+        // The least of a few runs, as the reference's script takes it: the machine is shared.
+        FitResult fit;
+        double wall = 1e9;
+        double cpu = 1e9;
+        for (int run = 0; run < Runs; ++run) {
+            const auto wallStart = std::chrono::steady_clock::now();
+            const double cpuStart = CpuSeconds();
+            fit = FitWeights(histories);
+            wall = std::min(
+                wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart)
+                          .count());
+            cpu = std::min(cpu, CpuSeconds() - cpuStart);
+        }
         const FitMetrics defaults = EvaluateWeights(histories, fsrs::Parameters::Default().w);
         const FitMetrics ours = EvaluateWeights(histories, fit.weights);
         const std::optional<Reference> reference = ReadReference(dir, learner);
@@ -134,10 +155,11 @@ int Compare(const QString& dir) {
         std::printf("%-22s %8d | %10.4f %10.4f    | %10.4f %10.4f    | ", learner.name,
                     ours.reviews, defaults.logLoss, defaults.rmseBins, ours.logLoss, ours.rmseBins);
         if (reference)
-            std::printf("%10.4f %10.4f    | %.2f/%.2f s vs %.2f/%.2f s\n", theirs.logLoss,
-                        theirs.rmseBins, wall, cpu, reference->wall, reference->cpu);
+            std::printf("%10.4f %10.4f    | %.3f/%.3f s vs %.3f/%.3f s: CPU %.2fx\n",
+                        theirs.logLoss, theirs.rmseBins, wall, cpu, reference->wall, reference->cpu,
+                        cpu / reference->cpu);
         else
-            std::printf("%-25s | %.2f/%.2f s (reference not run)\n", "-", wall, cpu);
+            std::printf("%-25s | %.3f/%.3f s (reference not run)\n", "-", wall, cpu);
         std::printf("  ours:      %s\n", qPrintable(WeightsText(fit.weights)));
         if (reference)
             std::printf("  reference: %s\n", qPrintable(WeightsText(reference->weights)));
@@ -152,8 +174,8 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == u"export")
         return Export(args[2]);
-    if (args.size() == 3 && args[1] == u"compare")
-        return Compare(args[2]);
-    std::fprintf(stderr, "usage: lexarion_fit_bench export|compare DIR\n");
+    if (args.size() >= 3 && args[1] == u"compare")
+        return Compare(args[2], args.mid(3));
+    std::fprintf(stderr, "usage: lexarion_fit_bench export DIR | compare DIR [LEARNER...]\n");
     return 2;
 }

@@ -115,8 +115,8 @@ struct RecordingKey {
     explicit RecordingKey(AppState& app) : key(app, system) {}
 };
 
-// What the shell does for console button 2: a new window, loaded and shown; returns once it
-// has been painted with its keyword box taking the keys.
+// A new window, loaded and shown, as the shell opens the first; returns once it has been
+// painted with its keyword box taking the keys.
 FindWordForm* OpenWindow(bool cached = true) {
     auto* form = new FindWordForm(App(), &Hooks());
     if (cached)
@@ -178,6 +178,34 @@ void BM_OpenLookupWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The opening as the shell makes it after the first: the window closed last, kept hidden with
+// its files released, loaded and shown again (in a new native window), beside a new window.
+void BM_ReopenKeptLookupWindow(benchmark::State& state) {
+    if (!Shipped(state))
+        return;
+    CloseWindow(OpenWindow());
+    auto* form = new FindWordForm(App(), &Hooks());
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->SetFilesCache(&Cache());
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!form->Load())
+            break;
+        PaintCounter painted(form->KeyWordText()->ControlXP());
+        form->show();
+        form->activateWindow();
+        while ((painted.count == 0 || !form->KeyWordText()->ControlXP()->hasFocus()) &&
+               timer.elapsed() < 5000)
+            QApplication::processEvents();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        form->close();
+        QApplication::processEvents();
+    }
+    delete form;
+}
+BENCHMARK(BM_ReopenKeptLookupWindow)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Each opening loading both files, as every opening did before the files were kept.
 void BM_OpenLookupWindowLoadingTheFiles(benchmark::State& state) {
     if (!Shipped(state))
@@ -192,8 +220,8 @@ void BM_OpenLookupWindowLoadingTheFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLookupWindowLoadingTheFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The window's own construction, before it loads or shows anything: what a window kept ready
-// between openings would save.
+// The window's own construction, before it loads or shows anything: what the window kept
+// between openings saves.
 void BM_ConstructLookupWindow(benchmark::State& state) {
     if (!Shipped(state))
         return;

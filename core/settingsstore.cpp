@@ -4,6 +4,7 @@
 #include "core/settings.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
@@ -48,7 +49,7 @@ void SettingsStore::Wrote(const QString& file) {
     emit Changed(file);
 }
 
-void SettingsStore::Watch(const QString& file) {
+void SettingsStore::EnsureWatcher() {
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher(this);
         // The file itself for changes in place; its folder for a file replaced by renaming
@@ -61,8 +62,22 @@ void SettingsStore::Watch(const QString& file) {
                     for (const QString& path : paths)
                         if (entries_[path].watched && QFileInfo(path).absolutePath() == folder)
                             Look(path);
+                    if (const auto given = folders_.constFind(folder); given != folders_.cend())
+                        emit Changed(*given);
                 });
     }
+}
+
+void SettingsStore::WatchFolder(const QString& folder) {
+    EnsureWatcher();
+    const QString absolute = QFileInfo(QDir::cleanPath(folder)).absoluteFilePath();
+    folders_.insert(absolute, folder);
+    if (!watcher_->directories().contains(absolute))
+        watcher_->addPath(absolute);
+}
+
+void SettingsStore::Watch(const QString& file) {
+    EnsureWatcher();
     Entry& entry = entries_[file];
     if (entry.watched)
         return;

@@ -36,6 +36,9 @@ public:
     void Wrote(const QString& file);
     // Changes of `file` made outside the program are announced from now on.
     void Watch(const QString& file);
+    // Changes in the folder `folder` (a file made, removed or replaced by renaming, as a sync
+    // engine does) are announced from now on as changes of the folder, the path as given.
+    void WatchFolder(const QString& folder);
 
     // How many times a file has been parsed, for the tests.
     qint64 Parses() const { return parses_; }
@@ -55,7 +58,11 @@ private:
 
     void Look(const QString& path);
 
+    void EnsureWatcher();
+
     QHash<QString, Entry> entries_;
+    // The folders watched as a whole: by their absolute path, the path given.
+    QHash<QString, QString> folders_;
     QFileSystemWatcher* watcher_ = nullptr;
     qint64 parses_ = 0;
 };

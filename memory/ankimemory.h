@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <vector>
 
 namespace lexarion {
 
@@ -23,5 +24,22 @@ QHash<QString, AnkiMemoryState> AnkiMemoryStatesFromLog(const QString& logPath,
                                                         const MemorySettings& settings,
                                                         const QList<ListEntry>& entries,
                                                         const QDateTime& now);
+
+// The reviews done in Anki (ReadAnkiReviews) that the study log at `logPath` does not hold yet,
+// as its Graded lines, oldest first: each at the review's own time, seen by this computer's
+// clock. A review is in the log already when the log has a review of the same word within a
+// second of it: one the export carried to Anki, or one brought back before. Each line names
+// the list the log last saw its word in, else `list`, and spells the word as the log does.
+struct AnkiReviewsBack {
+    std::vector<StudyLogEntry> entries;
+    int alreadyInLog = 0;
+    int words = 0; // the words of the entries
+};
+AnkiReviewsBack AnkiReviewsToAppend(const AnkiCollectionReviews& anki, const QString& logPath,
+                                    const QString& list);
+
+// What an import brought back, as the import window and lexarion-lists tell it: "取回在 Anki
+// 中的复习 12 次（5 个单词）", with the reviews already in the log and those passed over.
+QString AnkiReviewsBackText(const AnkiCollectionReviews& anki, const AnkiReviewsBack& back);
 
 } // namespace lexarion

@@ -1,8 +1,9 @@
 #pragma once
 
-// FSRS-6's formulas over any number type: plain doubles for the scheduler (fsrs.cpp), numbers
-// that record their derivatives for the fit of the weights (fsrsoptimizer.cpp).
-// One text of the formulas, so the fit optimises exactly the model the program schedules with.
+// FSRS-6's formulas over any number type; the scheduler takes them with doubles (fsrs.cpp).
+// The fit of the weights (fsrsoptimizer.cpp) follows them operation for operation, with their
+// derivatives worked out by hand; its tests hold its loss and gradient to these formulas, so
+// the fit optimises exactly the model the program schedules with.
 //
 // A number type T needs +, -, *, / with T and double, a constructor from double, and the
 // functions Exp, Log, Pow and Value (the plain value, for the comparisons of the clamps) found

@@ -2,6 +2,7 @@
 
 #include "memory/fsrsformulas.h"
 #include "memory/studylog.h"
+#include "platform/vectorstate.h"
 
 #include <QHash>
 #include <QStringList>
@@ -19,126 +20,6 @@ namespace {
 
 constexpr int WeightCount = 21;
 using Weights = std::array<double, WeightCount>;
-
-// Reverse-mode differentiation: every operation on a Var is written to a tape as its node,
-// with the one or two nodes it was made from and its partial derivatives by them; a pass back
-// along the tape then gives the derivatives of the result by all 21 weights at once, for a few
-// times the cost of computing the result. The first 21 nodes are the weights; a constant is no
-// node (-1).
-struct Tape {
-    struct Node {
-        int a;
-        int b;
-        double da;
-        double db;
-    };
-    std::vector<Node> nodes;
-    std::vector<double> adjoint;
-
-    int Push(int a, double da, int b = -1, double db = 0.0) {
-        nodes.push_back({a, b, da, db});
-        return int(nodes.size()) - 1;
-    }
-    // Adds d(result)/d(weight) * `slope` to `gradient`.
-    void Back(int result, double slope, Weights& gradient) {
-        if (result < 0)
-            return;
-        adjoint.assign(size_t(result) + 1, 0.0);
-        adjoint[size_t(result)] = slope;
-        for (int i = result; i >= WeightCount; --i) {
-            const double g = adjoint[size_t(i)];
-            if (g == 0.0)
-                continue;
-            const Node& n = nodes[size_t(i)];
-            if (n.a >= 0)
-                adjoint[size_t(n.a)] += g * n.da;
-            if (n.b >= 0)
-                adjoint[size_t(n.b)] += g * n.db;
-        }
-        for (int i = 0; i < WeightCount; ++i)
-            gradient[size_t(i)] += adjoint[size_t(i)];
-    }
-};
-
-// The tape of the thread computing.
-thread_local Tape* tape = nullptr;
-
-struct Var {
-    double v = 0.0;
-    int node = -1;
-
-    Var() = default;
-    Var(double value) : v(value) {}
-    Var(double value, int n) : v(value), node(n) {}
-};
-
-// f(x) with f(x.v) = value and f'(x.v) = slope.
-Var Unary(const Var& x, double value, double slope) {
-    return x.node < 0 ? Var(value) : Var(value, tape->Push(x.node, slope));
-}
-Var Binary(const Var& x, const Var& y, double value, double dx, double dy) {
-    if (x.node < 0 && y.node < 0)
-        return Var(value);
-    if (x.node < 0)
-        return Var(value, tape->Push(y.node, dy));
-    return Var(value, tape->Push(x.node, dx, y.node, dy));
-}
-
-Var operator+(const Var& a, const Var& b) {
-    return Binary(a, b, a.v + b.v, 1.0, 1.0);
-}
-Var operator-(const Var& a, const Var& b) {
-    return Binary(a, b, a.v - b.v, 1.0, -1.0);
-}
-Var operator*(const Var& a, const Var& b) {
-    return Binary(a, b, a.v * b.v, b.v, a.v);
-}
-Var operator/(const Var& a, const Var& b) {
-    const double q = a.v / b.v;
-    return Binary(a, b, q, 1.0 / b.v, -q / b.v);
-}
-Var operator-(const Var& a) {
-    return Unary(a, -a.v, -1.0);
-}
-Var operator+(const Var& a, double b) {
-    return Unary(a, a.v + b, 1.0);
-}
-Var operator+(double a, const Var& b) {
-    return b + a;
-}
-Var operator-(const Var& a, double b) {
-    return Unary(a, a.v - b, 1.0);
-}
-Var operator-(double a, const Var& b) {
-    return Unary(b, a - b.v, -1.0);
-}
-Var operator*(const Var& a, double b) {
-    return Unary(a, a.v * b, b);
-}
-Var operator*(double a, const Var& b) {
-    return b * a;
-}
-Var operator/(const Var& a, double b) {
-    return Unary(a, a.v / b, 1.0 / b);
-}
-Var operator/(double a, const Var& b) {
-    const double q = a / b.v;
-    return Unary(b, q, -q / b.v);
-}
-// Found by argument-dependent lookup from the formulas.
-double Value(const Var& x) {
-    return x.v;
-}
-Var Exp(const Var& x) {
-    const double e = std::exp(x.v);
-    return Unary(x, e, e);
-}
-Var Pow(const Var& x, const Var& y) {
-    // The logarithm serves the derivative by the exponent too: one exp and one log, no pow.
-    const double logX = std::log(x.v);
-    const double p = std::exp(y.v * logX);
-    return Binary(x, y, p, y.v * p / x.v, p * logX);
-}
 
 // How much each weight varies between learners: the pull towards the starting weights is
 // weaker for a weight that varies more.
@@ -422,18 +303,6 @@ std::optional<FirstStabilities> FitFirstStabilities(const ReviewHistories& h,
     return first;
 }
 
-// The predicted recall at an item's review; with Var, written to the tape.
-template <class T>
-T PredictedRecall(const std::vector<FitReview>& reviews, int length,
-                  const fsrs::formula::Weights<T>& w, const fsrs::formula::Constants<T>& c) {
-    using namespace fsrs::formula;
-    State<T> state = InitialState(reviews[0].rating, w);
-    for (int i = 1; i + 1 < length; ++i)
-        state = NextState(state, double(reviews[size_t(i)].elapsedDays), reviews[size_t(i)].rating,
-                          w, c);
-    return Retrievability(double(reviews[size_t(length - 1)].elapsedDays), state.stability, c);
-}
-
 // A prediction is kept off exactly 0 and 1, where the log loss has no bound.
 constexpr double RecallFloor = 1e-7;
 
@@ -442,40 +311,328 @@ double ItemLoss(double recall, bool recalled) {
     return recalled ? -std::log(p) : -std::log(1.0 - p);
 }
 
+// The gradient of the loss by the weights, worked out by hand along the formulas of
+// fsrsformulas.h (the same operations in the same order, so the values are the scheduler's):
+// a pass forward through an item's reviews keeps, for each review, the partial derivatives of
+// the new stability and difficulty by the old ones and by the weights it uses; a pass back then
+// carries the derivative of the loss through them. A power x^y is taken as e^(y ln x), as the
+// logarithm serves the derivatives too. The tests hold it to the loss's finite differences.
+
+// What the derivatives are taken by: the 21 weights, then the quantities a batch works out from
+// the weights once (chained to the weights at the end of the batch).
+enum Slot : int {
+    // e^w8, the scale of the growth on recall.
+    GrowthSlot = WeightCount,
+    // The mean reversion's target, the initial difficulty of Easy.
+    EasyDifficultySlot,
+    // e^(w17 w18), what a same-day lapse divides the stability by.
+    SameDayLapseSlot,
+    // e^(w17 (grade - 3 + w18)) of each grade, the same-day growth before the stability's part.
+    SameDayGradeSlot,
+    FactorSlot = SameDayGradeSlot + 4,
+    DecaySlot,
+    SlotCount,
+};
+using Adjoints = std::array<double, SlotCount>;
+
+struct BatchConstants {
+    Weights w{};
+    double decay = 0.0;
+    double factor = 0.0;
+    double growth = 0.0;
+    double easyDifficulty = 0.0;
+    double sameDayLapse = 0.0;
+    // By grade - 1.
+    std::array<double, 4> sameDayGrade{};
+    // e^((grade - 1) w5), the initial difficulty's part, by grade - 1.
+    std::array<double, 4> initialPart{};
+};
+
+BatchConstants ConstantsFor(const Weights& w) {
+    BatchConstants k;
+    k.w = w;
+    k.decay = -w[20];
+    k.factor = std::exp(1.0 / k.decay * std::log(0.9)) - 1.0;
+    k.growth = std::exp(w[8]);
+    for (int g = 1; g <= 4; ++g) {
+        k.sameDayGrade[size_t(g - 1)] = std::exp(w[17] * (double(g - 3) + w[18]));
+        k.initialPart[size_t(g - 1)] = std::exp(double(g - 1) * w[5]);
+    }
+    k.easyDifficulty = w[4] - k.initialPart[3] + 1.0;
+    k.sameDayLapse = std::exp(w[17] * w[18]);
+    return k;
+}
+
+// Adds the derivatives by the batch's quantities to those by the weights.
+void ChainConstants(const BatchConstants& k, const Adjoints& a, Weights& gradient) {
+    const Weights& w = k.w;
+    for (int i = 0; i < WeightCount; ++i)
+        gradient[size_t(i)] += a[size_t(i)];
+    gradient[8] += a[GrowthSlot] * k.growth;
+    gradient[4] += a[EasyDifficultySlot];
+    gradient[5] += a[EasyDifficultySlot] * -3.0 * k.initialPart[3];
+    gradient[17] += a[SameDayLapseSlot] * w[18] * k.sameDayLapse;
+    gradient[18] += a[SameDayLapseSlot] * w[17] * k.sameDayLapse;
+    for (int g = 1; g <= 4; ++g) {
+        const double e = a[size_t(SameDayGradeSlot + g - 1)] * k.sameDayGrade[size_t(g - 1)];
+        gradient[17] += e * (double(g - 3) + w[18]);
+        gradient[18] += e * w[17];
+    }
+    // factor = 0.9^(1/decay) - 1 and decay = -w20.
+    const double dFactorByDecay = (k.factor + 1.0) * -std::log(0.9) / (k.decay * k.decay);
+    gradient[20] -= a[DecaySlot] + a[FactorSlot] * dFactorByDecay;
+}
+
+// The partial derivatives of one review's new stability and difficulty.
+struct StepPartials {
+    // By the stability before (also through the recall), and by the difficulty before.
+    double stabilityByStability = 0.0;
+    double stabilityByDifficulty = 0.0;
+    double difficultyByDifficulty = 0.0;
+    // By the slots the review uses.
+    int stabilityTerms = 0;
+    std::array<int, 6> stabilitySlot{};
+    std::array<double, 6> stabilityBy{};
+    int difficultyTerms = 0;
+    std::array<int, 3> difficultySlot{};
+    std::array<double, 3> difficultyBy{};
+
+    void Stability(int slot, double by) {
+        stabilitySlot[size_t(stabilityTerms)] = slot;
+        stabilityBy[size_t(stabilityTerms++)] = by;
+    }
+    void Difficulty(int slot, double by) {
+        difficultySlot[size_t(difficultyTerms)] = slot;
+        difficultyBy[size_t(difficultyTerms++)] = by;
+    }
+};
+
+// The recall after `days` at `stability`, and (with `partials`) its derivatives by the stability,
+// the factor and the decay.
+struct Recall {
+    double value = 0.0;
+    double byStability = 0.0;
+    double byFactor = 0.0;
+    double byDecay = 0.0;
+};
+template <bool Partials>
+Recall RecallAfter(double days, double stability, const BatchConstants& k) {
+    const double x = 1.0 + k.factor * days / stability;
+    const double lx = std::log(x);
+    Recall r;
+    r.value = std::exp(k.decay * lx);
+    if constexpr (Partials) {
+        const double byX = k.decay * r.value / x;
+        r.byStability = byX * -(k.factor * days / (stability * stability));
+        r.byFactor = byX * days / stability;
+        r.byDecay = r.value * lx;
+    }
+    return r;
+}
+
+struct MemoryState {
+    double stability = 0.0;
+    double difficulty = 0.0;
+};
+
+// The state after a review on a later day (`days` >= 1) or on the same day (0), as
+// fsrs::formula::NextState has it; with `Partials`, its partial derivatives into `p`.
+template <bool Partials>
+MemoryState Step(const MemoryState& state, int days, int grade, const BatchConstants& k,
+                 StepPartials& p) {
+    using fsrs::formula::MaximumStability;
+    using fsrs::formula::MinimumStability;
+    const Weights& w = k.w;
+    const double s = state.stability;
+    const double d = state.difficulty;
+    if constexpr (Partials) {
+        p.stabilityByStability = 0.0;
+        p.stabilityByDifficulty = 0.0;
+        p.stabilityTerms = 0;
+        p.difficultyTerms = 0;
+    }
+    const auto clamped = [](double x) { return x < MinimumStability || x > MaximumStability; };
+    MemoryState next;
+    if (days <= 0) {
+        const double logS = std::log(s);
+        const double part = std::exp(-w[19] * logS);
+        const double increase = k.sameDayGrade[size_t(grade - 1)] * part;
+        // Only a lapse may lower the stability on the same day.
+        if (grade != 1 && increase < 1.0) {
+            next.stability = std::clamp(s, MinimumStability, MaximumStability);
+            if (Partials && !clamped(s))
+                p.stabilityByStability = 1.0;
+        } else {
+            const double raw = s * increase;
+            next.stability = std::clamp(raw, MinimumStability, MaximumStability);
+            if (Partials && !clamped(raw)) {
+                p.stabilityByStability = increase * (1.0 - w[19]);
+                p.Stability(SameDayGradeSlot + grade - 1, s * part);
+                p.Stability(19, raw * -logS);
+            }
+        }
+    } else {
+        const Recall r = RecallAfter<Partials>(double(days), s, k);
+        // The stability's derivative by the recall, passed on to what the recall depends on.
+        double byRecall = 0.0;
+        if (grade == 1) {
+            const double logD = std::log(d);
+            const double logS1 = std::log(s + 1.0);
+            const double dPart = std::exp(-w[12] * logD);
+            const double sPart = std::exp(w[13] * logS1);
+            const double rPart = std::exp((1.0 - r.value) * w[14]);
+            const double formula = w[11] * dPart * (sPart - 1.0) * rPart;
+            const double formulaClamped = std::clamp(formula, MinimumStability, MaximumStability);
+            // Never above what a same-day lapse would leave.
+            const double ceiling = s / k.sameDayLapse;
+            const double ceilingKept = std::max(ceiling, MinimumStability);
+            if (ceilingKept <= formulaClamped) {
+                next.stability = ceilingKept;
+                if (Partials && ceiling >= MinimumStability) {
+                    p.stabilityByStability = 1.0 / k.sameDayLapse;
+                    p.Stability(SameDayLapseSlot, -ceiling / k.sameDayLapse);
+                }
+            } else {
+                next.stability = formulaClamped;
+                if (Partials && !clamped(formula)) {
+                    p.stabilityByStability = w[11] * dPart * rPart * sPart * w[13] / (s + 1.0);
+                    p.stabilityByDifficulty = formula * -w[12] / d;
+                    byRecall = -formula * w[14];
+                    p.Stability(11, dPart * (sPart - 1.0) * rPart);
+                    p.Stability(12, formula * -logD);
+                    p.Stability(13, w[11] * dPart * rPart * sPart * logS1);
+                    p.Stability(14, formula * (1.0 - r.value));
+                }
+            }
+        } else {
+            const double logS = std::log(s);
+            const double sPart = std::exp(-w[9] * logS);
+            const double rPart = std::exp((1.0 - r.value) * w[10]);
+            const double hardPenalty = grade == 2 ? w[15] : 1.0;
+            const double easyBonus = grade == 4 ? w[16] : 1.0;
+            const double scale = k.growth * (11.0 - d);
+            const double increase = scale * sPart * (rPart - 1.0) * hardPenalty * easyBonus;
+            const double raw = s * (1.0 + increase);
+            next.stability = std::clamp(raw, MinimumStability, MaximumStability);
+            if (Partials && !clamped(raw)) {
+                // increase = growth (11 - d) s^-w9 (e^((1-r) w10) - 1) penalty bonus
+                const double bonuses = hardPenalty * easyBonus;
+                p.stabilityByStability = 1.0 + increase * (1.0 - w[9]);
+                p.stabilityByDifficulty = -s * k.growth * sPart * (rPart - 1.0) * bonuses;
+                byRecall = -s * scale * sPart * rPart * w[10] * bonuses;
+                p.Stability(GrowthSlot, s * (11.0 - d) * sPart * (rPart - 1.0) * bonuses);
+                p.Stability(9, s * increase * -logS);
+                p.Stability(10, s * scale * sPart * rPart * (1.0 - r.value) * bonuses);
+                if (grade == 2)
+                    p.Stability(15, s * scale * sPart * (rPart - 1.0) * easyBonus);
+                if (grade == 4)
+                    p.Stability(16, s * scale * sPart * (rPart - 1.0) * hardPenalty);
+            }
+        }
+        if (Partials && byRecall != 0.0) {
+            p.stabilityByStability += byRecall * r.byStability;
+            p.Stability(FactorSlot, byRecall * r.byFactor);
+            p.Stability(DecaySlot, byRecall * r.byDecay);
+        }
+    }
+    const double delta = -w[6] * double(grade - 3);
+    // Linear damping: the closer to 10, the smaller the step up.
+    const double damped = d + delta * (10.0 - d) / 9.0;
+    const double reverted = w[7] * k.easyDifficulty + (1.0 - w[7]) * damped;
+    next.difficulty = std::clamp(reverted, 1.0, 10.0);
+    if constexpr (Partials) {
+        p.difficultyByDifficulty = 0.0;
+        if (reverted >= 1.0 && reverted <= 10.0) {
+            p.difficultyByDifficulty = (1.0 - w[7]) * (1.0 - delta / 9.0);
+            p.Difficulty(6, (1.0 - w[7]) * -double(grade - 3) * (10.0 - d) / 9.0);
+            p.Difficulty(7, k.easyDifficulty - damped);
+            p.Difficulty(EasyDifficultySlot, w[7]);
+        }
+    }
+    return next;
+}
+
+MemoryState InitialMemory(int grade, const BatchConstants& k) {
+    const double d = k.w[4] - k.initialPart[size_t(grade - 1)] + 1.0;
+    return {std::max(k.w[size_t(grade - 1)], fsrs::formula::MinimumInitialStability),
+            std::clamp(d, 1.0, 10.0)};
+}
+
+// The weighted loss of `items`; its derivatives by the slots are added to `adjoints`.
+double ItemsLossAndGradient(const ReviewHistories& h, const Item* items, size_t count,
+                            const BatchConstants& k, Adjoints& adjoints) {
+    std::vector<StepPartials> steps;
+    double loss = 0.0;
+    for (size_t n = 0; n < count; ++n) {
+        const Item& item = items[n];
+        const std::vector<FitReview>& reviews = h[size_t(item.word)];
+        const int first = reviews[0].rating;
+        MemoryState state = InitialMemory(first, k);
+        const size_t middle = size_t(std::max(0, item.length - 2));
+        if (steps.size() < middle)
+            steps.resize(middle);
+        for (size_t i = 0; i < middle; ++i)
+            state =
+                Step<true>(state, reviews[i + 1].elapsedDays, reviews[i + 1].rating, k, steps[i]);
+        const FitReview& target = reviews[size_t(item.length - 1)];
+        const Recall r = RecallAfter<true>(double(target.elapsedDays), state.stability, k);
+        const bool recalled = Recalled(target);
+        loss += ItemLoss(r.value, recalled) * item.weight;
+        if (r.value <= RecallFloor || r.value >= 1.0 - RecallFloor)
+            continue;
+        const double byRecall = (recalled ? -1.0 / r.value : 1.0 / (1.0 - r.value)) * item.weight;
+        adjoints[FactorSlot] += byRecall * r.byFactor;
+        adjoints[DecaySlot] += byRecall * r.byDecay;
+        double byStability = byRecall * r.byStability;
+        double byDifficulty = 0.0;
+        for (size_t i = middle; i-- > 0;) {
+            if (byStability == 0.0 && byDifficulty == 0.0)
+                break;
+            const StepPartials& p = steps[i];
+            for (int t = 0; t < p.stabilityTerms; ++t)
+                adjoints[size_t(p.stabilitySlot[size_t(t)])] +=
+                    byStability * p.stabilityBy[size_t(t)];
+            for (int t = 0; t < p.difficultyTerms; ++t)
+                adjoints[size_t(p.difficultySlot[size_t(t)])] +=
+                    byDifficulty * p.difficultyBy[size_t(t)];
+            const double before = byStability * p.stabilityByStability;
+            byDifficulty =
+                byStability * p.stabilityByDifficulty + byDifficulty * p.difficultyByDifficulty;
+            byStability = before;
+        }
+        // The first stability is the weight of the first rating unless below its floor; the
+        // first difficulty w4 - e^((grade - 1) w5) + 1 unless clamped.
+        if (k.w[size_t(first - 1)] >= fsrs::formula::MinimumInitialStability)
+            adjoints[size_t(first - 1)] += byStability;
+        const double d = k.w[4] - k.initialPart[size_t(first - 1)] + 1.0;
+        if (d >= 1.0 && d <= 10.0) {
+            adjoints[4] += byDifficulty;
+            adjoints[5] += byDifficulty * -double(first - 1) * k.initialPart[size_t(first - 1)];
+        }
+    }
+    return loss;
+}
+
 // The weighted loss of `items`; the gradient is added to `gradient`.
 double LossAndGradient(const ReviewHistories& h, const Item* items, size_t count, const Weights& w,
                        Weights& gradient) {
-    Tape own;
-    tape = &own;
-    fsrs::formula::Weights<Var> vw;
-    for (int i = 0; i < WeightCount; ++i)
-        vw[size_t(i)] = Var(w[size_t(i)], own.Push(-1, 0.0));
-    // Worked out once for the batch, kept on the tape below every item's nodes.
-    const fsrs::formula::Constants<Var> c = fsrs::formula::ConstantsOf(vw);
-    const size_t kept = own.nodes.size();
-    double loss = 0.0;
-    for (size_t k = 0; k < count; ++k) {
-        const Item& item = items[k];
-        const std::vector<FitReview>& reviews = h[size_t(item.word)];
-        own.nodes.resize(kept);
-        const Var r = PredictedRecall(reviews, item.length, vw, c);
-        const bool recalled = Recalled(reviews[size_t(item.length - 1)]);
-        loss += ItemLoss(r.v, recalled) * item.weight;
-        if (r.v <= RecallFloor || r.v >= 1.0 - RecallFloor)
-            continue;
-        own.Back(r.node, (recalled ? -1.0 / r.v : 1.0 / (1.0 - r.v)) * item.weight, gradient);
-    }
-    tape = nullptr;
+    platform::ClearUpperVectorState();
+    const BatchConstants k = ConstantsFor(w);
+    Adjoints adjoints{};
+    const double loss = ItemsLossAndGradient(h, items, count, k, adjoints);
+    ChainConstants(k, adjoints, gradient);
     return loss;
 }
 
 // The weighted loss of `items`: each word's history is followed once, its items' predictions
 // taken on the way.
 double WeightedLoss(const ReviewHistories& h, const std::vector<Item>& items, const Weights& w) {
+    platform::ClearUpperVectorState();
     std::vector<std::vector<const Item*>> byWord(h.size());
     for (const Item& item : items)
         byWord[size_t(item.word)].push_back(&item);
-    const fsrs::formula::Constants<double> c = fsrs::formula::ConstantsOf(w);
+    const BatchConstants k = ConstantsFor(w);
+    StepPartials unused;
     double loss = 0.0;
     for (size_t word = 0; word < h.size(); ++word) {
         std::vector<const Item*>& at = byWord[word];
@@ -484,17 +641,17 @@ double WeightedLoss(const ReviewHistories& h, const std::vector<Item>& items, co
         std::sort(at.begin(), at.end(),
                   [](const Item* a, const Item* b) { return a->length < b->length; });
         const std::vector<FitReview>& reviews = h[word];
-        fsrs::formula::State<double> state = fsrs::formula::InitialState(reviews[0].rating, w);
+        MemoryState state = InitialMemory(reviews[0].rating, k);
         int done = 1;
         for (const Item* item : at) {
             for (; done + 1 < item->length; ++done)
-                state = fsrs::formula::NextState(state, double(reviews[size_t(done)].elapsedDays),
-                                                 reviews[size_t(done)].rating, w, c);
+                state = Step<false>(state, reviews[size_t(done)].elapsedDays,
+                                    reviews[size_t(done)].rating, k, unused);
             const FitReview& target = reviews[size_t(item->length - 1)];
-            loss += ItemLoss(fsrs::formula::Retrievability(double(target.elapsedDays),
-                                                           state.stability, c),
-                             Recalled(target)) *
-                    item->weight;
+            loss +=
+                ItemLoss(RecallAfter<false>(double(target.elapsedDays), state.stability, k).value,
+                         Recalled(target)) *
+                item->weight;
         }
     }
     return loss;
@@ -577,6 +734,8 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
     // The model's place of each word to its history's place, and the word's latest study day.
     std::vector<int> historyOf;
     std::vector<int> lastDay;
+    // The study day of each review of each history.
+    std::vector<std::vector<int>> daysOf;
     const auto onEntry = [&](const StudyLogEntry& entry) {
         const int rating = model.ReviewRating(entry);
         if (rating == 0) {
@@ -599,6 +758,7 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
         if (historyOf[place] < 0) {
             historyOf[place] = int(histories.size());
             histories.emplace_back();
+            daysOf.emplace_back();
         } else {
             // As the model counts it: a day "earlier" than the review before (after a move
             // between time zones) is the same day.
@@ -606,9 +766,30 @@ ReviewHistoriesFromLog(const QString& logPath, const MemorySettings& settings,
         }
         lastDay[place] = std::max(lastDay[place], day);
         histories[size_t(historyOf[place])].push_back(review);
+        daysOf[size_t(historyOf[place])].push_back(day);
     };
     if (!ForEachStudyLogEntryInFile(logPath, onEntry, progress))
         return std::nullopt;
+    // A review brought back from elsewhere (Anki) may follow later ones in the log: such a word's
+    // reviews are put in time order and their days counted again.
+    for (size_t w = 0; w < histories.size(); ++w) {
+        std::vector<FitReview>& reviews = histories[w];
+        if (std::ranges::is_sorted(reviews, {}, &FitReview::utc))
+            continue;
+        std::vector<size_t> order(reviews.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::ranges::stable_sort(order, {}, [&](size_t i) { return reviews[i].utc; });
+        std::vector<FitReview> inTime;
+        int last = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            FitReview review = reviews[order[k]];
+            const int day = daysOf[w][order[k]];
+            review.elapsedDays = k == 0 ? 0 : std::max(0, day - last);
+            last = k == 0 ? day : std::max(last, day);
+            inTime.push_back(review);
+        }
+        reviews = std::move(inTime);
+    }
     return histories;
 }
 
@@ -643,6 +824,7 @@ int PredictableReviews(const ReviewHistories& histories) {
 }
 
 FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<double, 21>& w) {
+    platform::ClearUpperVectorState();
     struct Bin {
         double predicted = 0.0;
         double actual = 0.0;
@@ -696,6 +878,12 @@ FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<do
     return metrics;
 }
 
+double FitLossAndGradient(const ReviewHistories& histories, const std::array<double, 21>& w,
+                          std::array<double, 21>& gradient) {
+    const std::vector<Item> items = ItemsOf(histories);
+    return LossAndGradient(histories, items.data(), items.size(), w, gradient);
+}
+
 std::array<double, 21> ClampWeights(std::array<double, 21> w, int relearningSteps) {
     double sameDayCeiling = 2.0;
     if (relearningSteps > 1) {
@@ -733,6 +921,7 @@ std::array<double, 21> ClampWeights(std::array<double, 21> w, int relearningStep
 }
 
 FitResult FitWeights(const ReviewHistories& histories, const FitOptions& options) {
+    platform::ClearUpperVectorState();
     FitResult result;
     result.weights = fsrs::Parameters::Default().w;
     result.predictableReviews = PredictableReviews(histories);

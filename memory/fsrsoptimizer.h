@@ -16,13 +16,13 @@
 // - outliers: of each first rating, the smallest groups of days (at least 20 reviews, or 5 %)
 //   and groups of fewer than six reviews or of more than 100 days (365 for Easy) are left out,
 //   with every later review of those words;
-// - training: Adam on the exact gradient (reverse-mode differentiation through the same formulas
-//   the scheduler uses), 5 epochs over batches of 512 reviews ordered by the length of
-//   their history, the batches' order shuffled each epoch from a fixed seed, the learning rate
-//   falling on a cosine from 0.04, recent reviews weighing more (0.25 up to 1), an L2 pull
-//   towards the starting weights scaled by how much each weight varies between learners, every
-//   weight clamped to its range after each step, and the weights of the epoch with the lowest
-//   loss kept.
+// - training: Adam on the exact gradient (worked out by hand along the formulas the scheduler
+//   uses: a pass forward through each review's history, one back), 5 epochs over batches of 512
+//   reviews ordered by the length of their history, the batches' order shuffled each epoch from
+//   a fixed seed, the learning rate falling on a cosine from 0.04, recent reviews weighing more
+//   (0.25 up to 1), an L2 pull towards the starting weights scaled by how much each weight
+//   varies between learners, every weight clamped to its range after each step, and the weights
+//   of the epoch with the lowest loss kept.
 
 #include "memory/fsrs.h"
 #include "memory/memorymodel.h"
@@ -76,6 +76,11 @@ struct FitMetrics {
     int reviews = 0;
 };
 FitMetrics EvaluateWeights(const ReviewHistories& histories, const std::array<double, 21>& w);
+
+// The summed log loss of the predictable reviews under `w` (EvaluateWeights' mean times their
+// number) and its gradient by the weights, added to `gradient`, as the fit takes them.
+double FitLossAndGradient(const ReviewHistories& histories, const std::array<double, 21>& w,
+                          std::array<double, 21>& gradient);
 
 enum class FitOutcome {
     Fitted,

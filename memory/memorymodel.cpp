@@ -1,5 +1,7 @@
 #include "memory/memorymodel.h"
 
+#include "platform/vectorstate.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -123,6 +125,9 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
     const int index = found ? *found : Insert(entry.word);
     if (index < 0)
         return;
+    // The word's hash lookup can leave the vector registers in a state that slows the
+    // scheduler's floating-point steps below several times over (see vectorstate.h).
+    platform::ClearUpperVectorState();
     if (IsTyping(entry.kind))
         trial_ = {index, entry.utcMilliseconds};
     WordMemory& memory = words_[size_t(index)];
@@ -135,8 +140,55 @@ void MemoryModel::Apply(const StudyLogEntry& entry) {
         memory.inBook = true;
         memory.removed = false;
     } else if (rating != 0) {
+        if (memory.reviewed && entry.utcMilliseconds < memory.lastReviewUtc)
+            late_.insert(index);
         Review(memory, fsrs::Rating(rating), entry.utcMilliseconds, entry.offsetSeconds);
     }
+}
+
+std::optional<std::vector<StudyLogEntry>> LateWordEntries(const MemoryModel& model,
+                                                          const QString& logPath) {
+    const QSet<QString> late = model.LateWordKeys();
+    std::vector<StudyLogEntry> entries;
+    if (!ForEachStudyLogEntryInFile(logPath, [&](const StudyLogEntry& entry) {
+            if (late.contains(MemoryModel::Key(entry.word)))
+                entries.push_back(entry);
+        }))
+        return std::nullopt;
+    return entries;
+}
+
+QSet<QString> MemoryModel::LateWordKeys() const {
+    QSet<QString> keys;
+    for (const int index : late_)
+        keys.insert(Key(words_[size_t(index)].word));
+    return keys;
+}
+
+void MemoryModel::ReplayInTimeOrder(std::vector<StudyLogEntry> entries) {
+    const QSet<QString> keys = LateWordKeys();
+    std::erase_if(entries, [&](const StudyLogEntry& e) { return !keys.contains(Key(e.word)); });
+    std::ranges::stable_sort(entries, {}, &StudyLogEntry::utcMilliseconds);
+    std::vector<std::pair<int, qint64>> bookOrders;
+    for (const int index : std::as_const(late_)) {
+        WordMemory& memory = words_[size_t(index)];
+        bookOrders.emplace_back(index, memory.bookOrder);
+        memory = WordMemory{memory.word, memory.list};
+    }
+    // The typing trial under way and the book's count are the log's, not these entries'.
+    const TypingTrial trial = trial_;
+    const qint64 counter = bookCounter_;
+    trial_ = {};
+    for (const StudyLogEntry& entry : entries)
+        Apply(entry);
+    trial_ = trial;
+    bookCounter_ = counter;
+    for (const auto& [index, order] : bookOrders) {
+        WordMemory& memory = words_[size_t(index)];
+        if (memory.inBook && order > 0)
+            memory.bookOrder = order;
+    }
+    late_.clear();
 }
 
 void MemoryModel::Review(WordMemory& memory, fsrs::Rating rating, qint64 utc, int offsetSeconds) {

@@ -34,6 +34,7 @@
 #include "memory/studylog.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -109,6 +110,15 @@ public:
 
     // One entry of the log, in the order of the log.
     void Apply(const StudyLogEntry& entry);
+    // The words a review reached out of time order: older than the word's last review, as
+    // reviews brought back from another program are, appended after later ones (or a clock set
+    // back). Their states are as the log's order made them until ReplayInTimeOrder.
+    bool HasLateReviews() const { return !late_.isEmpty(); }
+    QSet<QString> LateWordKeys() const;
+    // Makes the late words again from `entries`, the log's entries of those words (others are
+    // passed over), in the order of their times (the log's order where two fall together);
+    // their places in the book's order stay.
+    void ReplayInTimeOrder(std::vector<StudyLogEntry> entries);
     // The rating `entry` gives as a review (0: none), from the entries applied before it.
     int ReviewRating(const StudyLogEntry& entry) const;
     // Words of the book file that no entry speaks of join the review set as new words (the book
@@ -208,7 +218,15 @@ private:
     mutable SameTextCache<int> looked_;
     TypingTrial trial_;
     qint64 bookCounter_ = 0;
+    // The places of the words a review reached out of time order.
+    QSet<int> late_;
 };
+
+// The entries of the log at `logPath` of the words a review reached out of time order in
+// `model` (HasLateReviews), read as a stream, for ReplayInTimeOrder; nothing when the log cannot
+// be read.
+std::optional<std::vector<StudyLogEntry>> LateWordEntries(const MemoryModel& model,
+                                                          const QString& logPath);
 
 // The interval a rating gives, as the review buttons show it: "10分钟", "3天", "2个月", "1.5年".
 QString IntervalText(int days);

@@ -178,6 +178,8 @@ private:
 struct Claims {
     quint64 covered = 0;
     quint64 coveredHash = 0;
+    qint64 latestUtc = 0;
+    std::vector<CoveredLog> others;
     int skippedLines = 0;
     MemoryModel::ReplayCarry carry;
     std::vector<WordMemory> words;
@@ -343,6 +345,19 @@ std::optional<Claims> ReadClaims(QByteArrayView bytes, const MemorySettings& set
     Claims claims;
     claims.covered = reader.Number<quint64>();
     claims.coveredHash = reader.Number<quint64>();
+    claims.latestUtc = reader.Number<qint64>();
+    const quint32 others = reader.Number<quint32>();
+    if (others > reader.Left() / (SmallestText + 16))
+        return std::nullopt;
+    for (quint32 i = 0; i < others && reader.Ok(); ++i) {
+        CoveredLog other;
+        other.name = QString::fromUtf8(reader.Bytes());
+        other.bytes = qsizetype(reader.Number<quint64>());
+        other.hash = reader.Number<quint64>();
+        if (!IsStudyLogFileName(other.name) || other.bytes < 0)
+            return std::nullopt;
+        claims.others.push_back(std::move(other));
+    }
     if (reader.Number<qint32>() != settings.dayStartHour)
         return std::nullopt;
     for (const double w : settings.parameters.w) {
@@ -412,23 +427,40 @@ std::optional<MemorySnapshot> Trusted(Claims claims, const std::vector<quint64>&
         MemoryModel::Restore(settings, std::move(claims.words), claims.carry);
     if (!model)
         return std::nullopt;
-    return MemorySnapshot{std::move(*model), std::move(claims.sums), qsizetype(claims.covered),
-                          claims.skippedLines, hashed};
+    return MemorySnapshot{std::move(*model),
+                          std::move(claims.sums),
+                          qsizetype(claims.covered),
+                          claims.skippedLines,
+                          hashed,
+                          claims.latestUtc,
+                          {}};
 }
 
 } // namespace
 
 QString MemorySnapshotPath(const QString& logPath) {
-    return QFileInfo(logPath).dir().filePath(QString::fromUtf16(MemorySnapshotFileName));
+    const QFileInfo log(logPath);
+    const QString name = log.fileName();
+    if (name == StudyLogFileName || !name.endsWith(u".txt"))
+        return log.dir().filePath(QString::fromUtf16(MemorySnapshotFileName));
+    return log.dir().filePath(name.chopped(4) + QStringLiteral(".snapshot"));
 }
 
 QByteArray FormatMemorySnapshot(const MemoryModel& model, const StudySums& sums,
-                                qsizetype coveredBytes, quint64 coveredHash, int skippedLines) {
+                                qsizetype coveredBytes, quint64 coveredHash, int skippedLines,
+                                qint64 latestUtc, const std::vector<CoveredLog>& others) {
     QByteArray out = Header();
     Writer writer(out);
     writer.Text(QString::fromLatin1(qVersion()));
     writer.Number(quint64(coveredBytes));
     writer.Number(coveredHash);
+    writer.Number(qint64(latestUtc));
+    writer.Number(quint32(others.size()));
+    for (const CoveredLog& other : others) {
+        writer.Text(other.name);
+        writer.Number(quint64(other.bytes));
+        writer.Number(other.hash);
+    }
     const MemorySettings& settings = model.Settings();
     writer.Number(qint32(settings.dayStartHour));
     for (const double w : settings.parameters.w)
@@ -482,6 +514,8 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
     std::optional<Claims> claims = ReadClaims(bytes, settings);
     // The log still begins with the bytes replayed: not shortened, replaced or set aside.
     if (!claims || claims->covered > quint64(log.size()) ||
+        std::ranges::any_of(claims->others,
+                            [](const CoveredLog& other) { return other.bytes > 0; }) ||
         (claims->covered > 0 && log[qsizetype(claims->covered) - 1] != '\n'))
         return std::nullopt;
     const QByteArrayView covered = log.first(qsizetype(claims->covered));
@@ -493,8 +527,9 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
     return Trusted(std::move(*claims), keys, census, hashed, settings);
 }
 
-std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, StudyLogStream& log,
-                                                 const MemorySettings& settings, qint64 nowUtc) {
+std::optional<MemorySnapshot>
+LoadMemorySnapshot(const QString& logPath, StudyLogStream& log, const MemorySettings& settings,
+                   qint64 nowUtc, const std::vector<std::pair<QString, StudyLogStream*>>& others) {
     const QString path = MemorySnapshotPath(logPath);
     // Like the log, the snapshot is not read through a link out of the user's folder; the link
     // goes (what it leads to stays as it is), so that the next snapshot is a file of the folder.
@@ -516,9 +551,33 @@ std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, StudyLo
                 [&](QByteArrayView bytes, qint64) { census.Count(bytes); }, &hashed);
             census.AddLines(lines.tooLong);
             // The log still begins with the bytes replayed, whole lines: not shortened,
-            // replaced or set aside.
-            if (lines.read && lines.tail.isEmpty() && lines.wholeEnd == qint64(claims->covered))
+            // replaced or set aside; and so does each other computer's file it names.
+            bool holds =
+                lines.read && lines.tail.isEmpty() && lines.wholeEnd == qint64(claims->covered);
+            std::vector<MemorySnapshot::Other> covered;
+            for (const CoveredLog& other : claims->others) {
+                if (!holds)
+                    break;
+                const auto file = std::ranges::find(others, other.name,
+                                                    &std::pair<QString, StudyLogStream*>::first);
+                if (file == others.end() || other.bytes > file->second->Size()) {
+                    holds = other.bytes == 0 && file == others.end();
+                    continue;
+                }
+                MemorySnapshot::Other part{other.name, other.bytes, {}};
+                const StudyLogStream::Lines read = file->second->ForEachBlock(
+                    0, other.bytes, [&](QByteArrayView bytes, qint64) { census.Count(bytes); },
+                    &part.hashed);
+                census.AddLines(read.tooLong);
+                holds = read.read && read.tail.isEmpty() && read.wholeEnd == other.bytes &&
+                        part.hashed.Value() == other.hash;
+                covered.push_back(std::move(part));
+            }
+            if (holds) {
                 snapshot = Trusted(std::move(*claims), keys, census, hashed, settings);
+                if (snapshot)
+                    snapshot->others = std::move(covered);
+            }
         }
     }
     if (!snapshot && (read.bytes || read.tooLarge))
@@ -527,9 +586,11 @@ std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, StudyLo
 }
 
 bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, const StudySums& sums,
-                        qsizetype coveredBytes, quint64 coveredHash, int skippedLines) {
+                        qsizetype coveredBytes, quint64 coveredHash, int skippedLines,
+                        qint64 latestUtc, const std::vector<CoveredLog>& others) {
     return ReplaceFile(MemorySnapshotPath(logPath),
-                       FormatMemorySnapshot(model, sums, coveredBytes, coveredHash, skippedLines),
+                       FormatMemorySnapshot(model, sums, coveredBytes, coveredHash, skippedLines,
+                                            latestUtc, others),
                        QFileInfo(logPath).absolutePath()) == SaveFault::None;
 }
 

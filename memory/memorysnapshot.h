@@ -9,6 +9,8 @@
 // little-endian:
 //   the Qt version the words were case-folded and decoded by (text);
 //   the log's bytes replayed into it (whole lines from the start) and their XXH64;
+//   the latest moment replayed (UTC ms); the other computers' log files replayed with it: a
+//   count, then each one's name (text), bytes replayed and their XXH64;
 //   the day-start hour, the 21 model weights, and the learning and relearning steps (a count
 //   and the minutes of each) the replay used;
 //   the lines of those bytes that were skipped; the replay's carry (the typing trial under way,
@@ -37,17 +39,28 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace lexarion {
 
 // Raised whenever the layout above or what the replay makes of the log changes.
-inline constexpr int MemorySnapshotFormat = 4;
+inline constexpr int MemorySnapshotFormat = 6;
 
 inline constexpr auto MemorySnapshotFileName = u"studylog.snapshot";
 
-// The snapshot's place for the log at `logPath`: in the same folder.
+// The snapshot's place for the log at `logPath`: in the same folder, named as the log with
+// ".snapshot" for ".txt", so that each computer keeps its own beside its own log.
 QString MemorySnapshotPath(const QString& logPath);
+
+// A log file of another computer as far as a snapshot stands for it.
+struct CoveredLog {
+    QString name;
+    qsizetype bytes = 0;
+    quint64 hash = 0;
+};
 
 struct MemorySnapshot {
     MemoryModel model;
@@ -57,12 +70,23 @@ struct MemorySnapshot {
     int skippedLines = 0;
     // The hash of the bytes it stands for, to go on with over the lines after them.
     Xxh64Stream hashed;
+    // The latest moment of the events it stands for.
+    qint64 latestUtc = std::numeric_limits<qint64>::min();
+    // The other computers' files it stands for the start of, each with the hash of that start.
+    struct Other {
+        QString name;
+        qsizetype coveredBytes = 0;
+        Xxh64Stream hashed;
+    };
+    std::vector<Other> others;
 };
 
 // The file for `model` and `sums`, the replay of the first `coveredBytes` of the log (whole
 // lines), whose XXH64 is `coveredHash`, in which `skippedLines` lines were skipped.
 QByteArray FormatMemorySnapshot(const MemoryModel& model, const StudySums& sums,
-                                qsizetype coveredBytes, quint64 coveredHash, int skippedLines);
+                                qsizetype coveredBytes, quint64 coveredHash, int skippedLines,
+                                qint64 latestUtc = std::numeric_limits<qint64>::min(),
+                                const std::vector<CoveredLog>& others = {});
 // The same for the log `log` with no sums (those of no event).
 QByteArray FormatMemorySnapshot(const MemoryModel& model, QByteArrayView log,
                                 qsizetype coveredBytes, int skippedLines);
@@ -74,16 +98,21 @@ std::optional<MemorySnapshot> ParseMemorySnapshot(QByteArrayView bytes, QByteArr
                                                   const MemorySettings& settings);
 
 // The snapshot beside the log at `logPath` when it may stand for the start of `log` (the log
-// read as a stream) under `settings` and its sums hold at `nowUtc`. One that may not is
-// removed, so that it is not read again.
-std::optional<MemorySnapshot> LoadMemorySnapshot(const QString& logPath, StudyLogStream& log,
-                                                 const MemorySettings& settings, qint64 nowUtc);
+// read as a stream) under `settings` and its sums hold at `nowUtc`. With the other computers'
+// log files `others` (by name), it must stand for the start of each of those too, and name
+// no file that is gone. One that may not is removed, so that it is not read again.
+std::optional<MemorySnapshot>
+LoadMemorySnapshot(const QString& logPath, StudyLogStream& log, const MemorySettings& settings,
+                   qint64 nowUtc,
+                   const std::vector<std::pair<QString, StudyLogStream*>>& others = {});
 
 // Writes the snapshot of `model` and `sums` beside the log at `logPath`, replacing the file
 // atomically: a kill leaves the old snapshot or the new one, never a part. False when it could
 // not be written.
 bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, const StudySums& sums,
-                        qsizetype coveredBytes, quint64 coveredHash, int skippedLines);
+                        qsizetype coveredBytes, quint64 coveredHash, int skippedLines,
+                        qint64 latestUtc = std::numeric_limits<qint64>::min(),
+                        const std::vector<CoveredLog>& others = {});
 // The same for the log `log` with no sums.
 bool SaveMemorySnapshot(const QString& logPath, const MemoryModel& model, QByteArrayView log,
                         qsizetype coveredBytes, int skippedLines);

@@ -1,8 +1,10 @@
 #include "memory/studylog.h"
 
+#include "platform/computerid.h"
 #include "platform/textfile.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace lexarion {
 
@@ -564,10 +567,140 @@ QString StudyLogReadingText(qint64 read, qint64 size) {
     return QStringLiteral("正在读取学习记录……%1%").arg(size > 0 ? read * 100 / size : 100);
 }
 
+QString ComputerStudyLogName(const QString& computerId) {
+    return QStringLiteral("studylog-") + computerId + QStringLiteral(".txt");
+}
+
+QString ComputerStudyLogPath(const QString& userFolder) {
+    return QDir(userFolder).filePath(ComputerStudyLogName(ComputerId()));
+}
+
+bool IsStudyLogFileName(QStringView name) {
+    if (name == StudyLogFileName)
+        return true;
+    const QStringView prefix = u"studylog-";
+    const QStringView suffix = u".txt";
+    return name.startsWith(prefix) && name.endsWith(suffix) &&
+           IsValidComputerId(
+               name.sliced(prefix.size(), name.size() - prefix.size() - suffix.size()).toString());
+}
+
+QStringList StudyLogFiles(const QString& path) {
+    const QFileInfo info(path);
+    if (!IsStudyLogFileName(info.fileName()))
+        return {path};
+    const QDir folder = info.dir();
+    QStringList names;
+    for (const QString& name : folder.entryList({QStringLiteral("studylog*.txt")},
+                                                QDir::Files | QDir::System, QDir::Name)) {
+        if (IsStudyLogFileName(name) && name != info.fileName())
+            names.push_back(name);
+    }
+    names.push_back(info.fileName());
+    // The log before the computers' files first, then the computers' in name order.
+    std::ranges::sort(names, [](const QString& a, const QString& b) {
+        const bool aOld = a == StudyLogFileName;
+        const bool bOld = b == StudyLogFileName;
+        return aOld != bOld ? aOld : a < b;
+    });
+    QStringList files;
+    for (const QString& name : names)
+        files.push_back(name == info.fileName() ? path : folder.filePath(name));
+    return files;
+}
+
+qint64 StudyLogBytes(const QString& path) {
+    qint64 bytes = 0;
+    for (const QString& file : StudyLogFiles(path))
+        bytes += QFileInfo(file).size();
+    return bytes;
+}
+
+qint64 StudyLogUnion::Earliest() const {
+    qint64 earliest = std::numeric_limits<qint64>::max();
+    for (const Sourced& sourced : entries_)
+        earliest = std::min(earliest, sourced.entry.utcMilliseconds);
+    return earliest;
+}
+
+void StudyLogUnion::Take(const std::function<void(const StudyLogEntry&)>& onEntry) {
+    std::ranges::stable_sort(entries_, {},
+                             [](const Sourced& s) { return s.entry.utcMilliseconds; });
+    // The events of one moment: each one goes on while its file holds it more often than those
+    // gone on, so that a file's own repetition stays and another file's copy does not.
+    struct Seen {
+        std::vector<int> inFile; // by file: how often met so far
+        int gone = 0;
+    };
+    QHash<QByteArray, Seen> seen;
+    for (size_t begin = 0; begin < entries_.size();) {
+        size_t end = begin + 1;
+        while (end < entries_.size() &&
+               entries_[end].entry.utcMilliseconds == entries_[begin].entry.utcMilliseconds)
+            ++end;
+        const bool oneFile =
+            std::all_of(entries_.begin() + qsizetype(begin), entries_.begin() + qsizetype(end),
+                        [&](const Sourced& s) { return s.file == entries_[begin].file; });
+        if (oneFile) {
+            for (size_t i = begin; i < end; ++i)
+                onEntry(entries_[i].entry);
+        } else {
+            seen.clear();
+            for (size_t i = begin; i < end; ++i) {
+                const Sourced& one = entries_[i];
+                Seen& event = seen[FormatStudyLogLine(one.entry)];
+                if (event.inFile.size() <= size_t(one.file))
+                    event.inFile.resize(size_t(one.file) + 1);
+                if (++event.inFile[size_t(one.file)] > event.gone) {
+                    ++event.gone;
+                    onEntry(one.entry);
+                }
+            }
+        }
+        begin = end;
+    }
+    entries_.clear();
+}
+
 std::optional<int>
 ForEachStudyLogEntryInFile(const QString& path,
                            const std::function<void(const StudyLogEntry&)>& onEntry,
                            const std::function<void(qint64 read, qint64 size)>& progress) {
+    const QStringList files = StudyLogFiles(path);
+    if (files.size() > 1) {
+        std::vector<StudyLogStream> streams;
+        qint64 total = 0;
+        for (const QString& file : files) {
+            if (std::optional<StudyLogStream> stream = StudyLogStream::Open(file)) {
+                total += stream->Size();
+                streams.push_back(std::move(*stream));
+            }
+        }
+        if (streams.empty())
+            return std::nullopt;
+        StudyLogUnion events;
+        int skipped = 0;
+        qint64 before = 0;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            std::optional<StudyLogStream::Undone> undone = streams[i].FindUndone(0);
+            const std::optional<StudyLogStream::Replayed> replayed =
+                undone ? streams[i].ForEachEntry(
+                             0, std::move(undone->takenBack),
+                             [&](const StudyLogEntry& entry) { events.Add(int(i), entry); },
+                             [&](qint64 read, qint64) {
+                                 if (progress)
+                                     progress(before + read, total);
+                             })
+                       : std::nullopt;
+            // A file that cannot be read to its end leaves the history incomplete.
+            if (!replayed)
+                return std::nullopt;
+            skipped += replayed->skipped;
+            before += streams[i].Size();
+        }
+        events.Take(onEntry);
+        return skipped;
+    }
     std::optional<StudyLogStream> stream = StudyLogStream::Open(path);
     if (!stream)
         return std::nullopt;

@@ -38,6 +38,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,7 +49,23 @@ class QFile;
 
 namespace lexarion {
 
+// A user's log is one file per computer, "studylog-<computer id>.txt", so that computers sharing
+// the user's folder through a sync engine never write the same file; each appends to its own
+// only. The log written before that, "studylog.txt", is still read as the start of the history
+// (and appended to only by a program given its path, as the command-line tools are).
 inline constexpr auto StudyLogFileName = u"studylog.txt";
+// "studylog-<computerId>.txt".
+QString ComputerStudyLogName(const QString& computerId);
+// The log this computer appends to in the user's folder `userFolder`.
+QString ComputerStudyLogPath(const QString& userFolder);
+// True for the name of one of a user's log files: "studylog.txt" or a computer's.
+bool IsStudyLogFileName(QStringView name);
+// The files whose union the log at `path` is read as: when `path` is named as a user's log file,
+// every such file in its folder, `path` among them whether it is there yet or not, the
+// computers' files in name order after "studylog.txt"; any other path alone.
+QStringList StudyLogFiles(const QString& path);
+// The bytes of the files of the log at `path` (StudyLogFiles), together.
+qint64 StudyLogBytes(const QString& path);
 // The log as the messages about a failed read or save name it.
 inline constexpr QStringView StudyLogWhat = u"学习记录";
 inline constexpr char StudyLogHeader[] = "# Lexarion study log 1";
@@ -172,13 +189,35 @@ std::vector<qsizetype> TakenBackGrades(QByteArrayView bytes);
 int ForEachStudyLogEntry(QByteArrayView bytes,
                          const std::function<void(const StudyLogEntry&)>& onEntry,
                          qsizetype from = 0);
-// The same over the log file at `path`, read as a stream (StudyLogStream); `progress` hears
-// after each block how far the reading is. Nothing when the file is missing, cannot be read,
-// leads out of its folder or is larger than the program reads.
+// The same over the log at `path`, read as a stream (StudyLogStream); `progress` hears after
+// each block how far the reading is. Nothing when the file is missing, cannot be read, leads out
+// of its folder or is larger than the program reads. A log of several files (StudyLogFiles) is
+// read as their union (StudyLogUnion); nothing when none of them can be read.
 std::optional<int>
 ForEachStudyLogEntryInFile(const QString& path,
                            const std::function<void(const StudyLogEntry&)>& onEntry,
                            const std::function<void(qint64 read, qint64 size)>& progress = {});
+
+// The events of several log files as one history: in time order (the events of one moment in
+// the order of their files, then of their lines), and an event that more than one file holds
+// (the same review imported on two computers) once. An event is the same when all its fields
+// are; one file holding it twice (two lines in the same millisecond) keeps both.
+class StudyLogUnion {
+public:
+    void Add(int file, const StudyLogEntry& entry) { entries_.push_back({entry, file}); }
+    bool Empty() const { return entries_.empty(); }
+    // The earliest moment added; the largest number when none was.
+    qint64 Earliest() const;
+    // Calls `onEntry` with each event once, in time order; the union is empty after it.
+    void Take(const std::function<void(const StudyLogEntry&)>& onEntry);
+
+private:
+    struct Sourced {
+        StudyLogEntry entry;
+        int file = 0;
+    };
+    std::vector<Sourced> entries_;
+};
 
 // "正在读取学习记录……42%": how far a reading of `read` bytes of a log of `size` is, as the
 // windows tell it.

@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     void Flush() override;
     // The events not yet in the log.
     qsizetype WaitingEvents() const { return writer_.Waiting(); }
+    // Appends events that happened elsewhere (reviews done in another program), whatever their
+    // times, then replays the log so that they take their places in time among the others; the
+    // outcome is told as an append's, and the listeners hear of it once.
+    SaveFault AppendFromElsewhere(const std::vector<StudyLogEntry>& entries);
 
     const MemoryModel& Model() const { return model_; }
     // The sums the statistics draw from, of the same events as the model.
@@ -51,7 +56,8 @@ public:
     // new steps replay the log.
     void SetSettings(const MemorySettings& settings);
     const QString& LogPath() const { return logPath_; }
-    // Where an unreadable log was set aside at start, empty when none was.
+    // Where an unreadable log (this computer's, or the one from before the computers' files)
+    // was set aside at start, empty when none was.
     const QString& SetAsidePath() const { return setAside_; }
     int SkippedLines() const { return skippedLines_; }
     // The log's events replayed at log-in: those after the snapshot when one was trusted.
@@ -66,8 +72,16 @@ public:
     // Called after every append with its outcome, so that a failure can be told to the user.
     void OnAppended(std::function<void(SaveFault)> told) { onAppended_ = std::move(told); }
 
-    // Called after every event, for the windows that show the due count.
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // Reads the log again, with what other computers sharing the user's folder added to their
+    // files since (from the snapshot when it still stands), and the new-word book; the
+    // listeners hear of it as of an event.
+    void Reread();
+
+    // Called after every event and every new reading of the log, for the windows that show the
+    // due count or the statistics; the number to remove it by.
+    int AddListener(std::function<void()> listener);
+    // A window closing before the memory goes stops listening.
+    void RemoveListener(int id);
 
 private:
     // The model as a log-in makes it: the snapshot when it may stand for the log's start, the
@@ -75,6 +89,14 @@ private:
     // waiting for the log.
     void Replay(const MemorySettings& settings,
                 const std::function<void(qint64 read, qint64 size)>& progress = {});
+    // The replay of a log that is one file (this computer's, or the one path given).
+    void ReplayOwn(const MemorySettings& settings,
+                   const std::function<void(qint64 read, qint64 size)>& progress);
+    // The replay of the union of the files `files`, this computer's among them.
+    void ReplayUnion(const QStringList& files, const MemorySettings& settings,
+                     const std::function<void(qint64 read, qint64 size)>& progress);
+    // The words a review reached out of time order made again from the whole log in time order.
+    void ReplayLateWords(StudyLogStream& log);
     // Applies `entry` to the sums and the model, seen by a clock at `nowUtc`.
     void Apply(const StudyLogEntry& entry, qint64 nowUtc);
     void Tell();
@@ -96,13 +118,17 @@ private:
     bool logLeadsOut_ = false;
     SaveFault lastAppendFault_ = SaveFault::None;
     std::function<void(SaveFault)> onAppended_;
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
 };
 
 // The settings of the memory model as the user's settings file has them, each kept to its
 // range (retention 0.70 to 0.97, 0 to 9999 new words a day, day start 0 to 23, each weight to
 // the range of the fit; weights that are not 21 numbers are the defaults).
 MemorySettings ReadMemorySettings(const AppState& app);
+
+// The study log this computer appends to in the folder of the user logged in to `app`
+// (ComputerStudyLogPath); the log is read as the union of it and the other computers' files.
+QString UserStudyLogPath(const AppState& app);
 
 // The study memory the session offers on `app`, or none (no user logged in).
 StudyMemory* StudyMemoryOf(const AppState& app);

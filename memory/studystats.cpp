@@ -90,7 +90,11 @@ int StudySums::DayOf(const StudyLogEntry& entry, qint64 nowUtc) {
         earliestFutureUtc = std::min(earliestFutureUtc, entry.utcMilliseconds);
         return own;
     }
-    latestPastUtc = std::max(latestPastUtc, entry.utcMilliseconds);
+    // An event older than one before it (a review brought back from another program) keeps
+    // its own day; a later one whose day seems earlier was seen after a move westwards.
+    if (entry.utcMilliseconds < latestPastUtc)
+        return own;
+    latestPastUtc = entry.utcMilliseconds;
     const int day = own < lastDay && lastDay - own <= MaxZoneShiftDays ? lastDay : own;
     lastDay = day;
     return day;
@@ -348,6 +352,12 @@ StudyStats ComputeStudyStats(const QString& logPath, const StatsInput& input,
             model.Apply(entry);
         },
         progress);
+    // Words a review reached out of time order (brought back from Anki) as their reviews in
+    // time order make them, as the study memory holds them.
+    if (model.HasLateReviews()) {
+        if (std::optional<std::vector<StudyLogEntry>> late = LateWordEntries(model, logPath))
+            model.ReplayInTimeOrder(std::move(*late));
+    }
     StudyStats stats = DrawStudyStats(sums, model, input);
     stats.skippedLines = skipped.value_or(0);
     return stats;

@@ -36,7 +36,7 @@ link_to() {
 }
 
 mkdir -p "$folder/users" "$folder/Dicts" "$folder/Skins"
-for name in lexarion hueforge Tips help Pictures Ksphonet.ttf; do
+for name in lexarion hueforge lib Tips help Pictures Ksphonet.ttf; do
     [ -e "$installed/$name" ] && link_to "$installed/$name" "$folder/$name"
 done
 # Word lists and skins are linked one by one, so the user can add lists and skins of their own.

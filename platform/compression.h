@@ -1,6 +1,7 @@
 #pragma once
 
-// Zstandard, through libzstd: the compression of Anki's current collection format.
+// Zstandard, through libzstd in the formats module (formatlibraries.h): the compression of
+// Anki's current collection format.
 
 #include <QByteArray>
 #include <QByteArrayView>

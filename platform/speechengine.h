@@ -28,6 +28,8 @@ public:
     virtual int ModeCount() const = 0;
     // The name of voice `mode` (1 to ModeCount()), empty for another number.
     virtual QString ModeName(int mode) const = 0;
+    // Why nothing can be spoken, for the user; empty while the engine can speak.
+    virtual QString Problem() const { return {}; }
 
 signals:
     void SpeakingStarted();

@@ -1,6 +1,7 @@
 #pragma once
 
-// Zip archives in memory, through libzip: the containers of Anki's packages.
+// Zip archives in memory, through libzip in the formats module (formatlibraries.h): the
+// containers of Anki's packages.
 
 #include <QByteArray>
 #include <QByteArrayView>

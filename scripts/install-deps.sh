@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-translations-l10n libgl-dev
     libespeak-ng-dev espeak-ng-data flite1-dev
     libxcb1-dev libxcb-keysyms1-dev
+    libx11-dev libxdamage-dev libxtst-dev
     libzip-dev libzstd-dev libsqlite3-dev
     fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei fonts-dejavu-core
     libgtest-dev libbenchmark-dev tzdata
@@ -15,6 +16,7 @@ packages=(
     weston xwayland qt6-wayland at-spi2-core python3-pyatspi dbus python3-dbus python3-gi
     dpkg-dev file lintian debootstrap appstream desktop-file-utils
     wordnet-base
+    syncthing
 )
 
 # Installed without their recommendations: a Chinese input method for the end-to-end tests

@@ -113,6 +113,7 @@ bool WordLookup::Load(const QString& programFolder, LookupFilesCache* cache) {
     listIndex_ = 0;
     keyword_.clear();
     ResetLookupDisplay();
+    buttonsEnabled_ = false;
     return true;
 }
 

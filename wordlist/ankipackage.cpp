@@ -1,6 +1,7 @@
 #include "wordlist/ankipackage.h"
 
 #include "platform/compression.h"
+#include "platform/formatlibraries.h"
 #include "platform/sqlitedatabase.h"
 #include "platform/ziparchive.h"
 #include "wordlist/htmltext.h"
@@ -23,10 +24,16 @@ constexpr QChar FieldSeparator = QChar(0x1F);
 // Anki's starting ease; its FSRS ignores the column, its older scheduler needs a sound value.
 constexpr int ReviewFactor = 2500;
 
-// The field names of each note type: from the fields table of the current schema, or from the
-// JSON of the older one.
-QHash<qint64, QStringList> NoteTypeFields(SqliteDatabase& db) {
-    QHash<qint64, QStringList> fields;
+// A note type's name and the names of its fields, in order.
+struct NoteType {
+    QString name;
+    QStringList fields;
+};
+
+// The note types by their ids: from the notetypes and fields tables of the current schema, or
+// from the JSON of the older one.
+QHash<qint64, NoteType> NoteTypes(SqliteDatabase& db) {
+    QHash<qint64, NoteType> types;
     std::map<std::pair<qint64, qint64>, QString> ordered;
     const bool table = db.Run(QStringLiteral("SELECT ntid, ord, name FROM fields"), {},
                               [&](const QVariantList& row) {
@@ -36,8 +43,12 @@ QHash<qint64, QStringList> NoteTypeFields(SqliteDatabase& db) {
                               });
     if (table) {
         for (const auto& [key, name] : ordered)
-            fields[key.first].append(name);
-        return fields;
+            types[key.first].fields.append(name);
+        db.Run(QStringLiteral("SELECT id, name FROM notetypes"), {}, [&](const QVariantList& row) {
+            types[row.value(0).toLongLong()].name = row.value(1).toString();
+            return types.size() < 100000;
+        });
+        return types;
     }
     db.Run(QStringLiteral("SELECT models FROM col"), {}, [&](const QVariantList& row) {
         const QJsonObject models =
@@ -50,18 +61,18 @@ QHash<qint64, QStringList> NoteTypeFields(SqliteDatabase& db) {
                 const QJsonObject f = flds[i].toObject();
                 byOrder[f.value(u"ord").toInt(int(i))] = f.value(u"name").toString();
             }
-            QStringList names;
+            NoteType type{model.value(u"name").toString(), {}};
             for (const auto& [order, name] : byOrder)
-                names.append(name);
-            fields[model.value(u"id").toVariant().toLongLong()] = names;
+                type.fields.append(name);
+            types[model.value(u"id").toVariant().toLongLong()] = type;
             bool ok = false;
             const qint64 key = it.key().toLongLong(&ok);
             if (ok)
-                fields[key] = names;
+                types[key] = type;
         }
         return false;
     });
-    return fields;
+    return types;
 }
 
 QString Sha1Hex(const QString& text) {
@@ -74,15 +85,12 @@ qint64 FieldChecksum(const QString& text) {
     return Sha1Hex(text).first(8).toLongLong(nullptr, 16);
 }
 
-// A note's global id: ten characters from Anki's alphabet, derived from the note's place and
-// word so that a package exported twice carries the same ids.
-QString NoteGuid(qint64 deckId, qsizetype index, const QString& word) {
+// A global id of ten or eleven characters from Anki's alphabet, derived from `seed`.
+QString GuidOf(const QString& seed) {
     static const QByteArray alphabet =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
         "!#$%&()*+,-./:;<=>?@[]^_`{|}~";
-    const QByteArray digest = QCryptographicHash::hash(
-        QString(QString::number(deckId) + u'/' + QString::number(index) + u'/' + word).toUtf8(),
-        QCryptographicHash::Sha1);
+    const QByteArray digest = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Sha1);
     quint64 value = 0;
     for (int i = 0; i < 8; ++i)
         value = (value << 8) | quint8(digest[i]);
@@ -230,18 +238,65 @@ CREATE INDEX ix_revlog_cid on revlog (cid);
 CREATE INDEX ix_notes_csum on notes (csum);
 )";
 
+// The version of the scheduler that wrote the review log: from the config table of the current
+// schema (2 unless it says otherwise), or from the JSON of the older one (1 unless it says).
+int SchedulerVersion(SqliteDatabase& db) {
+    int version = 0;
+    const bool table =
+        db.Run(QStringLiteral("SELECT val FROM config WHERE KEY = 'schedVer'"), {},
+               [&](const QVariantList& row) {
+                   version = QJsonDocument::fromJson("[" + row.value(0).toByteArray() + "]")
+                                 .array()
+                                 .at(0)
+                                 .toInt();
+                   return false;
+               });
+    if (table)
+        return version > 0 ? version : 2;
+    db.Run(QStringLiteral("SELECT conf FROM col"), {}, [&](const QVariantList& row) {
+        version = QJsonDocument::fromJson(row.value(0).toString().toUtf8())
+                      .object()
+                      .value(u"schedVer")
+                      .toInt();
+        return false;
+    });
+    return version > 0 ? version : 1;
+}
+
+// The kinds of Anki's review log entries (the type column).
+enum RevlogKind {
+    Learning = 0,
+    Review = 1,
+    Relearning = 2,
+    Filtered = 3,
+    Manual = 4,
+    Rescheduled = 5
+};
+
+// Anki's first release: no review is older.
+constexpr qint64 FirstAnkiMilliseconds = 1'136'073'600'000; // 2006-01-01 UTC
+constexpr qint64 ClockAheadMilliseconds = 3'600'000;
+
 } // namespace
 
 qint64 AnkiCollectionLimit(qint64 packageSize) {
     return std::min(std::max(packageSize * 100, qint64(64) << 20), MaxZipMemberSize);
 }
 
-SourceTable ReadAnkiPackage(QByteArrayView bytes, const RowSink& sink) {
-    SourceTable table;
+namespace {
+
+// The collection inside the package, opened; nothing, with `error` saying why, when it is not
+// there, is damaged or unpacks past AnkiCollectionLimit.
+std::unique_ptr<SqliteDatabase> OpenAnkiCollection(QByteArrayView bytes, QString* error) {
+    // The libraries that read packages come with the formats module.
+    if (QString problem = FormatsProblem(); !problem.isEmpty()) {
+        *error = problem;
+        return nullptr;
+    }
     const std::optional<ZipReader> zip = ZipReader::Open(bytes);
     if (!zip) {
-        table.error = QStringLiteral("不是 Anki 的词库包。");
-        return table;
+        *error = QStringLiteral("不是 Anki 的词库包。");
+        return nullptr;
     }
     const qint64 limit = AnkiCollectionLimit(bytes.size());
     std::optional<QByteArray> image;
@@ -261,61 +316,72 @@ SourceTable ReadAnkiPackage(QByteArrayView bytes, const RowSink& sink) {
         }
     }
     if (!image) {
-        table.error = member.isEmpty()
-                          ? QStringLiteral("词库包中没有可读的集合。")
-                          : QStringLiteral("词库包中的集合 %1 已损坏，或解压后超过 %2 MB"
-                                           "（词库包本身的一百倍），没有读取。")
-                                .arg(member)
-                                .arg(limit >> 20);
-        return table;
+        *error = member.isEmpty() ? QStringLiteral("词库包中没有可读的集合。")
+                                  : QStringLiteral("词库包中的集合 %1 已损坏，或解压后超过 %2 MB"
+                                                   "（词库包本身的一百倍），没有读取。")
+                                        .arg(member)
+                                        .arg(limit >> 20);
+        return nullptr;
     }
     // Other bytes are told from a collection by its first bytes, before SQLite takes a copy.
-    const std::unique_ptr<SqliteDatabase> db =
-        image->startsWith(QByteArrayView("SQLite format 3\0", 16))
-            ? SqliteDatabase::FromImage(*image)
-            : nullptr;
-    image.reset();
-    if (!db) {
-        table.error = QStringLiteral("词库包中的集合已损坏。");
+    std::unique_ptr<SqliteDatabase> db = image->startsWith(QByteArrayView("SQLite format 3\0", 16))
+                                             ? SqliteDatabase::FromImage(*image)
+                                             : nullptr;
+    if (!db)
+        *error = QStringLiteral("词库包中的集合已损坏。");
+    return db;
+}
+
+} // namespace
+
+SourceTable ReadAnkiPackage(QByteArrayView bytes, const RowSink& sink) {
+    SourceTable table;
+    const std::unique_ptr<SqliteDatabase> db = OpenAnkiCollection(bytes, &table.error);
+    if (!db)
         return table;
-    }
-    const QHash<qint64, QStringList> noteTypes = NoteTypeFields(*db);
+    const QHash<qint64, NoteType> noteTypes = NoteTypes(*db);
+    // The count of notes, for the share read as they go out.
+    qint64 notes = 0;
+    db->Run(QStringLiteral("SELECT count(*) FROM notes"), {}, [&](const QVariantList& row) {
+        notes = row.value(0).toLongLong();
+        return false;
+    });
     qint64 position = 0;
     bool named = false;
     qsizetype wideNotes = 0;
     qint64 firstWideNote = 0;
-    const bool ok = db->Run(QStringLiteral("SELECT mid, flds FROM notes ORDER BY id"), {},
-                            [&](const QVariantList& row) {
-                                SourceRow source;
-                                source.line = ++position;
-                                const QString fields = row.value(1).toString();
-                                qsizetype from = 0;
-                                for (;;) {
-                                    const qsizetype end = fields.indexOf(FieldSeparator, from);
-                                    if (source.cells.size() == MaxSourceColumns) {
-                                        if (wideNotes++ == 0)
-                                            firstWideNote = position;
-                                        break;
-                                    }
-                                    source.cells.append(HtmlToText(QStringView(fields).sliced(
-                                        from, (end < 0 ? fields.size() : end) - from)));
-                                    if (end < 0)
-                                        break;
-                                    from = end + 1;
-                                }
-                                if (!named) {
-                                    named = true;
-                                    table.columnNames = noteTypes.value(row.value(0).toLongLong());
-                                    table.columnNames = table.columnNames.mid(0, MaxSourceColumns);
-                                }
-                                table.columnCount =
-                                    std::max(table.columnCount, source.cells.size());
-                                if (sink)
-                                    sink(table, std::move(source));
-                                else
-                                    table.rows.append(std::move(source));
-                                return true;
-                            });
+    const bool ok = db->Run(
+        QStringLiteral("SELECT mid, flds FROM notes ORDER BY id"), {},
+        [&](const QVariantList& row) {
+            SourceRow source;
+            source.line = ++position;
+            const QString fields = row.value(1).toString();
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype end = fields.indexOf(FieldSeparator, from);
+                if (source.cells.size() == MaxSourceColumns) {
+                    if (wideNotes++ == 0)
+                        firstWideNote = position;
+                    break;
+                }
+                source.cells.append(HtmlToText(
+                    QStringView(fields).sliced(from, (end < 0 ? fields.size() : end) - from)));
+                if (end < 0)
+                    break;
+                from = end + 1;
+            }
+            if (!named) {
+                named = true;
+                table.columnNames = noteTypes.value(row.value(0).toLongLong()).fields;
+                table.columnNames = table.columnNames.mid(0, MaxSourceColumns);
+            }
+            table.columnCount = std::max(table.columnCount, source.cells.size());
+            table.progress = notes > 0 ? std::min(1.0, double(position) / double(notes)) : 1.0;
+            if (sink)
+                return sink(table, std::move(source));
+            table.rows.append(std::move(source));
+            return true;
+        });
     if (!ok && position == 0) {
         table.error = QStringLiteral("词库包中的集合已损坏。");
         return table;
@@ -377,15 +443,20 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
     if (!db->Execute(QStringLiteral("BEGIN")))
         return {};
     QSet<qint64> revlogIds;
+    QSet<QString> guids;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ListEntry& e = entries[i];
         const qint64 id = now + i;
+        // A word a list holds twice has one note under the word's id; the others get their own.
+        QString guid = AnkiNoteGuid(e.word);
+        if (guids.contains(guid))
+            guid = GuidOf(QString::number(deckId) + u'/' + QString::number(i) + u'/' + e.word);
+        guids.insert(guid);
         const QString fields = TextToHtml(e.word) + FieldSeparator + TextToHtml(e.explanation) +
                                FieldSeparator + TextToHtml(e.pronunciation);
         if (!db->Run(
                 QStringLiteral("INSERT INTO notes VALUES (?, ?, ?, ?, -1, '', ?, ?, ?, 0, '')"),
-                {id, NoteGuid(deckId, i, e.word), noteTypeId, seconds, fields, e.word,
-                 FieldChecksum(e.word)}))
+                {id, guid, noteTypeId, seconds, fields, e.word, FieldChecksum(e.word)}))
             return {};
         // A new card's due is its place in the new queue; a reviewed card is a review card due
         // on a day counted from the collection's creation, which is the day of the export.
@@ -420,6 +491,96 @@ QByteArray WriteAnkiPackage(const QList<ListEntry>& entries, const AnkiExportOpt
         return {};
     return MakeZipArchive({{QStringLiteral("collection.anki2"), image},
                            {QStringLiteral("media"), QByteArrayLiteral("{}")}});
+}
+
+QString AnkiNoteGuid(const QString& word) {
+    return GuidOf(QStringLiteral("lexarion/") + word.trimmed().toCaseFolded());
+}
+
+AnkiCollectionReviews ReadAnkiReviews(QByteArrayView bytes, qint64 nowMilliseconds) {
+    AnkiCollectionReviews log;
+    const std::unique_ptr<SqliteDatabase> db = OpenAnkiCollection(bytes, &log.error);
+    if (!db)
+        return log;
+    const QHash<qint64, NoteType> noteTypes = NoteTypes(*db);
+    // The export's notes by their ids, to their word.
+    QHash<qint64, QString> words;
+    const bool notesRead = db->Run(
+        QStringLiteral("SELECT id, guid, mid, flds FROM notes"), {}, [&](const QVariantList& row) {
+            const QString fields = row.value(3).toString();
+            const QString word =
+                HtmlToText(QStringView(fields).left(fields.indexOf(FieldSeparator))).trimmed();
+            if (word.isEmpty())
+                return true;
+            if (noteTypes.value(row.value(2).toLongLong()).name == u"Lexarion" ||
+                row.value(1).toString() == AnkiNoteGuid(word))
+                words.insert(row.value(0).toLongLong(), word);
+            return true;
+        });
+    if (!notesRead) {
+        log.error = QStringLiteral("词库包中的集合已损坏。");
+        return log;
+    }
+    log.exportNotes = int(words.size());
+    if (words.isEmpty())
+        return log;
+    const bool threeButtonLearning = SchedulerVersion(*db) == 1;
+    QHash<qint64, qsizetype> cardPlaces; // card id -> its place in log.cards
+    const bool read = db->Run(
+        QStringLiteral("SELECT r.id, r.cid, r.ease, r.ivl, r.lastIvl, r.factor, r.time, r.type, "
+                       "c.nid FROM revlog r JOIN cards c ON c.id = r.cid ORDER BY r.id"),
+        {}, [&](const QVariantList& row) {
+            const auto word = words.constFind(row.value(8).toLongLong());
+            if (word == words.cend())
+                return true;
+            const qint64 id = row.value(0).toLongLong();
+            const int ease = row.value(2).toInt();
+            const int kind = row.value(7).toInt();
+            if (kind == Manual || kind == Rescheduled || ease == 0 ||
+                (kind == Filtered && row.value(5).toLongLong() == 0)) {
+                ++log.notReviews;
+                return true;
+            }
+            int rating = ease;
+            // The oldest scheduler's learning cards had three buttons: again, good, easy.
+            if (threeButtonLearning && (kind == Learning || kind == Relearning) && ease > 1)
+                rating = ease == 2 ? 3 : ease == 3 ? 4 : 0;
+            if (kind < Learning || kind > Filtered || rating < 1 || rating > 4 ||
+                id < FirstAnkiMilliseconds || id > nowMilliseconds + ClockAheadMilliseconds) {
+                ++log.invalid;
+                return true;
+            }
+            if (log.reviews == MaxAnkiReviews) {
+                ++log.pastLimit;
+                return true;
+            }
+            const qint64 card = row.value(1).toLongLong();
+            auto place = cardPlaces.constFind(card);
+            if (place == cardPlaces.cend()) {
+                place = cardPlaces.insert(card, log.cards.size());
+                log.cards.append({*word, {}});
+            }
+            // Anki's intervals are days, or seconds as negative numbers while on a step.
+            const auto days = [](qint64 ivl) { return int(std::clamp<qint64>(ivl, 0, 36500)); };
+            const qint64 taken = row.value(6).toLongLong();
+            log.cards[*place].reviews.append(AnkiReview{
+                id, rating, days(row.value(3).toLongLong()), days(row.value(4).toLongLong()),
+                taken > 0 ? std::min<qint64>(taken, 3'600'000) : -1});
+            ++log.reviews;
+            return true;
+        });
+    if (!read)
+        log.error = log.reviews > 0
+                        ? QStringLiteral("词库包中的复习记录已损坏，只读出了前 %1 次复习。")
+                              .arg(log.reviews)
+                        : QStringLiteral("词库包中的复习记录已损坏。");
+    return log;
+}
+
+AnkiCollectionReviews ReadAnkiReviewsFile(const QString& path, qint64 nowMilliseconds) {
+    AnkiCollectionReviews log;
+    const std::optional<FileContents> contents = ReadSourceFile(path, &log.error);
+    return contents ? ReadAnkiReviews(contents->Bytes(), nowMilliseconds) : log;
 }
 
 } // namespace lexarion

@@ -3,6 +3,8 @@
 #include "app/publisher.h"
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "memory/studylog.h"
+#include "platform/computerid.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/skinnedwindow.h"
 
@@ -46,6 +48,13 @@ AboutForm::AboutForm(AppState& app, WindowHooks* hooks, QWidget* parent) : QDial
     line->setGeometry(18, 140, 420, 4);
     auto* warning = label("WarningLabel", TermsOfUseNotice.toString(), 150, 66);
     warning->setGeometry(18, 150, 420, 66);
+
+    // The name this computer's study log is written under in a user's folder synced with
+    // other computers.
+    QLabel* computer = label("ComputerLabel", QStringLiteral("本机编号：") + ComputerId(), 230, 22);
+    computer->setGeometry(18, 230, 330, 22);
+    computer->setToolTip(QStringLiteral("本机的学习记录写在用户文件夹的 %1 中")
+                             .arg(ComputerStudyLogName(ComputerId())));
 
     auto* ok = new ButtonXP(client);
     ok->setObjectName(QStringLiteral("ButtonXP1"));

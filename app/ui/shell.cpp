@@ -111,6 +111,7 @@ Shell::~Shell() {
     selection_.reset();
     study_.reset();
     delete icon_;
+    delete readyLookup_;
 }
 
 QWidget* Shell::Open(ShellWindow window, CommandOrigin origin) {
@@ -300,9 +301,9 @@ void Shell::CloseIconForm() {
 }
 
 void Shell::ReleaseLookupLists() {
-    // Closing the lookup window has released its lists; a window whose deletion is still
-    // pending goes now.
+    // Closing the lookup window has released its lists; the window goes now, kept or open.
     delete Window(ShellWindow::FindWordForm);
+    delete readyLookup_;
     selection_->Release();
 }
 

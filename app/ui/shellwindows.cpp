@@ -28,7 +28,15 @@
 #include "tools/ui/remindsettingform.h"
 #include "tools/ui/settingform.h"
 
+#include <utility>
+
 namespace lexarion {
+
+ExampleFinder Shell::Examples() {
+    return [this](const QString& word) {
+        return selection_->Files().Sentences(app_.ProgramFolder(), word);
+    };
+}
 
 void Shell::DefineWindows() {
     const auto consoleOwner = [this](CommandOrigin) -> QWidget* { return console_; };
@@ -58,6 +66,7 @@ void Shell::DefineWindows() {
                         // Paced and commanded through the owner window's menu and speech engine.
                         .make = [this](QWidget*) -> QWidget* {
                             auto* form = new RememberForm(app_, *icon_, hotKeys_.get(), &hooks_);
+                            form->SetExampleFinder(Examples());
                             icon_->SetRememberForm(form);
                             return form;
                         },
@@ -83,12 +92,21 @@ void Shell::DefineWindows() {
     windows_.Define(ShellWindow::FindWordForm,
                     {
                         .command = Command::FindWord,
-                        // A window of its own, made anew at each opening: it takes the lookup
-                        // files (loaded at the first opening), or reports that they could not be
-                        // loaded and is gone.
+                        // A window of its own: it takes the lookup files (loaded at the first
+                        // opening), or reports that they could not be loaded. Closed, it
+                        // releases them and is kept hidden, and the next opening loads it
+                        // again: making its controls anew took longer than the rest.
                         .make = [this](QWidget*) -> QWidget* {
-                            auto* form = new FindWordForm(app_, &hooks_);
-                            form->SetFilesCache(&selection_->Files());
+                            FindWordForm* form = std::exchange(readyLookup_, nullptr);
+                            if (!form) {
+                                form = new FindWordForm(app_, &hooks_);
+                                form->setAttribute(Qt::WA_DeleteOnClose, false);
+                                form->SetFilesCache(&selection_->Files());
+                                connect(form, &FindWordForm::Closed, this, [this, form] {
+                                    windows_.Keep(ShellWindow::FindWordForm, nullptr);
+                                    readyLookup_ = form;
+                                });
+                            }
                             return form->Load() ? form : nullptr;
                         },
                         .guarded = false,
@@ -188,31 +206,29 @@ void Shell::DefineWindows() {
             .owner = iconOwner,
             .guarded = false,
         });
-    windows_.Define(
-        ShellWindow::ReviewForm,
-        {
-            .command = Command::OpenReviewForm,
-            // A window of its own over the session's study memory; none before the
-            // memory is loaded.
-            .make = [this](QWidget* owner) -> QWidget* {
-                StudyMemory* memory = study_ ? study_->Memory() : nullptr;
-                if (!memory)
-                    return nullptr;
-                auto* form = new ReviewForm(
-                    app_, memory->Model(), &hooks_, owner,
-                    [this](const QString& word) {
-                        return selection_->Files().EntryLine(app_.ProgramFolder(), word);
-                    },
-                    [this](const QString& word) {
-                        return selection_->Files().Sentences(app_.ProgramFolder(), word);
+    windows_.Define(ShellWindow::ReviewForm,
+                    {
+                        .command = Command::OpenReviewForm,
+                        // A window of its own over the session's study memory; none before the
+                        // memory is loaded.
+                        .make = [this](QWidget* owner) -> QWidget* {
+                            StudyMemory* memory = study_ ? study_->Memory() : nullptr;
+                            if (!memory)
+                                return nullptr;
+                            auto* form = new ReviewForm(
+                                app_, memory->Model(), &hooks_, owner,
+                                [this](const QString& word) {
+                                    return selection_->Files().EntryLine(app_.ProgramFolder(),
+                                                                         word);
+                                },
+                                Examples());
+                            // The session's end opens the one statistics window of the shell.
+                            connect(form, &ReviewForm::StatisticsRequested, this,
+                                    [this] { Run(Command::Statistics, CommandOrigin::Menu); });
+                            return form;
+                        },
+                        .guarded = false,
                     });
-                // The session's end opens the one statistics window of the shell.
-                connect(form, &ReviewForm::StatisticsRequested, this,
-                        [this] { Run(Command::Statistics, CommandOrigin::Menu); });
-                return form;
-            },
-            .guarded = false,
-        });
     windows_.Define(ShellWindow::DailyForm,
                     {
                         .command = Command::OpenDailyForm,

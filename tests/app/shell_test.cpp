@@ -19,10 +19,12 @@
 #include "memory/studylog.h"
 #include "memory/studymemory.h"
 #include "memory/ui/statsform.h"
+#include "platform/computerid.h"
 #include "platform/trayicon.h"
 #include "practice/ui/dailyform.h"
 #include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
+#include "skin/ui/listboxxp.h"
 #include "skin/ui/textboxxp.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingspeech.h"
@@ -179,6 +181,11 @@ void ShellTest::theOwnerWindowSpeaksWithTheUsersVoiceAndSpeed() {
     QCOMPARE(f.app.speech, f.speech);
     QCOMPARE(f.speech->mode, 2);
     QCOMPARE(f.speech->speed, 220);
+    // Another voice and speed put in the file by hand while the program runs are taken at once.
+    f.folder.Write("users/Bob/config.ini", "[General]\r\nSpeakMode=1\r\nSpeakSpeed=150\r\n"
+                                           "[TipOnDaySetting]\r\nShowOnStart=0\r\n");
+    QTRY_COMPARE(f.speech->mode, 1);
+    QCOMPARE(f.speech->speed, 150);
 
     // "自动朗读单词(&R)" switched on stores the setting; switched off while speaking, it stops
     // the speech as well.
@@ -214,6 +221,7 @@ void ShellTest::theLookupOpensFromTheConsoleAndTheTrayAndClosesAtTheEnd() {
         qobject_cast<FindWordForm*>(f.shell.Window(ShellWindow::FindWordForm));
     QVERIFY(first && first->isVisible());
     QCOMPARE(first->windowTitle(), QStringLiteral("单词速查"));
+    const QString nothingShown = first->WordText()->Text();
     // Opening again while it is open shows the same window.
     f.shell.Run(Command::FindWord, CommandOrigin::Menu);
     QCOMPARE(f.shell.Window(ShellWindow::FindWordForm), static_cast<QWidget*>(first.data()));
@@ -224,17 +232,29 @@ void ShellTest::theLookupOpensFromTheConsoleAndTheTrayAndClosesAtTheEnd() {
     QTest::mouseClick(first->ReadWordButton(), Qt::LeftButton);
     QVERIFY(f.speech->calls.contains(QStringLiteral("Speak apple")));
 
-    // Closed, it goes; the next opening is a new window.
+    // Closed, it is kept hidden with its lists released; the next opening shows it as a new
+    // window starts, nothing typed or listed, in a native window of its own.
+    QVERIFY(first->ListBoxXP1()->ListCount() > 0);
+    const WId firstNative = first->winId();
     first->close();
-    QTRY_VERIFY(!first);
     QVERIFY(!f.shell.Window(ShellWindow::FindWordForm));
+    QVERIFY(first && !first->isVisible());
+    QVERIFY(first->Lookup().ListItems().isEmpty());
     f.shell.Run(Command::FindWord, CommandOrigin::Menu);
     QPointer<FindWordForm> second =
         qobject_cast<FindWordForm*>(f.shell.Window(ShellWindow::FindWordForm));
-    QVERIFY(second && second->isVisible());
+    QCOMPARE(second.data(), first.data());
+    QVERIFY(second->isVisible());
     QCOMPARE(second->KeyWordText()->Text(), QString());
+    QCOMPARE(second->ListBoxXP1()->ListCount(), 0);
+    QCOMPARE(second->WordText()->Text(), nothingShown);
+    QVERIFY(!second->CopyButton()->Enabled());
+    QVERIFY(second->winId() != firstNative);
+    // It looks words up as the first opening did.
+    QTest::keyClicks(second->KeyWordText()->ControlXP(), "apple");
+    QTRY_COMPARE(second->WordText()->Text(), QStringLiteral("apple"));
 
-    // The shutdown closes it and releases its lists.
+    // The shutdown closes it, releases its lists and lets the window go.
     f.shell.Terminate();
     QTRY_COMPARE(f.finished.count(), 1);
     QVERIFY(!second);
@@ -521,7 +541,8 @@ void ShellTest::aReminderMadeInTheEditorIsLookedForOnceItCloses() {
 // at the end of the program), or its loss is told at the end.
 void ShellTest::aStudyLogThatCannotBeKeptIsToldOnce() {
     const StudyEvent graded{StudyEventKind::Graded, "abandon", "cet-4.wsl", {}, 3, 900};
-    const QString log = QStringLiteral("users/Bob/studylog.txt");
+    // This computer's log: the one the program appends to.
+    const QString log = QStringLiteral("users/Bob/") + ComputerStudyLogName(ComputerId());
     {
         ShellFixture f;
         lexarion::testing::RecordingPresenter messages(f.app);

@@ -10,6 +10,7 @@
 #include "app/ui/loginform.h"
 #include "app/ui/tipondayform.h"
 #include "core/appstate.h"
+#include "platform/computerid.h"
 #include "platform/trayicon.h"
 #include "skin/twips.h"
 #include "skin/ui/buttonxp.h"
@@ -110,6 +111,7 @@ private slots:
     void tabReachesTheStatisticsAndTheDueLineAfterTheButtons();
     void theTrayMenusAreFlatMenusDrawnAnewAfterEachRefresh();
     void closingTheOwnerWindowRemovesTheFlatMenus();
+    void theAboutBoxTellsTheComputerIdTheLogIsWrittenUnder();
 };
 
 void ShellWindowsTest::eachWindowIsFramedAndHookedFromLoadToUnload_data() {
@@ -253,9 +255,10 @@ void ShellWindowsTest::aNewSkinChangesTheConsoleFrameAtOnce() {
     QCOMPARE(frame->RoundRng(), 16);
     SaveGrab(&console, QStringLiteral("shell-console-WindowsXP.png"));
 
+    // Chosen by a hand edit of the settings file while the console is open: the console
+    // hears of it and takes the skin at once.
     UseSkin(f, "Jade");
-    console.Skin().ApplyUserSkin(f.app);
-    QCOMPARE(frame->TitleAlignmentCode(), 2);
+    QTRY_COMPARE(frame->TitleAlignmentCode(), 2);
     QCOMPARE(frame->RoundRng(), 0);
     QVERIFY(!frame->TitleFont().bold());
     QVERIFY(frame->Piece(P::Top)->grab().toImage() != xpTop);
@@ -449,4 +452,23 @@ void ShellWindowsTest::closingTheOwnerWindowRemovesTheFlatMenus() {
 }
 
 QTEST_MAIN(ShellWindowsTest)
+// The id this computer's study log is written under in a synced user's folder, told in 关于
+// whole and on one line, inside the box.
+void ShellWindowsTest::theAboutBoxTellsTheComputerIdTheLogIsWrittenUnder() {
+    qputenv(ComputerIdVariable, "desk-2");
+    UserFixture f;
+    WindowHooks hooks;
+    QPointer<AboutForm> about = new AboutForm(f.app, &hooks);
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    auto* label = about->findChild<QLabel*>(QStringLiteral("ComputerLabel"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("本机编号：desk-2"));
+    QVERIFY(label->toolTip().contains(QStringLiteral("studylog-desk-2.txt")));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+    about->close();
+    qunsetenv(ComputerIdVariable);
+}
+
 #include "shellwindows_test.moc"

@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -117,4 +119,53 @@ TEST(StudySessionTest, ASettingsChangeOnDiskReachesTheRunningSession) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(session.Memory()->Model().Settings().dayStartHour, 6);
     EXPECT_GT(f.shown.size(), shownBefore);
+}
+
+// A computer sharing Alice's folder through a sync engine: what it studied shows here within
+// seconds, with the program running; a conflict copy the engine left of a log is merged into
+// the log and removed.
+TEST(StudySessionTest, AnotherComputersStudyShowsWithinSeconds) {
+    SessionFixture f;
+    StudySession session(f.app, [] { return false; });
+    session.SetDueShown([&](const QString& text) { f.shown << text; });
+    session.Load();
+    ASSERT_EQ(f.shown.last(), QStringLiteral("今日待复习 2 个单词"));
+    const auto waitFor = [&](const QString& text) {
+        QDeadlineTimer deadline(5000);
+        while (f.shown.last() != text && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return f.shown.last() == text;
+    };
+    // The engine writes a temporary file and renames it over the other computer's log.
+    const QByteArray laptop =
+        "# Lexarion study log 1\n" +
+        FormatStudyLogLine(Event(StudyEventKind::Graded, "abandon", f.now.addSecs(-600), 3));
+    f.folder.Write("users/Alice/.syncthing.studylog-laptop.txt.tmp", laptop);
+    ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/.syncthing.studylog-laptop.txt.tmp"),
+                              f.folder.File("users/Alice/studylog-laptop.txt")));
+    EXPECT_TRUE(waitFor(QStringLiteral("今日待复习 1 个单词")));
+    // Then the laptop's log again, grown in place.
+    QFile grown(f.folder.File("users/Alice/studylog-laptop.txt"));
+    ASSERT_TRUE(grown.open(QIODevice::Append));
+    grown.write(
+        FormatStudyLogLine(Event(StudyEventKind::Graded, "ability", f.now.addSecs(-300), 4)));
+    grown.close();
+    EXPECT_TRUE(waitFor(QStringLiteral("今日待复习 0 个单词")));
+
+    // A conflict copy of this computer's log, holding a grade the log lacks.
+    const QString own = session.Memory()->LogPath();
+    const QString copy = QFileInfo(own).completeBaseName() +
+                         QStringLiteral(".sync-conflict-20200302-085959-ABCDEFG.txt");
+    f.folder.Write(
+        "users/Alice/" + copy,
+        "# Lexarion study log 1\n" +
+            FormatStudyLogLine(Event(StudyEventKind::Graded, "cancel", f.now.addDays(-30), 1)));
+    QDeadlineTimer deadline(5000);
+    while (QFileInfo::exists(f.folder.File("users/Alice/" + copy)) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(QFileInfo::exists(f.folder.File("users/Alice/" + copy)));
+    EXPECT_TRUE(waitFor(QStringLiteral("今日待复习 1 个单词")));
+    const auto entries = ReadStudyLog(own).entries;
+    EXPECT_EQ(std::ranges::count(entries, QStringLiteral("cancel"), &StudyLogEntry::word), 1);
+    EXPECT_EQ(entries.size(), size_t(5));
 }

@@ -6,7 +6,7 @@ source "$(dirname "$0")/harness.sh"
 
 # The Graded lines of Una's log: "WORD RATING".
 graded() {
-    awk -F'\t' '$2 == "Graded" { print $5, $3 }' "$PROGRAM/users/Una/studylog.txt"
+    awk -F'\t' '$2 == "Graded" { print $5, $3 }' "$PROGRAM/users/Una/$E2E_LOG"
 }
 
 # A new user over a list of five words and the shipped dictionary: Space on the console, whose

@@ -81,10 +81,14 @@ e2e_begin() {
     PROGRAM="$E2E_TMP/Lexarion"
     mkdir -p "$PROGRAM/users" "$PROGRAM/Dicts" "$PROGRAM/Tips"
     cp "$E2E_BUILD/Lexarion/lexarion" "$PROGRAM/"
+    [ -d "$E2E_BUILD/Lexarion/lib" ] && cp -r "$E2E_BUILD/Lexarion/lib" "$PROGRAM/"
     cp -r "$E2E_BUILD/Lexarion/Pictures" "$E2E_BUILD/Lexarion/help" "$PROGRAM/"
     [ -d "$E2E_BUILD/Lexarion/Skins" ] && cp -r "$E2E_BUILD/Lexarion/Skins" "$PROGRAM/"
     printf 'abandon#放弃#ə\x27bændən\r\nability#能力\r\n' > "$PROGRAM/Dicts/cet-4.wsl"
     export XDG_DATA_HOME="$E2E_TMP/data" XDG_RUNTIME_DIR="$E2E_TMP/run"
+    # The computer id the program writes its study log under: users/NAME/$E2E_LOG.
+    export LEXARION_COMPUTER_ID="${LEXARION_COMPUTER_ID:-e2e}"
+    E2E_LOG="studylog-$LEXARION_COMPUTER_ID.txt"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     # A display of our own: Xvfb picks a free number and writes it to the file. Starting and
     # stopping displays is serialised across the tests run in parallel: a display being torn

@@ -151,5 +151,147 @@ PY
     e2e_wait_no_window "$import"
 }
 
+# The libraries of speech and of other programs' formats are not mapped while the login window
+# waits, nor at the console; the first Anki package read brings the formats module and its
+# libraries, and the package is imported as before.
+case_anki_import_loads_formats() {
+    e2e_begin
+    e2e_accessibility_bus
+    e2e_desktop
+    printf ';fruit\r\napple#苹果#[ˈæpl]\r\npear#梨\r\n' >"$E2E_TMP/fruit.wsl"
+    "$E2E_BUILD/Lexarion/lexarion-lists" export "$E2E_TMP/fruit.wsl" "$E2E_TMP/fruit.apkg" \
+        >"$E2E_TMP/export.txt" 2>&1 || e2e_fail "no package made: $(cat "$E2E_TMP/export.txt")"
+    local deferred="liblexarion-speech|liblexarion-formats|libespeak-ng|libflite|libQt6Multimedia"
+    deferred+="|libpulse|libzip|libsqlite3|libcrypto"
+    e2e_start
+    e2e_wait_window "Lexarion用户登陆" >/dev/null
+    ! grep -E -o "($deferred)[^ ]*" "/proc/$PROGRAM_PID/maps" >"$E2E_TMP/mapped.txt" ||
+        e2e_fail "mapped at the login window: $(sort -u "$E2E_TMP/mapped.txt" | tr '\n' ' ')"
+    e2e_log_in Ned >/dev/null
+    ICON=$(e2e_wait_tray_icon)
+    ! grep -E -o "liblexarion-formats|libzip|libsqlite3" "/proc/$PROGRAM_PID/maps" \
+        >"$E2E_TMP/mapped.txt" ||
+        e2e_fail "mapped at the console: $(sort -u "$E2E_TMP/mapped.txt" | tr '\n' ' ')"
+
+    local import="Lexarion - [导入词库]" window message
+    window=$(from_tray_menu i "$import")
+    e2e_type "$window" "$E2E_TMP/fruit.apkg"
+    e2e_key "$window" Return
+    for _ in $(seq 50); do
+        grep -q liblexarion-formats "/proc/$PROGRAM_PID/maps" && break
+        sleep 0.1
+    done
+    for library in liblexarion-formats libzip libsqlite3; do
+        grep -q "$library" "/proc/$PROGRAM_PID/maps" || e2e_fail "$library not mapped after the import"
+    done
+    sleep 0.5
+    $TREE press lexarion "$import" "导入" >/dev/null
+    message=$(e2e_wait_window "导入词库" 10)
+    e2e_key "$message" Return
+    e2e_wait_no_window "导入词库"
+    e2e_read Dicts/fruit.wsl | tr -d '\r' | grep -q "^pear#梨" ||
+        e2e_fail "the list holds: $(e2e_read Dicts/fruit.wsl 2>&1)"
+    $TREE press lexarion "$import" "关闭" >/dev/null || e2e_fail "could not press 关闭"
+    e2e_wait_no_window "$import"
+}
+
+# One line of a study log: TIME RATING WORD, graded in the list cet-4.wsl.
+log_line() {
+    local body
+    body=$(printf '%s\tGraded\t%s\tcet-4.wsl\t%s\t1000\t' "$1" "$2" "$3")
+    printf '%s%s\n' "$body" "$(e2e_fnv1a "$body")"
+}
+
+# The phone's collection after reviews in Anki of the cards the program exported: a .colpkg as
+# Anki writes one (the current schema, zstd, the stand-in collection.anki2 beside it), made with
+# sqlite3 and zstd. The learner's review at the desk went there with the export; one review was
+# done on the phone an hour ago, and a date was set by hand, which is no review.
+case_import_anki_reviews() {
+    e2e_begin
+    e2e_accessibility_bus
+    e2e_desktop
+    e2e_write "users/Ned/config.ini" $'[TipOnDaySetting]\r\nShowOnStart=0\r\n'
+    {
+        echo "# Lexarion study log 1"
+        log_line "2020-01-06T09:00:00.000+08:00" 3 abandon
+        log_line "2020-01-06T09:01:00.000+08:00" 3 ability
+    } >"$PROGRAM/users/Ned/studylog.txt"
+    local desk phone
+    desk=$(date -d "2020-01-06T09:00:00+08:00" +%s%3N)
+    phone=$(($(e2e_now_ms) - 3600000))
+    mkdir -p "$E2E_TMP/phone"
+    sqlite3 "$E2E_TMP/phone/current.db" <<SQL
+CREATE TABLE col (id integer PRIMARY KEY, crt integer NOT NULL, mod integer NOT NULL,
+  scm integer NOT NULL, ver integer NOT NULL, dty integer NOT NULL, usn integer NOT NULL,
+  ls integer NOT NULL, conf text NOT NULL, models text NOT NULL, decks text NOT NULL,
+  dconf text NOT NULL, tags text NOT NULL);
+INSERT INTO col VALUES (1, 1700000000, 1700000000000, 1700000000000, 18, 0, 0, 0, '', '', '', '', '');
+CREATE TABLE config (KEY text NOT NULL PRIMARY KEY, usn integer NOT NULL,
+  mtime_secs integer NOT NULL, val blob NOT NULL) WITHOUT ROWID;
+INSERT INTO config VALUES ('schedVer', 0, 0, CAST('2' AS blob));
+CREATE TABLE notetypes (id integer NOT NULL PRIMARY KEY, name text NOT NULL,
+  mtime_secs integer NOT NULL, usn integer NOT NULL, config blob NOT NULL);
+CREATE TABLE fields (ntid integer NOT NULL, ord integer NOT NULL, name text NOT NULL,
+  config blob NOT NULL, PRIMARY KEY (ntid, ord)) WITHOUT ROWID;
+INSERT INTO notetypes VALUES (11, 'Lexarion', 0, 0, x'');
+INSERT INTO fields VALUES (11, 0, '单词', x''), (11, 1, '释义', x''), (11, 2, '音标', x'');
+CREATE TABLE notes (id integer PRIMARY KEY, guid text NOT NULL, mid integer NOT NULL,
+  mod integer NOT NULL, usn integer NOT NULL, tags text NOT NULL, flds text NOT NULL,
+  sfld integer NOT NULL, csum integer NOT NULL, flags integer NOT NULL, data text NOT NULL);
+CREATE TABLE cards (id integer PRIMARY KEY, nid integer NOT NULL, did integer NOT NULL,
+  ord integer NOT NULL, mod integer NOT NULL, usn integer NOT NULL, type integer NOT NULL,
+  queue integer NOT NULL, due integer NOT NULL, ivl integer NOT NULL, factor integer NOT NULL,
+  reps integer NOT NULL, lapses integer NOT NULL, left integer NOT NULL, odue integer NOT NULL,
+  odid integer NOT NULL, flags integer NOT NULL, data text NOT NULL);
+CREATE TABLE revlog (id integer PRIMARY KEY, cid integer NOT NULL, usn integer NOT NULL,
+  ease integer NOT NULL, ivl integer NOT NULL, lastIvl integer NOT NULL, factor integer NOT NULL,
+  time integer NOT NULL, type integer NOT NULL);
+INSERT INTO notes VALUES
+  (1, 'a1', 11, 0, 0, '', 'abandon' || char(31) || '放弃' || char(31) || '', 'abandon', 0, 0, ''),
+  (2, 'a2', 11, 0, 0, '', 'ability' || char(31) || '能力' || char(31) || '', 'ability', 0, 0, '');
+INSERT INTO cards VALUES (101, 1, 1, 0, 0, 0, 2, 2, 0, 30, 2500, 2, 0, 0, 0, 0, 0, ''),
+  (102, 2, 1, 0, 0, 0, 2, 2, 0, 30, 2500, 1, 0, 0, 0, 0, 0, '');
+INSERT INTO revlog VALUES ($desk, 101, -1, 3, 3, 0, 2500, 1000, 0),
+  ($phone, 101, 0, 3, 30, 3, 2500, 7000, 1),
+  ($phone + 60000, 102, 0, 0, 30, 3, 2500, 0, 4);
+SQL
+    sqlite3 "$E2E_TMP/phone/collection.anki2" \
+        "CREATE TABLE col (id integer primary key, models text not null); INSERT INTO col VALUES (1, '{}');"
+    zstd -q "$E2E_TMP/phone/current.db" -o "$E2E_TMP/phone/collection.anki21b"
+    printf '{}' >"$E2E_TMP/phone/media"
+    (cd "$E2E_TMP/phone" && zip -q -X "$E2E_TMP/phone.colpkg" collection.anki2 collection.anki21b media)
+    e2e_start
+    e2e_log_in Ned >/dev/null
+    ICON=$(e2e_wait_tray_icon)
+    wait_for_text "Lexarion - [Ned]" "今日待复习 2 个单词" "the console does not count both words due"
+
+    local import="Lexarion - [导入词库]" window message
+    window=$(from_tray_menu i "$import")
+    e2e_type "$window" "$E2E_TMP/phone.colpkg"
+    e2e_key "$window" Return
+    wait_for_text "$import" "可取回在 Anki 中的复习 1 次（已在学习记录中的 1 次不再重复）" \
+        "the reviews to bring back are not told"
+    e2e_shot "$E2E_TMP/anki-reviews.png"
+    press_later "$import" "导入"
+    message=$(e2e_wait_window "导入词库" 10)
+    wait_for_text "导入词库" "取回在 Anki 中的复习 1 次（1 个单词）。已在学习记录中的 1 次没有重复记入。1 条手动改期或不计进度的练习没有计入。" \
+        "the message does not tell the reviews brought back"
+    e2e_shot "$E2E_TMP/anki-reviews-back.png"
+    e2e_key "$message" Return
+    e2e_wait_no_window "导入词库"
+    local graded
+    graded=$(tail -n +2 "$PROGRAM/users/Ned/$E2E_LOG" | awk -F'\t' '$2 == "Graded" { print $5, $3, $6 }')
+    [ "$graded" = "abandon 3 7000" ] || e2e_fail "the log's new grades: $graded"
+    # Reviewed an hour ago on the phone, the word is no longer due; the console says so at once.
+    wait_for_text "Lexarion - [Ned]" "今日待复习 1 个单词" "the due count does not include the phone's review"
+
+    # The same file has nothing more to bring.
+    wait_for_text "$import" "可取回在 Anki 中的复习 0 次（已在学习记录中的 2 次不再重复）" \
+        "the window does not find every review in the log after the import"
+    [ -f "$PROGRAM/Dicts/phone.wsl" ] || e2e_fail "the words were not imported: $(ls "$PROGRAM/Dicts")"
+    $TREE press lexarion "$import" "关闭" >/dev/null || e2e_fail "could not press 关闭"
+    e2e_wait_no_window "$import"
+}
+
 "case_$1"
 echo "PASS: $1"

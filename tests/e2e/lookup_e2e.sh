@@ -116,7 +116,7 @@ case_chinese_lookup() {
 }
 
 # The words looked up, as the study log has them.
-looked_up() { awk -F'\t' '$2 == "LookedUp" { print $5 }' "$PROGRAM/users/$1/studylog.txt" 2>/dev/null; }
+looked_up() { awk -F'\t' '$2 == "LookedUp" { print $5 }' "$PROGRAM/users/$1/$E2E_LOG" 2>/dev/null; }
 
 # Only the entry a learner settles on is a lookup: typing "went" passes over the entries of "w",
 # "we" and "wen", which the study log does not get; "went" left on show for a moment it gets

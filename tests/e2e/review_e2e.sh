@@ -10,9 +10,10 @@ log_line() {
     printf '%s%s\n' "$body" "$(e2e_fnv1a "$body")"
 }
 
-# The Graded and Undone lines of the log after the seeded ones: "WORD RATING" or "WORD undone".
+# The Graded and Undone lines this program wrote after the seeded ones (which are in the log
+# from before the computers' files): "WORD RATING" or "WORD undone".
 graded_after_seed() {
-    tail -n +4 "$PROGRAM/users/$1/studylog.txt" |
+    tail -n +2 "$PROGRAM/users/$1/$E2E_LOG" |
         awk -F'\t' '$2 == "Graded" { print $5, $3 } $2 == "Undone" { print $5, "undone" }'
 }
 
@@ -82,7 +83,7 @@ case_grade_three() {
 }
 
 # A learner of long standing: 2,100 words shown before the first grades. The first log-in keeps
-# its replay in studylog.snapshot; a word graded after that is the log's tail at the second
+# its replay in this computer's snapshot; a word graded after that is the log's tail at the second
 # log-in, which takes the rest from the snapshot, unchanged: "复习" goes through the three words
 # on their learning steps, the earliest step first, the tail's between the snapshot's two.
 case_snapshot_login() {
@@ -90,7 +91,7 @@ case_snapshot_login() {
     e2e_desktop
     e2e_write "config.ini" $'[General]\r\nLastUser=Rae\r\n'
     e2e_write "users/Rae/config.ini" $'[TipOnDaySetting]\r\nShowOnStart=0\r\n'
-    local log="$PROGRAM/users/Rae/studylog.txt" snapshot="$PROGRAM/users/Rae/studylog.snapshot"
+    local log="$PROGRAM/users/Rae/studylog.txt" snapshot="$PROGRAM/users/Rae/studylog-e2e.snapshot"
     {
         echo "# Lexarion study log 1"
         python3 -c '
@@ -129,7 +130,7 @@ for i in range(2100):
     e2e_shot "$E2E_TMP/review-done.png"
     close_review "$review"
     local graded
-    graded=$(tail -n +2105 "$log" | awk -F'\t' '$2 == "Graded" { print $5, $3 }')
+    graded=$(graded_after_seed Rae)
     [ "$graded" = $'ability 3\nabsorb 3\nabandon 3' ] || e2e_fail "the log's grades: $graded"
     cmp -s "$snapshot" "$E2E_TMP/snapshot" || e2e_fail "the second log-in made the snapshot anew"
     e2e_key "$console" alt+F4

@@ -2,10 +2,13 @@
 // whose memory follows known weights, and on crafted logs for what the replay counts.
 
 #include "memory/fsrsoptimizer.h"
+#include "platform/vectorstate.h"
 #include "support/simulatedlearner.h"
 #include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
 
+#include <QHash>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace lexarion {
@@ -19,6 +22,21 @@ using testing::TempProgramFolder;
 QString WriteLog(const TempProgramFolder& folder, const QByteArray& bytes) {
     folder.Write(QStringLiteral("users/ann/studylog.txt"), bytes);
     return folder.File(QStringLiteral("users/ann/studylog.txt"));
+}
+
+// The reviews of a simulated learner's log, written into `folder`.
+std::optional<ReviewHistories> SimulatedHistories(const TempProgramFolder& folder,
+                                                  const LearnerPlan& plan) {
+    return ReviewHistoriesFromLog(WriteLog(folder, testing::SimulatedStudyLog(plan)), {});
+}
+// Of `reviews` made by a learner whose memory follows `weights`.
+std::optional<ReviewHistories>
+SimulatedHistories(const TempProgramFolder& folder, int reviews,
+                   const std::array<double, 21>& weights = fsrs::Parameters::Default().w) {
+    LearnerPlan plan;
+    plan.weights = weights;
+    plan.reviews = reviews;
+    return SimulatedHistories(folder, plan);
 }
 
 QByteArray LogOf(const std::vector<StudyLogEntry>& entries) {
@@ -61,11 +79,8 @@ TEST(FsrsOptimizer, FitsASimulatedLearnerAboutAsWellAsTheirTrueWeights) {
 // The same log gives the same weights, however the batches are shared among threads.
 TEST(FsrsOptimizer, SameWeightsEveryRun) {
     TempProgramFolder folder;
-    LearnerPlan plan;
-    plan.weights = testing::UnusualLearnerWeights(0);
-    plan.reviews = 2000;
     const std::optional<ReviewHistories> histories =
-        ReviewHistoriesFromLog(WriteLog(folder, testing::SimulatedStudyLog(plan)), {});
+        SimulatedHistories(folder, 2000, testing::UnusualLearnerWeights(0));
     ASSERT_TRUE(histories);
     FitOptions one;
     one.threads = 1;
@@ -80,13 +95,77 @@ TEST(FsrsOptimizer, SameWeightsEveryRun) {
         EXPECT_NEAR(c.weights[i], a.weights[i], 1e-9) << i;
 }
 
+// The fit's loss is the log loss the scheduler's formulas give, and its gradient that loss's
+// slope by each weight, at the defaults and at weights far from them. The slope is taken from
+// above: a weight on a floor (the first stability's 0.1) passes its slope on upwards.
+TEST(FsrsOptimizer, GradientIsTheSlopeOfTheSchedulersLogLoss) {
+    TempProgramFolder folder;
+    const std::optional<ReviewHistories> histories =
+        SimulatedHistories(folder, 1500, testing::UnusualLearnerWeights(2));
+    ASSERT_TRUE(histories);
+    const auto summedLoss = [&](const std::array<double, 21>& w) {
+        const FitMetrics metrics = EvaluateWeights(*histories, w);
+        return metrics.logLoss * metrics.reviews;
+    };
+    const std::array<double, 21> points[] = {
+        fsrs::Parameters::Default().w, testing::UnusualLearnerWeights(0),
+        testing::UnusualLearnerWeights(1), testing::UnusualLearnerWeights(2)};
+    for (const std::array<double, 21>& w : points) {
+        SCOPED_TRACE(qPrintable(WeightsText(w)));
+        std::array<double, 21> gradient{};
+        const double loss = FitLossAndGradient(*histories, w, gradient);
+        EXPECT_NEAR(loss, summedLoss(w), 1e-9 * loss);
+        for (size_t i = 0; i < 21; ++i) {
+            const double step = 1e-6 * std::max(1.0, std::abs(w[i]));
+            std::array<double, 21> up = w;
+            std::array<double, 21> further = w;
+            up[i] += step;
+            further[i] += 2.0 * step;
+            // Second order: -3/2 f(w) + 2 f(w + h) - 1/2 f(w + 2h), over h.
+            const double slope =
+                (-1.5 * summedLoss(w) + 2.0 * summedLoss(up) - 0.5 * summedLoss(further)) / step;
+            EXPECT_NEAR(gradient[i], slope, 1e-4 * std::max(1.0, std::abs(slope)))
+                << "weight " << i;
+        }
+    }
+}
+
+// Qt's hashing of a QString, as at every lookup of a word in the memory model, leaves the
+// processor's vector registers in a state that slows the math library tenfold on some
+// processors; the fit does not run slower for it.
+TEST(FsrsOptimizer, RunsAsFastAfterAWordLookupAsOnClearRegisters) {
+    TempProgramFolder folder;
+    const std::optional<ReviewHistories> histories = SimulatedHistories(folder, 3000);
+    ASSERT_TRUE(histories);
+    FitOptions options;
+    options.threads = 1;
+    // The least CPU time of a few fits, each after `before`.
+    const auto fitSeconds = [&](const std::function<void()>& before) {
+        double least = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            before();
+            const std::clock_t start = std::clock();
+            EXPECT_EQ(FitWeights(*histories, options).outcome, FitOutcome::Fitted);
+            least = std::min(least, double(std::clock() - start) / CLOCKS_PER_SEC);
+        }
+        return least;
+    };
+    QHash<QString, int> words;
+    words.insert(QStringLiteral("abandon"), 1);
+    const double afterLookup = fitSeconds([&] {
+        volatile int found = words.value(QStringLiteral("abandon"));
+        (void)found;
+    });
+    const double onClear = fitSeconds([] { platform::ClearUpperVectorState(); });
+    EXPECT_LT(afterLookup, 2.0 * onClear) << afterLookup << " s against " << onClear << " s";
+}
+
 TEST(FsrsOptimizer, TooFewReviewsAreToldWithHowMany) {
     TempProgramFolder folder;
     LearnerPlan plan;
     plan.reviews = 100;
     plan.newWordsPerDay = 5;
-    const std::optional<ReviewHistories> histories =
-        ReviewHistoriesFromLog(WriteLog(folder, testing::SimulatedStudyLog(plan)), {});
+    const std::optional<ReviewHistories> histories = SimulatedHistories(folder, plan);
     ASSERT_TRUE(histories);
     const int predictable = PredictableReviews(*histories);
     ASSERT_GT(predictable, 0);
@@ -101,8 +180,7 @@ TEST(FsrsOptimizer, CancelStopsTheFit) {
     TempProgramFolder folder;
     LearnerPlan plan;
     plan.reviews = 3000;
-    const std::optional<ReviewHistories> histories =
-        ReviewHistoriesFromLog(WriteLog(folder, testing::SimulatedStudyLog(plan)), {});
+    const std::optional<ReviewHistories> histories = SimulatedHistories(folder, plan);
     ASSERT_TRUE(histories);
     std::atomic<bool> cancel = false;
     FitOptions options;

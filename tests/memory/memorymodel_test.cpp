@@ -215,6 +215,46 @@ TEST(MemoryModel, DueWordsMostAtRiskFirstThenNewWordsUpToTheLimit) {
 // The learner's grades of one word, a few minutes or days apart, and when each button would bring
 // it back before each grade: new, on its learning steps, known, forgotten, relearnt. The four
 // results always differ.
+// A review that reaches a word out of time order (one brought back from another program,
+// appended after later ones) marks the word; made again from its entries in time order, the word
+// is as those reviews in their order make it, keeps its place in the book's order, and the
+// other words stay as they were.
+TEST(MemoryModel, ALateReviewTakesItsPlaceInTime) {
+    const QDateTime start = At(2026, 6, 1, 9, 0);
+    const std::vector<StudyLogEntry> log{
+        Event(K::AddedToBook, "abandon", start),
+        Event(K::AddedToBook, "ability", start.addSecs(1)),
+        Event(K::Graded, "ability", start.addDays(1), 3),
+        Event(K::Graded, "abandon", start.addDays(1), 3),
+        Event(K::Graded, "abandon", start.addDays(10), 3),
+        Event(K::Graded, "abandon", start.addDays(5), 1),
+    };
+    MemoryModel model;
+    for (const StudyLogEntry& e : log)
+        model.Apply(e);
+    EXPECT_TRUE(model.HasLateReviews());
+    EXPECT_EQ(model.LateWordKeys(), QSet<QString>{"abandon"});
+    const WordMemory ability = *model.Find(u"ability");
+    const qint64 bookOrder = model.Find(u"abandon")->bookOrder;
+    model.ReplayInTimeOrder(log);
+    EXPECT_FALSE(model.HasLateReviews());
+
+    std::vector<StudyLogEntry> inTime = log;
+    std::ranges::stable_sort(inTime, {}, &StudyLogEntry::utcMilliseconds);
+    MemoryModel expected;
+    for (const StudyLogEntry& e : inTime)
+        expected.Apply(e);
+    const WordMemory& abandon = *model.Find(u"abandon");
+    EXPECT_DOUBLE_EQ(abandon.state.stability, expected.Find(u"abandon")->state.stability);
+    EXPECT_EQ(abandon.dueDay, expected.Find(u"abandon")->dueDay);
+    EXPECT_EQ(abandon.reviews, 3);
+    EXPECT_EQ(abandon.lapses, 1);
+    EXPECT_EQ(abandon.bookOrder, bookOrder);
+    EXPECT_TRUE(abandon.inBook);
+    EXPECT_EQ(model.Find(u"ability")->state.stability, ability.state.stability);
+    EXPECT_EQ(model.Find(u"ability")->bookOrder, ability.bookOrder);
+}
+
 TEST(MemoryModel, StepsBringNewAndForgottenWordsBackWithinTheDay) {
     struct Step {
         int afterMinutes; // since the grade before

@@ -346,6 +346,91 @@ TEST(MemorySnapshot, ALogInEqualsTheWholeLogReplayed) {
     }
 }
 
+// A user's folder shared by two computers: this one's snapshot stands for the start of every
+// file, so that another computer's file growing costs only the replay of what it gained; what
+// it gained from before the snapshot's last event (studied offline, synced late) is replayed in
+// time order with everything else. Either way the model is the union's, each event once.
+TEST(MemorySnapshot, StaysTrueWhileAnotherComputersFileGrows) {
+    const std::vector<QByteArray> lines = MakeLines(BaseLines + 2 * TailLines, 31);
+    TempProgramFolder folder;
+    const QString book = folder.File("users/Alice/MyDict.wsl");
+    folder.Write("users/Alice/MyDict.wsl", Gb(";生词本\r\nword7#七\r\n新词#新\r\n"));
+    const QString here = folder.File("users/Alice/studylog-here.txt");
+    const MemorySettings settings;
+    const QDateTime now = At(2026, 6, 1, 9, 0);
+    // The first 1,500 lines are the log from before the computers' files; then every third
+    // line is the other computer's. The other's lines of the second part reach this computer
+    // only after its first log-in.
+    const size_t legacyEnd = 1500;
+    const size_t lateEnd = BaseLines;
+    QByteArray legacy = Join(lines, 0, legacyEnd);
+    QByteArray mine = QByteArray(StudyLogHeader) + '\n';
+    QByteArray theirs = mine;
+    QByteArray theirsLate;
+    std::vector<bool> seen(lines.size(), false);
+    for (size_t i = legacyEnd; i < lateEnd; ++i) {
+        (i % 3 == 0 ? theirsLate : mine) += lines[i];
+        seen[i] = i % 3 != 0;
+    }
+    for (size_t i = 0; i < legacyEnd; ++i)
+        seen[i] = true;
+    folder.Write("users/Alice/studylog.txt", legacy);
+    folder.Write("users/Alice/studylog-here.txt", mine);
+    folder.Write("users/Alice/studylog-there.txt", theirs);
+    // The events every file holds, in time order, as one file: what a replay must equal.
+    const auto expected = [&](const std::vector<bool>& in) {
+        QByteArray all = QByteArray(StudyLogHeader) + '\n';
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (in[i])
+                all += lines[i];
+        }
+        folder.Write("reference/studylog.txt", all);
+        return FullReplay(folder.File("reference/studylog.txt"), book, settings);
+    };
+    const auto logIn = [&] { return StudyMemory(here, book, settings, now); };
+    const auto check = [&](const char* what, int replayed) {
+        SCOPED_TRACE(what);
+        const StudyMemory memory = logIn();
+        const Replay reference = expected(seen);
+        ExpectSameModel(memory.Model(), reference.model);
+        EXPECT_EQ(memory.SkippedLines(), reference.skipped);
+        EXPECT_EQ(memory.ReplayedEntries(), replayed < 0 ? reference.entries : replayed);
+    };
+    check("the first log-in replays all three files", -1);
+    EXPECT_TRUE(QFileInfo::exists(folder.File("users/Alice/studylog-here.snapshot")));
+    check("nothing new", 0);
+
+    // The other computer's offline study arrives: earlier than this one's last event.
+    folder.Write("users/Alice/studylog-there.txt", theirs + theirsLate);
+    for (size_t i = legacyEnd; i < lateEnd; ++i)
+        seen[i] = true;
+    check("events from before the snapshot's last one", -1);
+    check("nothing new since", 0);
+
+    // Then both study on, and the other computer's file carries copies of some of this one's
+    // events too (the same package imported on both): they count once.
+    QByteArray mineLater;
+    QByteArray theirsLater;
+    int later = 0;
+    for (size_t i = lateEnd; i < lines.size(); ++i) {
+        (i % 2 == 0 ? mineLater : theirsLater) += lines[i];
+        if (i % 10 == 0)
+            theirsLater += lines[i];
+        seen[i] = true;
+        later += ParseStudyLogLine(lines[i]).has_value();
+    }
+    folder.Write("users/Alice/studylog-here.txt",
+                 folder.Read("users/Alice/studylog-here.txt") + mineLater);
+    folder.Write("users/Alice/studylog-there.txt", theirs + theirsLate + theirsLater);
+    check("later events on both, some in both files", later);
+
+    // The other computer's file gone (unshared): the snapshot no longer stands for the log.
+    QFile::remove(folder.File("users/Alice/studylog-there.txt"));
+    for (size_t i = legacyEnd; i < lines.size(); ++i)
+        seen[i] = i < lateEnd ? i % 3 != 0 : i % 2 == 0;
+    check("the other computer's file gone", -1);
+}
+
 // A small model's snapshot, and the log it stands for.
 struct SmallSnapshot {
     QByteArray log;

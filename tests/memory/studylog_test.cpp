@@ -1,4 +1,5 @@
 #include "memory/studylog.h"
+#include "platform/computerid.h"
 #include "support/tempprogramfolder.h"
 
 #include <QDir>
@@ -372,6 +373,75 @@ TEST(StudyLog, UndoLinesReadBackAndTakeBackWithinTheirPart) {
         log, [&](const StudyLogEntry&) { ++fromThird; }, header.size() + 2 * grade.size());
     EXPECT_EQ(fromThird, 0);
     EXPECT_EQ(ParseStudyLog(log).entries.size(), 1u);
+}
+
+// A user's log kept by two computers in a synced folder: each appends to its own file, the log
+// before them stays, and every reader sees one history in time order, each event once.
+TEST(StudyLog, AUsersFilesReadAsOneHistoryInTimeOrder) {
+    TempProgramFolder folder;
+    const auto at = [](StudyLogEntry entry, qint64 seconds) {
+        entry.utcMilliseconds += seconds * 1000;
+        return entry;
+    };
+    const StudyLogEntry apple = Entry(StudyEventKind::Graded, QStringLiteral("apple"), 3, 900);
+    const StudyLogEntry pear = Entry(StudyEventKind::Shown, QStringLiteral("pear"));
+    const StudyLogEntry plum = Entry(StudyEventKind::Graded, QStringLiteral("plum"), 1, 2000);
+    const QString user = QStringLiteral("users/Ann/");
+    ASSERT_TRUE(QDir().mkpath(folder.File(user)));
+    // Before the computers' files: the history the program kept in one file.
+    ASSERT_EQ(AppendToStudyLog(folder.File(user + "studylog.txt"), at(pear, 0)), SaveFault::None);
+    // The laptop: apple, then the same review of plum the desktop has (one package imported on
+    // both), then pear twice in one millisecond, which is its own repetition and stays.
+    const QString laptop = folder.File(user + ComputerStudyLogName(QStringLiteral("laptop")));
+    for (const StudyLogEntry& entry : {at(apple, 10), at(plum, 30), at(pear, 50), at(pear, 50)})
+        ASSERT_EQ(AppendToStudyLog(laptop, entry), SaveFault::None);
+    // The desktop, offline meanwhile: events between the laptop's, a grade taken back, plum.
+    const QString desktop = folder.File(user + ComputerStudyLogName(QStringLiteral("desktop")));
+    StudyLogEntry undone = at(apple, 21);
+    undone.kind = StudyEventKind::Undone;
+    for (const StudyLogEntry& entry : {at(pear, 5), at(apple, 20), undone, at(plum, 30)})
+        ASSERT_EQ(AppendToStudyLog(desktop, entry), SaveFault::None);
+    // Neither a conflict copy nor another program's file is part of it.
+    folder.Write(user + "studylog-laptop.sync-conflict-20261214-101010-ABCDEFG.txt", "x\n");
+    folder.Write(user + "studylog-old.txt.bak", "x\n");
+
+    EXPECT_EQ(StudyLogFiles(laptop),
+              QStringList({folder.File(user + "studylog.txt"), desktop, laptop}));
+    const std::vector<StudyLogEntry> expected = {at(pear, 0),  at(pear, 5),  at(apple, 10),
+                                                 at(plum, 30), at(pear, 50), at(pear, 50)};
+    // Read through any of the files, as the statistics, the fit and the export read the log.
+    for (const QString& path : {laptop, desktop, folder.File(user + "studylog.txt")}) {
+        SCOPED_TRACE(path.toStdString());
+        const StudyLogContents log = ReadStudyLog(path);
+        ASSERT_EQ(log.entries.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            ExpectSame(log.entries[i], expected[i]);
+    }
+    // A file of another name is read alone, as before.
+    folder.Write("mine.txt", folder.Read(user + "studylog.txt"));
+    EXPECT_EQ(StudyLogFiles(folder.File("mine.txt")), QStringList{folder.File("mine.txt")});
+    EXPECT_EQ(ReadStudyLog(folder.File("mine.txt")).entries.size(), 1u);
+}
+
+TEST(StudyLog, AComputersFileIsNamedByItsId) {
+    EXPECT_EQ(ComputerStudyLogName(QStringLiteral("3f2a9c01be77")),
+              QStringLiteral("studylog-3f2a9c01be77.txt"));
+    for (const char* name : {"studylog.txt", "studylog-laptop.txt", "studylog-3f2a9c01be77.txt"})
+        EXPECT_TRUE(IsStudyLogFileName(QString::fromLatin1(name))) << name;
+    for (const char* name : {"studylog-.txt", "studylog-a b.txt", "studylog.snapshot",
+                             "studylog-a.sync-conflict-20261214-101010-ABCDEFG.txt",
+                             "studylog-a (conflicted copy 2026-12-14 101010).txt"})
+        EXPECT_FALSE(IsStudyLogFileName(QString::fromUtf8(name))) << name;
+    // The id the program writes under stays the same run after run, and a test may choose it.
+    EXPECT_EQ(ComputerId(), ComputerId());
+    EXPECT_TRUE(IsValidComputerId(ComputerId()));
+    qputenv(ComputerIdVariable, "desk-2");
+    EXPECT_EQ(ComputerId(), QStringLiteral("desk-2"));
+    EXPECT_EQ(ComputerStudyLogPath(QStringLiteral("/home/a/users/Ann/")),
+              QStringLiteral("/home/a/users/Ann/studylog-desk-2.txt"));
+    qputenv(ComputerIdVariable, "../escape");
+    EXPECT_NE(ComputerId(), QStringLiteral("../escape"));
+    qunsetenv(ComputerIdVariable);
 }
 
 } // namespace

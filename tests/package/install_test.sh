@@ -158,7 +158,7 @@ check() {
         fail=1
     fi
 }
-for item in users/alice Dicts/cet-4.wsl Dicts/All.wsl Skins/WindowsXP Tips help Pictures lexarion hueforge; do
+for item in users/alice Dicts/cet-4.wsl Dicts/All.wsl Skins/WindowsXP Tips help Pictures lib lexarion hueforge; do
     check "[ -e '$folder/$item' ]" "missing in the user's program folder: $item"
 done
 check "[ -L '$folder/Dicts/All.wsl' ] && [ -L '$folder/lexarion' ]" "the installed data was copied, not linked"

@@ -49,7 +49,7 @@ export XDG_DATA_HOME=$work/data
 folder=$XDG_DATA_HOME/lexarion
 start lexarion lexarion
 [ -d "$folder/users" ] && [ ! -L "$folder/users" ] || fail "no users/ folder of the user's own"
-for item in lexarion hueforge Tips help Pictures Dicts/cet-4.wsl Dicts/All.wsl Dicts/All_cn.idx \
+for item in lexarion hueforge lib Tips help Pictures Dicts/cet-4.wsl Dicts/All.wsl Dicts/All_cn.idx \
     Skins/WindowsXP Skins/Jade; do
     linked "$folder/$item" "$installed/$item" || fail "$item is not a link to the installation"
 done
@@ -88,6 +88,21 @@ printf 'a#一\r\nb#二#[bi:]\r\n' >in.wsl
 "$prefix/bin/lexarion-lists" export in.wsl out.tsv >/dev/null || fail "lexarion-lists export failed"
 "$prefix/bin/lexarion-lists" import out.tsv back.wsl >/dev/null || fail "lexarion-lists import failed"
 [ "$(iconv -f GB18030 -t UTF-8 back.wsl | tail -n 2)" = "$(cat in.wsl)" ] || fail "the list did not come back as it was"
+# An Anki package goes through the formats module, found beside the installed program.
+"$prefix/bin/lexarion-lists" export in.wsl out.apkg >"$work/apkg.txt" 2>&1 ||
+    fail "lexarion-lists export to .apkg failed: $(cat "$work/apkg.txt")"
+"$prefix/bin/lexarion-lists" import out.apkg fromanki.wsl >"$work/apkg.txt" 2>&1 ||
+    fail "lexarion-lists import of .apkg failed: $(cat "$work/apkg.txt")"
+iconv -f GB18030 -t UTF-8 fromanki.wsl | grep -q '^b#二' || fail "the package did not come back"
+# Without the module the import says what is missing, and writes nothing.
+mv "$installed/lib/liblexarion-formats.so" "$work/formats.so"
+if "$prefix/bin/lexarion-lists" import out.apkg missing.wsl >"$work/apkg.txt" 2>&1; then
+    fail "an import without the formats module succeeded"
+fi
+mv "$work/formats.so" "$installed/lib/liblexarion-formats.so"
+grep -q "组件 liblexarion-formats.so 无法载入" "$work/apkg.txt" ||
+    fail "the missing module is not named: $(cat "$work/apkg.txt")"
+[ ! -e missing.wsl ] || fail "a list was written without the formats module"
 [ ! -e "$XDG_DATA_HOME/lexarion" ] || fail "lexarion-lists made a program folder"
 [ -f "$prefix/share/man/man1/lexarion-lists.1.gz" ] || fail "no manual page of lexarion-lists"
 echo "ok"

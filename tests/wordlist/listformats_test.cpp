@@ -7,6 +7,8 @@
 #include "platform/sqlitedatabase.h"
 #include "platform/textfile.h"
 #include "platform/ziparchive.h"
+#include "support/ankicards.h"
+#include "support/ankicollection.h"
 #include "support/craftedlists.h"
 #include "support/tempprogramfolder.h"
 #include "wordlist/ankipackage.h"
@@ -19,8 +21,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 using namespace lexarion;
@@ -613,6 +617,168 @@ TEST(ListSources, FailuresSayWhy) {
     }
     EXPECT_EQ(ProbeWriteFault(folder.File("taken.csv")), SaveFault::NotAFile);
     EXPECT_EQ(SaveFaultText(SaveFault::DiskFull), QStringLiteral("磁盘已满。"));
+}
+
+} // namespace
+
+namespace {
+
+using lexarion::testing::AnkiApkg;
+using lexarion::testing::AnkiColpkg;
+using lexarion::testing::AnkiCurrentCollection;
+using lexarion::testing::AnkiOlderCollection;
+
+constexpr qint64 AnkiNow = 1765000000000; // 2025-12-06
+
+struct Rating {
+    qint64 at;
+    int rating;
+    bool operator==(const Rating&) const = default;
+};
+
+std::map<QString, std::vector<Rating>> RatingsByWord(const AnkiCollectionReviews& log) {
+    std::map<QString, std::vector<Rating>> out;
+    for (const AnkiCardReviews& card : log.cards)
+        for (const AnkiReview& r : card.reviews)
+            out[card.word].push_back({r.utcMilliseconds - AnkiNow, r.rating});
+    return out;
+}
+
+// A collection as Anki leaves it after reviews on the phone: the export's notes known by their
+// note type or, where the learner renamed it, by their ids; a note of the learner's own is not
+// the program's. Every kind of review log entry: learning, review and relearning count, as does
+// a filtered deck that reschedules; a cram that does not, a date set by hand and a rescheduling
+// do not; a button or time that cannot be is counted as invalid.
+TEST(AnkiReviews, ReviewsOfTheExportsCardsComeBackWithTheirTimesAndButtons) {
+    const QString fill = QStringLiteral(R"(
+INSERT INTO notes VALUES
+  (1, 'oldGuid123', 11, 0, 0, '', '<b>abandon</b>' || char(31) || '放弃', 'abandon', 0, 0, ''),
+  (2, '%1', 12, 0, 0, '', 'able' || char(31) || '能够的', 'able', 0, 0, ''),
+  (3, 'learnerOwn', 12, 0, 0, '', 'ability' || char(31) || '能力', 'ability', 0, 0, '');
+INSERT INTO cards VALUES (101, 1, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 9, 2, 0, 0, 0, 0, ''),
+  (102, 2, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 1, 0, 0, 0, 0, 0, ''),
+  (103, 3, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 1, 0, 0, 0, 0, 0, '');
+INSERT INTO revlog VALUES
+  (%2 - 900000000, 101, 0, 3, -600, 0, 0, 8000, 0),
+  (%2 - 899000000, 101, 0, 1, -60, -600, 0, 5000, 0),
+  (%2 - 800000000, 101, 0, 2, 2, 1, 2500, 7000, 1),
+  (%2 - 700000000, 101, 0, 1, -600, 2, 2300, 6000, 2),
+  (%2 - 600000000, 101, 0, 3, 4, 2, 2300, 4000, 3),
+  (%2 - 500000000, 101, 0, 4, 0, 4, 0, 3000, 3),
+  (%2 - 400000000, 101, 0, 0, 10, 4, 2300, 0, 4),
+  (%2 - 350000000, 101, 0, 0, 12, 10, 2300, 0, 5),
+  (%2 - 300000000, 101, 0, 4, 20, 12, 2450, 99999999, 1),
+  (%2 - 200000000, 101, 0, 7, 20, 12, 2450, 1000, 1),
+  (%2 + 86400000, 101, 0, 3, 20, 12, 2450, 1000, 1),
+  (1000000, 101, 0, 3, 20, 12, 2450, 1000, 1),
+  (%2 - 100000000, 102, 0, 3, 5, 1, 2500, 2000, 1),
+  (%2 - 100000000 + 1, 103, 0, 3, 5, 1, 2500, 2000, 1),
+  (%2 - 100, 999, 0, 3, 5, 1, 2500, 2000, 1);
+)")
+                             .arg(AnkiNoteGuid(QStringLiteral("Able")))
+                             .arg(AnkiNow);
+    const QByteArray collection =
+        AnkiCurrentCollection({QStringLiteral("11:Lexarion"), QStringLiteral("12:我的卡片")}, fill);
+    ASSERT_FALSE(collection.isEmpty());
+    for (const QByteArray& package : {AnkiColpkg(collection), AnkiApkg(collection)}) {
+        const AnkiCollectionReviews log = ReadAnkiReviews(package, AnkiNow);
+        EXPECT_TRUE(log.error.isEmpty()) << log.error.toStdString();
+        EXPECT_EQ(log.exportNotes, 2);
+        const std::map<QString, std::vector<Rating>> expected{
+            {"abandon",
+             {{-900000000, 3},
+              {-899000000, 1},
+              {-800000000, 2},
+              {-700000000, 1},
+              {-600000000, 3},
+              {-300000000, 4}}},
+            {"able", {{-100000000, 3}}},
+        };
+        EXPECT_EQ(RatingsByWord(log), expected);
+        EXPECT_EQ(log.reviews, 7);
+        EXPECT_EQ(log.notReviews, 3);
+        EXPECT_EQ(log.invalid, 3);
+        // Steps in seconds are no days; an answer of a day is an hour at most.
+        const AnkiReview& first = log.cards[0].reviews[0];
+        EXPECT_EQ(first.intervalDays, 0);
+        EXPECT_EQ(first.answerMilliseconds, 8000);
+        EXPECT_EQ(log.cards[0].reviews[5].intervalDays, 20);
+        EXPECT_EQ(log.cards[0].reviews[5].answerMilliseconds, 3'600'000);
+    }
+}
+
+// The oldest scheduler's learning cards had three buttons: its 2 is Good and its 3 Easy there,
+// while its reviews had four as now. The note type is found in col's JSON.
+TEST(AnkiReviews, TheOldestSchedulersLearningButtonsAreReadAsItHadThem) {
+    const QString fill = QStringLiteral(R"(
+INSERT INTO notes VALUES (1, 'x', 5, 0, 0, '', 'abandon' || char(31) || '放弃', 'abandon', 0, 0, '');
+INSERT INTO cards VALUES (101, 1, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 3, 0, 0, 0, 0, 0, '');
+INSERT INTO revlog VALUES (%1 - 3000000, 101, 0, 2, 1, 0, 0, 1000, 0),
+  (%1 - 2000000, 101, 0, 3, 4, 1, 2500, 1000, 0),
+  (%1 - 1000000, 101, 0, 2, 5, 4, 2500, 1000, 1);
+)")
+                             .arg(AnkiNow);
+    const QString models = QStringLiteral(R"({"5":{"id":5,"name":"Lexarion","flds":[]}})");
+    for (const auto& [conf, ratings] :
+         {std::pair{QStringLiteral("{}"), std::vector<int>{3, 4, 2}},
+          std::pair{QStringLiteral(R"({"schedVer":2})"), std::vector<int>{2, 3, 2}}}) {
+        const AnkiCollectionReviews log =
+            ReadAnkiReviews(AnkiApkg(AnkiOlderCollection(models, conf, fill)), AnkiNow);
+        ASSERT_EQ(log.cards.size(), 1) << conf.toStdString();
+        std::vector<int> read;
+        for (const AnkiReview& r : log.cards[0].reviews)
+            read.push_back(r.rating);
+        EXPECT_EQ(read, ratings) << conf.toStdString();
+    }
+}
+
+// A crafted review log of more reviews than a learner could do is read only up to
+// MaxAnkiReviews, and the rest is counted, not kept.
+TEST(AnkiReviews, AReviewLogPastTheLimitIsReadOnlyThatFar) {
+    const QString fill = QStringLiteral(R"(
+INSERT INTO notes VALUES (1, 'x', 11, 0, 0, '', 'abandon', 'abandon', 0, 0, '');
+INSERT INTO cards VALUES (101, 1, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 3, 0, 0, 0, 0, 0, '');
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+INSERT INTO revlog SELECT %2 + i, 101, 0, 3, 1, 1, 2500, 1000, 1 FROM n;
+)")
+                             .arg(MaxAnkiReviews + 9)
+                             .arg(AnkiNow - 2 * MaxAnkiReviews);
+    const AnkiCollectionReviews log = ReadAnkiReviews(
+        AnkiColpkg(AnkiCurrentCollection({QStringLiteral("11:Lexarion")}, fill)), AnkiNow);
+    EXPECT_EQ(log.reviews, MaxAnkiReviews);
+    EXPECT_EQ(log.pastLimit, 10);
+    ASSERT_EQ(log.cards.size(), 1);
+    EXPECT_EQ(log.cards[0].reviews.size(), MaxAnkiReviews);
+}
+
+// The export names each note by its word, the same in every list and export, so that Anki
+// updates its note instead of adding another, and its reviews come back to the word; a word a
+// list holds twice gets a second id of its own.
+TEST(AnkiReviews, TheExportsNotesCarryTheirWordsIds) {
+    AnkiExportOptions anki;
+    anki.nowMilliseconds = AnkiNow;
+    const QList<ListEntry> entries{E("abandon", "放弃"), E("Able", "能够的"), E("able", "能")};
+    QStringList guids;
+    for (const qint64 now : {AnkiNow, AnkiNow + 86400000}) {
+        anki.nowMilliseconds = now;
+        const auto db = lexarion::testing::AnkiCollection(WriteAnkiPackage(entries, anki));
+        ASSERT_TRUE(db);
+        QStringList these;
+        db->Run(QStringLiteral("SELECT guid FROM notes ORDER BY id"), {},
+                [&](const QVariantList& row) {
+                    these.append(row[0].toString());
+                    return true;
+                });
+        EXPECT_EQ(these[0], AnkiNoteGuid(QStringLiteral("abandon")));
+        EXPECT_EQ(these[1], AnkiNoteGuid(QStringLiteral("able")));
+        EXPECT_NE(these[2], these[1]);
+        EXPECT_EQ(QSet<QString>(these.begin(), these.end()).size(), 3);
+        if (!guids.isEmpty()) {
+            EXPECT_EQ(these.mid(0, 2), guids.mid(0, 2));
+        }
+        guids = these;
+    }
+    EXPECT_NE(AnkiNoteGuid(QStringLiteral("abandon")), AnkiNoteGuid(QStringLiteral("able")));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 
 #include "memory/studylog.h"
 #include "support/ankicards.h"
+#include "support/ankicollection.h"
 #include "support/craftedlists.h"
 #include "support/sanitized.h"
 #include "support/simulatedlearner.h"
 #include "support/studyentries.h"
 #include "support/tempprogramfolder.h"
+#include "wordlist/ankipackage.h"
 #include "wordlist/listentry.h"
 
 #include <QFile>
@@ -251,6 +253,75 @@ TEST(ListsCommandFiles, ExportsTheStudyLogsMemoryToAnki) {
     EXPECT_EQ(Lists(folder, {"export", "--study-log", "none.txt", "list.wsl", "x.apkg"}).status, 2);
     EXPECT_FALSE(folder.Exists("x.apkg"));
     EXPECT_EQ(Lists(folder, {"export", "list.wsl", "out.apkg", "--study-log"}).status, 2);
+}
+
+// A collection from the phone as Anki writes one after reviews of the cards the program
+// exported: an import with --study-log brings the reviews done there into the log, once however
+// often it runs, and tells what it brought and what it passed over, though every word is in the
+// list already; without --study-log it says there are reviews to bring back.
+TEST(ListsCommandFiles, BringsBackTheReviewsDoneInAnkiOnce) {
+    TempProgramFolder folder;
+    folder.Write("list.wsl", Gb(";四级\r\nabandon#放弃\r\nable#能够的\r\n"));
+    const QDateTime desk = QDateTime::currentDateTime().addDays(-20);
+    QByteArray log = StudyLogHeader;
+    log += '\n';
+    log += FormatStudyLogLine(lexarion::testing::Event(StudyEventKind::Graded, "abandon", desk, 3));
+    folder.Write("users/Ann/studylog.txt", log);
+    const qint64 at = desk.toMSecsSinceEpoch();
+    const qint64 day = 86400000;
+    const QString fill =
+        QStringLiteral(R"(
+INSERT INTO notes VALUES (1, '%1', 11, 0, 0, '', 'abandon' || char(31) || '放弃', 'abandon', 0, 0, ''),
+  (2, '%2', 11, 0, 0, '', 'able' || char(31) || '能够的', 'able', 0, 0, '');
+INSERT INTO cards VALUES (101, 1, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 2, 1, 0, 0, 0, 0, ''),
+  (102, 2, 1, 0, 0, 0, 2, 2, 0, 3, 2500, 1, 0, 0, 0, 0, 0, '');
+INSERT INTO revlog VALUES (%3, 101, 0, 3, 3, 0, 2500, 6000, 0),
+  (%3 + %4 * 5, 101, 0, 1, -600, 3, 2500, 9000, 1),
+  (%3 + %4 * 6, 101, 0, 4, 0, 0, 0, 2000, 3),
+  (%3 + %4 * 7, 101, 0, 0, 30, 1, 2500, 0, 4),
+  (%3 + %4 * 8, 101, 0, 9, 30, 1, 2500, 0, 1),
+  (%3 + %4 * 40, 101, 0, 3, 30, 1, 2500, 0, 1),
+  (%3 + %4 * 10, 102, 0, 3, 1, 0, 2500, 4000, 0);
+)")
+            .arg(AnkiNoteGuid(QStringLiteral("abandon")), AnkiNoteGuid(QStringLiteral("able")))
+            .arg(at)
+            .arg(day);
+    folder.Write("phone.colpkg",
+                 lexarion::testing::AnkiColpkg(lexarion::testing::AnkiCurrentCollection(
+                     {QStringLiteral("11:Lexarion")}, fill)));
+    const QStringList import{"import",       "--append", "--study-log", "users/Ann/studylog.txt",
+                             "phone.colpkg", "list.wsl"};
+    const CommandRun first = Lists(folder, import);
+    // Nothing new for the list, and entries that cannot be: status 1.
+    EXPECT_EQ(first.status, 1) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains(
+        QStringLiteral("phone.colpkg: 取回在 Anki 中的复习 2 次（2 个单词）。已在学习记录中的 1 次"
+                       "没有重复记入。2 条手动改期或不计进度的练习没有计入。2 条复习记录的按钮"
+                       "或时间无效，没有读取。")))
+        << first.out.toStdString();
+    const QByteArray once = folder.Read("users/Ann/studylog.txt");
+    EXPECT_EQ(lexarion::testing::GradeLines(once),
+              (QStringList{"Graded abandon 3", "Graded abandon 1", "Graded able 3"}));
+    EXPECT_EQ(folder.Read("list.wsl"), Gb(";四级\r\nabandon#放弃\r\nable#能够的\r\n"));
+
+    const CommandRun again = Lists(folder, import);
+    EXPECT_TRUE(again.out.contains(QStringLiteral("取回在 Anki 中的复习 0 次（0 个单词）。"
+                                                  "已在学习记录中的 3 次没有重复记入。")))
+        << again.out.toStdString();
+    EXPECT_EQ(folder.Read("users/Ann/studylog.txt"), once);
+
+    // Into a new list without a log: the words come in, the reviews are told of.
+    const CommandRun noLog = Lists(folder, {"import", "phone.colpkg", "new.wsl"});
+    EXPECT_EQ(noLog.status, 0) << noLog.err.toStdString();
+    EXPECT_TRUE(
+        noLog.err.contains(QStringLiteral("有 3 次在 Anki 中的复习，加 --study-log 可取回")))
+        << noLog.err.toStdString();
+    EXPECT_EQ(folder.Read("users/Ann/studylog.txt"), once);
+    folder.Write("in.csv", "acid,酸\n");
+    EXPECT_EQ(Lists(folder, {"import", "--study-log", "users/Ann/studylog.txt", "in.csv", "x.wsl"})
+                  .status,
+              2);
+    EXPECT_FALSE(folder.Exists("x.wsl"));
 }
 
 // The memory of a run, from the kernel's count of the child's peak resident size.

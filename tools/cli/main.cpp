@@ -1,10 +1,13 @@
 // lexarion-lists: word lists in and out from the command line, over the same code as the
 // program's import and export windows.
 //
-//   lexarion-lists import [options] IN OUT.wsl
+//   lexarion-lists import [options] [--study-log PATH] IN OUT.wsl
 //   lexarion-lists export [--study-log PATH] IN.wsl OUT.csv|.tsv|.apkg|.kvtml
 //   lexarion-lists quiz LIST.wsl --kind meaning|word --count N --seed S [--program-folder DIR]
 //   lexarion-lists fit LOG
+//
+// An import of an Anki package with --study-log also brings the reviews done in Anki on the
+// cards of the program's export into that log, each once however often the package is imported.
 //
 // Exit status: 0 when every row became an entry, 1 when some were rejected, 2 when nothing could
 // be read or written (or the command line is wrong).
@@ -17,6 +20,7 @@
 #include "core/appstate.h"
 #include "memory/ankimemory.h"
 #include "memory/fsrsoptimizer.h"
+#include "memory/studylog.h"
 #include "memory/studymemory.h"
 #include "platform/filelock.h"
 #include "practice/dailyquestion.h"
@@ -47,7 +51,7 @@ int Usage(const QString& problem) {
         Print(stderr, QStringLiteral("lexarion-lists: ") + problem);
     Print(stderr,
           QStringLiteral("usage: lexarion-lists import [--columns ROLES] [--separator SEP] "
-                         "[--encoding utf-8|gb18030] [--append] IN OUT.wsl\n"
+                         "[--encoding utf-8|gb18030] [--append] [--study-log PATH] IN OUT.wsl\n"
                          "       lexarion-lists export [--study-log PATH] IN.wsl "
                          "OUT.csv|OUT.tsv|OUT.apkg|OUT.kvtml\n"
                          "       lexarion-lists quiz LIST.wsl --kind meaning|word --count N "
@@ -81,20 +85,52 @@ std::optional<ColumnChoice> ParseColumns(const QString& text) {
     return choice;
 }
 
+// Brings the reviews done in Anki on the export's cards of the package `in` into the study log
+// at `studyLog` (none: tells how many there are); false when some could not be read or written.
+bool BringBackAnkiReviews(const QString& in, const QString& studyLog, const QString& list) {
+    const AnkiCollectionReviews anki =
+        ReadAnkiReviewsFile(in, QDateTime::currentDateTimeUtc().toMSecsSinceEpoch());
+    if (studyLog.isEmpty()) {
+        if (anki.reviews > 0)
+            Print(stderr, QStringLiteral("lexarion-lists: %1: 有 %2 次在 Anki 中的复习，"
+                                         "加 --study-log 可取回到学习记录")
+                              .arg(in)
+                              .arg(anki.reviews));
+        return true;
+    }
+    const AnkiReviewsBack back = AnkiReviewsToAppend(anki, studyLog, list);
+    StudyLogWriter writer(studyLog);
+    SaveFault fault = SaveFault::None;
+    for (const StudyLogEntry& entry : back.entries)
+        fault = writer.Append(entry);
+    if (fault != SaveFault::None) {
+        Print(stderr, QStringLiteral("lexarion-lists: %1: 无法写入学习记录，%2 次复习没有取回")
+                          .arg(studyLog)
+                          .arg(writer.Waiting()));
+        return false;
+    }
+    Print(stdout, QStringLiteral("%1: %2").arg(in, AnkiReviewsBackText(anki, back)));
+    return anki.invalid == 0 && anki.pastLimit == 0 && anki.error.isEmpty();
+}
+
 int Import(QStringList args) {
     TextOptions text;
     std::optional<ColumnChoice> columns;
     bool append = false;
+    QString studyLog;
     QStringList files;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == u"--append") {
             append = true;
-        } else if (a == u"--columns" || a == u"--separator" || a == u"--encoding") {
+        } else if (a == u"--columns" || a == u"--separator" || a == u"--encoding" ||
+                   a == u"--study-log") {
             if (args.isEmpty())
                 return Usage(a + QStringLiteral(" needs a value"));
             const QString value = args.takeFirst();
-            if (a == u"--columns") {
+            if (a == u"--study-log") {
+                studyLog = value;
+            } else if (a == u"--columns") {
                 columns = ParseColumns(value);
                 if (!columns)
                     return Usage(QStringLiteral("bad --columns: ") + value);
@@ -131,13 +167,14 @@ int Import(QStringList args) {
         Print(stderr, QStringLiteral("lexarion-lists: %1 exists; --append adds to it").arg(out));
         return NothingRead;
     }
+    const bool anki = FormatForPath(in) == ListFormat::AnkiPackage;
+    if (!studyLog.isEmpty() && !anki)
+        return Usage(QStringLiteral("--study-log brings back the reviews of an Anki package"));
     // The rows are planned as they are read, so a large file is never held as a table; the
     // list's own words are taken out under its lock below.
-    ImportPlanner planner;
-    const SourceTable table = ReadSource(in, text, [&](const SourceTable& head, SourceRow&& row) {
-        planner.Add(row, columns.value_or(head.suggested));
-    });
-    ImportPlan plan = planner.TakePlan();
+    StreamedImport read = ReadImport(in, text, columns);
+    const SourceTable& table = read.head;
+    ImportPlan& plan = read.plan;
     if (plan.rowsRead == 0) {
         Print(stderr,
               QStringLiteral("lexarion-lists: %1: %2")
@@ -167,6 +204,9 @@ int Import(QStringList args) {
         RejectWordsInList(plan, ExistingWords(out));
     for (const RejectedRow& r : plan.rejected)
         Print(stderr, QStringLiteral("%1:%2: %3").arg(in).arg(r.line).arg(r.reason));
+    // The reviews come back whether or not the words are new to the list (they were exported
+    // from it, most likely).
+    const bool reviewsBack = !anki || BringBackAnkiReviews(in, studyLog, QFileInfo(out).fileName());
     if (plan.entries.isEmpty()) {
         Print(stderr,
               QStringLiteral("lexarion-lists: %1: 没有一行能成为词条, 未写入 %2").arg(in, out));
@@ -183,8 +223,9 @@ int Import(QStringList args) {
                       .arg(plan.rowsRead)
                       .arg(plan.entries.size())
                       .arg(plan.rejected.size()));
-    return plan.rejected.isEmpty() && table.error.isEmpty() && table.notes.isEmpty() ? AllRead
-                                                                                     : SomeRejected;
+    return plan.rejected.isEmpty() && table.error.isEmpty() && table.notes.isEmpty() && reviewsBack
+               ? AllRead
+               : SomeRejected;
 }
 
 // A log in a user's folder of a program folder (users/<name>/studylog.txt) is scheduled by that

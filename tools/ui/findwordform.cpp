@@ -1,8 +1,8 @@
 #include "tools/ui/findwordform.h"
 
 #include "core/appstate.h"
-#include "core/studyevents.h"
 #include "core/speech.h"
+#include "core/studyevents.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/closekeys.h"
 #include "skin/ui/listboxxp.h"
@@ -131,9 +131,16 @@ bool FindWordForm::Load() {
         close();
         return false;
     }
+    // Shown before: its native window goes, and the next show makes one anew.
+    if (testAttribute(Qt::WA_WState_Created) && !isVisible())
+        destroy();
     {
         const QScopedValueRollback busy(lookupBusy_, true);
         setWindowTitle(QStringLiteral("单词速查"));
+        keyWordText_->SetText(QString());
+        listBox_->ClearListBox();
+        listPressed_ = false;
+        chosenByPress_ = false;
         listFillsShown_ = lookup_.ListFills();
         ShowLookup();
     }
@@ -149,6 +156,7 @@ void FindWordForm::closeEvent(QCloseEvent* event) {
     lookup_.Release();
     skin_->Unload();
     QWidget::closeEvent(event);
+    emit Closed();
 }
 
 void FindWordForm::KeyWordChange() {

@@ -44,7 +44,10 @@ public:
     void SetFilesCache(LookupFilesCache* cache) { filesCache_ = cache; }
 
     // The window's load: the Chinese index, then the dictionary. When either fails the error
-    // message is shown, the window closes (and deletes itself) and the result is false.
+    // message is shown, the window closes (and deletes itself) and the result is false. A
+    // window kept after it closed (its WA_DeleteOnClose off) loads again for its next opening:
+    // it starts as a new window does, nothing typed or listed, in a new native window (so the
+    // input method starts afresh too).
     bool Load();
     // `word` in the keyword box and searched, as if typed.
     void LookUp(const QString& word);
@@ -68,6 +71,10 @@ public:
     ButtonXP* CopyButton() const { return copyButton_; }
     ButtonXP* AddToMyDictButton() const { return addToMyDictButton_; }
     ButtonXP* CloseButton() const { return closeButton_; }
+
+signals:
+    // Closed, its files and skin released.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

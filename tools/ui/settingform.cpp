@@ -296,6 +296,12 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     connect(speedSlider_, &SliderXP::Change, this,
             [this] { speedLabel_->setText(QString::number(speedSlider_->Value())); });
     connect(speakModeSlider_, &SliderXP::Change, this, [this] {
+        // Without voices the label says so; its tip says why.
+        if (app_.speech && app_.speech->ModeCount() == 0) {
+            speakModeLabel_->setText(QStringLiteral("朗读不可用"));
+            speakModeLabel_->setToolTip(app_.speech->Problem());
+            return;
+        }
         speakModeLabel_->setText(app_.speech ? app_.speech->ModeName(speakModeSlider_->Value())
                                              : QString());
     });
@@ -440,22 +446,13 @@ bool SettingForm::Ask(const QString& text, const QString& title, bool noDefault)
     return self && answer == QMessageBox::Yes;
 }
 
-void SettingForm::ApplySkinToOpenWindows() {
-    if (!hooks_)
-        return;
-    for (QWidget* window : hooks_->HookedWindows())
-        if (auto* skinned =
-                window->findChild<SkinnedWindow*>(QString(), Qt::FindDirectChildrenOnly))
-            skinned->ApplyUserSkin(app_);
-}
-
 void SettingForm::Ok() {
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
     const GeneralSettings chosen = Shown();
+    // Every open skinned window takes a new skin as it is written (SkinnedWindow::Load).
     if (chosen.skinFolder != shown_.skinFolder)
         Write(app_, setting::SkinFolder, chosen.skinFolder);
-    ApplySkinToOpenWindows();
 
     // Only what the user changed is written, in one rewrite; the memory model hears of it from
     // the settings (core/settingsstore.h).
@@ -519,9 +516,8 @@ void SettingForm::LoadWeights(const MemorySettings& memory) {
     fitStateLabel_->setText(QStringLiteral("正在读取学习记录……"));
     fitResultLabel_->setText(own ? QStringLiteral("现在使用按你的记录优化的记忆权重。")
                                  : QStringLiteral("现在使用默认的记忆权重。"));
-    const QString log = StudyMemoryOf(app_)
-                            ? StudyMemoryOf(app_)->LogPath()
-                            : UserFilePath(app_, QStringView(StudyLogFileName).toString());
+    const QString log =
+        StudyMemoryOf(app_) ? StudyMemoryOf(app_)->LogPath() : UserStudyLogPath(app_);
     weightsFit_ = new MemoryWeightsFit(log, memory, this);
     connect(weightsFit_, &MemoryWeightsFit::Counted, this, [this](int reviews) {
         const bool enough = reviews >= MinimumFitReviews;

@@ -1,10 +1,10 @@
-#include "platform/compression.h"
+#include "platform/formatlibraries.h"
 
 #include <algorithm>
 #include <memory>
 #include <zstd.h>
 
-namespace lexarion {
+namespace lexarion::formats {
 
 std::optional<QByteArray> ZstdDecompress(QByteArrayView data, qint64 maxSize) {
     std::unique_ptr<ZSTD_DCtx, decltype(&ZSTD_freeDCtx)> context(ZSTD_createDCtx(), ZSTD_freeDCtx);
@@ -55,4 +55,4 @@ QByteArray ZstdCompress(QByteArrayView data) {
     return out;
 }
 
-} // namespace lexarion
+} // namespace lexarion::formats

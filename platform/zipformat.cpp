@@ -1,9 +1,10 @@
+#include "platform/formatlibraries.h"
 #include "platform/ziparchive.h"
 
 #include <algorithm>
 #include <zip.h>
 
-namespace lexarion {
+namespace lexarion::formats {
 
 namespace {
 
@@ -13,43 +14,34 @@ zip_t* Archive(void* archive) {
 
 } // namespace
 
-std::optional<ZipReader> ZipReader::Open(QByteArrayView archive) {
+void* OpenZip(QByteArrayView archive) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source =
         zip_source_buffer_create(archive.data(), zip_uint64_t(archive.size()), 0, &error);
     if (!source) {
         zip_error_fini(&error);
-        return std::nullopt;
+        return nullptr;
     }
     zip_t* opened = zip_open_from_source(source, ZIP_RDONLY, &error);
     zip_error_fini(&error);
     if (!opened) {
         zip_source_free(source);
-        return std::nullopt;
+        return nullptr;
     }
-    return ZipReader(opened);
+    return opened;
 }
 
-ZipReader::ZipReader(ZipReader&& other) noexcept
-    : archive_(std::exchange(other.archive_, nullptr)) {}
-
-ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
-    std::swap(archive_, other.archive_);
-    return *this;
+void CloseZip(void* archive) {
+    zip_discard(Archive(archive));
 }
 
-ZipReader::~ZipReader() {
-    if (archive_)
-        zip_discard(Archive(archive_));
+bool ZipContains(void* archive, const QString& name) {
+    return zip_name_locate(Archive(archive), name.toUtf8().constData(), 0) >= 0;
 }
 
-bool ZipReader::Contains(const QString& name) const {
-    return zip_name_locate(Archive(archive_), name.toUtf8().constData(), 0) >= 0;
-}
-
-std::optional<QByteArray> ZipReader::Read(const QString& name, qint64 maxSize) const {
-    zip_t* archive = Archive(archive_);
+std::optional<QByteArray> ReadZipMember(void* opened, const QString& name, qint64 maxSize) {
+    zip_t* archive = Archive(opened);
     const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
     if (index < 0)
         return std::nullopt;
@@ -84,7 +76,7 @@ std::optional<QByteArray> ZipReader::Read(const QString& name, qint64 maxSize) c
     return bytes;
 }
 
-QByteArray MakeZipArchive(const std::vector<std::pair<QString, QByteArray>>& members) {
+QByteArray MakeZip(const std::vector<std::pair<QString, QByteArray>>& members) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -139,4 +131,4 @@ QByteArray MakeZipArchive(const std::vector<std::pair<QString, QByteArray>>& mem
     return result;
 }
 
-} // namespace lexarion
+} // namespace lexarion::formats

@@ -1,19 +1,37 @@
-#include "platform/sqlitedatabase.h"
+#include "platform/formatlibraries.h"
 
+#include <QHash>
 #include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
-namespace lexarion {
+namespace lexarion::formats {
 
 namespace {
 
 // More than the Anki package's reader and writer ever run.
 constexpr qsizetype MaxKeptStatements = 32;
 
-} // namespace
+// A database in memory, through libsqlite3.
+class SqliteMemoryDatabase : public SqliteDatabase {
+public:
+    explicit SqliteMemoryDatabase(sqlite3* db) : db_(db) {}
+    ~SqliteMemoryDatabase() override;
 
-namespace {
+    bool Execute(const QString& sql) override;
+    bool Run(const QString& sql, const QVariantList& values, const RowHandler& onRow) override;
+    QByteArray Image() const override;
+    QString LastError() const override { return lastError_; }
+
+private:
+    sqlite3_stmt* Prepared(const QByteArray& text);
+
+    sqlite3* db_;
+    // The compiled statements by their text; only the first few texts are kept, so that a
+    // caller building texts of its own cannot grow the table without end.
+    QHash<QByteArray, sqlite3_stmt*> statements_;
+    QString lastError_;
+};
 
 sqlite3* OpenInMemory() {
     sqlite3* db = nullptr;
@@ -32,12 +50,12 @@ sqlite3* OpenInMemory() {
 
 } // namespace
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::Create() {
+SqliteDatabase* CreateSqlite() {
     sqlite3* db = OpenInMemory();
-    return db ? std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db)) : nullptr;
+    return db ? new SqliteMemoryDatabase(db) : nullptr;
 }
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::FromImage(QByteArrayView image) {
+SqliteDatabase* SqliteFromImage(QByteArrayView image) {
     sqlite3* db = OpenInMemory();
     if (!db)
         return nullptr;
@@ -54,20 +72,20 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::FromImage(QByteArrayView image) 
         sqlite3_close(db);
         return nullptr;
     }
-    auto result = std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db));
+    auto result = std::make_unique<SqliteMemoryDatabase>(db);
     // Reading the schema tells a database from other bytes.
-    if (!result->Run(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+    if (!result->Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, {}))
         return nullptr;
-    return result;
+    return result.release();
 }
 
-SqliteDatabase::~SqliteDatabase() {
+SqliteMemoryDatabase::~SqliteMemoryDatabase() {
     for (sqlite3_stmt* statement : std::as_const(statements_))
         sqlite3_finalize(statement);
     sqlite3_close(db_);
 }
 
-sqlite3_stmt* SqliteDatabase::Prepared(const QByteArray& text) {
+sqlite3_stmt* SqliteMemoryDatabase::Prepared(const QByteArray& text) {
     if (sqlite3_stmt* kept = statements_.value(text)) {
         sqlite3_reset(kept);
         sqlite3_clear_bindings(kept);
@@ -84,7 +102,7 @@ sqlite3_stmt* SqliteDatabase::Prepared(const QByteArray& text) {
     return statement;
 }
 
-bool SqliteDatabase::Execute(const QString& sql) {
+bool SqliteMemoryDatabase::Execute(const QString& sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK)
         return true;
@@ -93,7 +111,8 @@ bool SqliteDatabase::Execute(const QString& sql) {
     return false;
 }
 
-bool SqliteDatabase::Run(const QString& sql, const QVariantList& values, const RowHandler& onRow) {
+bool SqliteMemoryDatabase::Run(const QString& sql, const QVariantList& values,
+                               const RowHandler& onRow) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = Prepared(text);
     if (!statement)
@@ -175,7 +194,7 @@ bool SqliteDatabase::Run(const QString& sql, const QVariantList& values, const R
     return step == SQLITE_DONE;
 }
 
-QByteArray SqliteDatabase::Image() const {
+QByteArray SqliteMemoryDatabase::Image() const {
     sqlite3_int64 size = 0;
     unsigned char* image = sqlite3_serialize(db_, "main", &size, 0);
     if (!image)
@@ -185,4 +204,4 @@ QByteArray SqliteDatabase::Image() const {
     return bytes;
 }
 
-} // namespace lexarion
+} // namespace lexarion::formats
