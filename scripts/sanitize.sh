@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds Lexarion once more in build-asan/ as a Debug build (its assertions on) with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test that needs no X server:
-# the window-free ones and the windows on the offscreen platform. The end-to-end and package
-# cases run in the main build only. The dictionary files are taken from the main build
-# (build/Lexarion/Dicts), which scripts/build.sh makes first.
+# the window-free ones and the windows on the offscreen platform. The end-to-end, X11 and
+# package cases run in the main build only. The dictionary files are taken from the main build
+# (build/Lexarion/Dicts), which scripts/build.sh makes first. Without benchmarks and fuzz
+# targets and with line tables only for debug information, the build from scratch takes about
+# 15 to 20 minutes on two cores and the tests about 5 (.ci/run runs it after scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/Lexarion/Dicts/All.wsl ]; then
@@ -13,10 +15,11 @@ fi
 launcher=()
 command -v ccache >/dev/null 2>&1 &&
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-# -O1 keeps the checked tests quick; frame pointers keep the sanitizers' stacks whole.
+# -O1 keeps the checked tests quick; frame pointers keep the sanitizers' stacks whole; line
+# tables (-g1) are all the reports need to name a file and line, and build and link quicker.
 flags="-O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g $flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1 $flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DLEXARION_BUILD_BENCHMARKS=OFF -DLEXARION_PREBUILT_DICTS="$PWD/build/Lexarion/Dicts"
 start=$SECONDS
 cmake --build build-asan --parallel "$(nproc)"

@@ -250,6 +250,7 @@ TEST(LookupSearch, ALookupReadsOnlyThePagesItSearches) {
     for (const QString& keyword : {u"abandon"_qs, u"went"_qs, u"放弃"_qs, u"zebra"_qs})
         lookup.KeywordChanged(keyword);
     EXPECT_EQ(lookup.Display().word, "zebra");
-    if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
+    if (lexarion::testing::ResidentSizeIsTheProgramsOwn) {
         EXPECT_LT(residentBytes() - before, 5e6);
+    }
 }

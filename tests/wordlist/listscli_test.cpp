@@ -355,8 +355,9 @@ TEST(ListsCommandFiles, CraftedFilesAreRefusedWithinBoundedMemory) {
         EXPECT_TRUE(run.err.contains(u"实体") || run.err.contains(u"超过"))
             << name << run.err.toStdString();
         // The collection's limit (64 MB) and the program itself.
-        if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
+        if (lexarion::testing::ResidentSizeIsTheProgramsOwn) {
             EXPECT_LT(PeakMiB(run), 128) << name;
+        }
     }
 }
 
@@ -374,8 +375,9 @@ TEST(ListsCommandFiles, LargeCsvImportsWithinASmallMultipleOfItsSize) {
     std::printf("32 MB CSV: status %d, peak %lld MiB\n", run.status,
                 static_cast<long long>(PeakMiB(run)));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
+    if (lexarion::testing::ResidentSizeIsTheProgramsOwn) {
         EXPECT_LT(PeakMiB(run), 6 * 32 + 40);
+    }
     EXPECT_TRUE(folder.Read("out.wsl").endsWith(Gb("，用来测试内存#[wɜːd]\r\n")));
 }
 
