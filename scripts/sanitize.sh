@@ -5,7 +5,7 @@
 # package cases run in the main build only. The dictionary files are taken from the main build
 # (build/Lexarion/Dicts), which scripts/build.sh makes first. Without benchmarks and fuzz
 # targets and with line tables only for debug information, the build from scratch takes about
-# 15 to 20 minutes on two cores and the tests about 5 (.ci/run runs it after scripts/test.sh).
+# 15 to 20 minutes on two cores and the tests about 5.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build/Lexarion/Dicts/All.wsl ]; then
