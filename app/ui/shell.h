@@ -142,7 +142,6 @@ private:
     WindowHooks hooks_;
     std::unique_ptr<HotKeys> hotKeys_;
     std::unique_ptr<WordWindowSettings> wordWindowSettings_;
-    WindowTable windows_{app_};
     std::unique_ptr<CommandDispatch> commands_;
     ShellNotices notices_{app_};
     // Its key is registered with hotKeys_, so released before it.
@@ -161,6 +160,9 @@ private:
     QPointer<FindWordForm> readyLookup_;
     bool running_ = false;
     bool finished_ = false;
+    // Last, so that its windows go first: closing, they still reach the shell's other members
+    // (the word window's settings ask for the tray icon).
+    WindowTable windows_{app_};
 };
 
 } // namespace lexarion
