@@ -609,6 +609,13 @@ QStringList StudyLogFiles(const QString& path) {
     return files;
 }
 
+qint64 StudyLogBytes(const QString& path) {
+    qint64 bytes = 0;
+    for (const QString& file : StudyLogFiles(path))
+        bytes += QFileInfo(file).size();
+    return bytes;
+}
+
 qint64 StudyLogUnion::Earliest() const {
     qint64 earliest = std::numeric_limits<qint64>::max();
     for (const Sourced& sourced : entries_)

@@ -64,6 +64,8 @@ bool IsStudyLogFileName(QStringView name);
 // every such file in its folder, `path` among them whether it is there yet or not, the
 // computers' files in name order after "studylog.txt"; any other path alone.
 QStringList StudyLogFiles(const QString& path);
+// The bytes of the files of the log at `path` (StudyLogFiles), together.
+qint64 StudyLogBytes(const QString& path);
 // The log as the messages about a failed read or save name it.
 inline constexpr QStringView StudyLogWhat = u"学习记录";
 inline constexpr char StudyLogHeader[] = "# Lexarion study log 1";

@@ -382,9 +382,22 @@ void StudyMemory::Reread() {
     Tell();
 }
 
+int StudyMemory::AddListener(std::function<void()> listener) {
+    // Numbered across every memory of the run, so that a number never names another's listener.
+    static int last = 0;
+    listeners_.emplace_back(++last, std::move(listener));
+    return last;
+}
+
+void StudyMemory::RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& listener) { return listener.first == id; });
+}
+
 void StudyMemory::Tell() {
-    for (const auto& listener : listeners_)
-        listener();
+    // A listener may remove itself (a window closing at the news): the list is walked as it was.
+    const auto listeners = listeners_;
+    for (const auto& listener : listeners)
+        listener.second();
 }
 
 MemorySettings ReadMemorySettings(const AppState& app) {

@@ -77,8 +77,11 @@ public:
     // listeners hear of it as of an event.
     void Reread();
 
-    // Called after every event, for the windows that show the due count.
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+    // Called after every event and every new reading of the log, for the windows that show the
+    // due count or the statistics; the number to remove it by.
+    int AddListener(std::function<void()> listener);
+    // A window closing before the memory goes stops listening.
+    void RemoveListener(int id);
 
 private:
     // The model as a log-in makes it: the snapshot when it may stand for the log's start, the
@@ -115,7 +118,7 @@ private:
     bool logLeadsOut_ = false;
     SaveFault lastAppendFault_ = SaveFault::None;
     std::function<void(SaveFault)> onAppended_;
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
 };
 
 // The settings of the memory model as the user's settings file has them, each kept to its

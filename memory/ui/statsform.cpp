@@ -108,7 +108,7 @@ StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize cl
     connect(skin_, &SkinnedWindow::SkinApplied, this, &StatsForm::ApplyColors);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::close);
-    if (!KeptSumsHold() && QFileInfo(LogPath()).size() > LargeLogBytes) {
+    if (!KeptSumsHold() && StudyLogBytes(LogPath()) > LargeLogBytes) {
         loading_ = true;
         progressLabel_->setText(StudyLogReadingText(0, 1));
         QTimer::singleShot(0, this, [this] {
@@ -118,10 +118,15 @@ StatsForm::StatsForm(AppState& app, WindowHooks* hooks, QWidget* owner, QSize cl
     } else {
         Reload();
     }
+    if ((memory_ = StudyMemoryOf(app_)))
+        listener_ = memory_->AddListener([this] { Reload(); });
     skin_->Load(app_);
 }
 
 StatsForm::~StatsForm() {
+    // Unless the memory went first (the user logged out).
+    if (memory_ && StudyMemoryOf(app_) == memory_)
+        memory_->RemoveListener(listener_);
     skin_->Unload();
 }
 
@@ -321,7 +326,7 @@ void StatsForm::Reload() {
         return;
     }
     std::function<void(qint64, qint64)> progress;
-    if (QFileInfo(logPath).size() > LargeLogBytes) {
+    if (StudyLogBytes(logPath) > LargeLogBytes) {
         loading_ = true;
         stats_ = StudyStats();
         Fill();

@@ -28,6 +28,8 @@ class WindowHooks;
 
 inline constexpr QStringView StatsTitle = u"学习统计";
 
+class StudyMemory;
+
 class StatsForm : public QWidget {
     Q_OBJECT
 public:
@@ -118,6 +120,10 @@ private:
     QLabel* emptyLabel_ = nullptr;
     QLabel* progressLabel_ = nullptr;
     bool loading_ = false;
+    // The memory of the user logged in when the window opened, heard while it lives, so that
+    // what is studied here or arrives from another computer shows at once.
+    StudyMemory* memory_ = nullptr;
+    int listener_ = 0;
 
     std::array<QLabel*, 7> todayTiles_{};
     StudyHeatmap* heatmap_ = nullptr;

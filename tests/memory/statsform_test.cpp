@@ -34,6 +34,17 @@ double Distance(const QColor& a, const QColor& b) {
     return std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
 }
 
+// A grade of `word` of `list` at `time`, Good, as the review reports it.
+StudyEvent GradedAt(const QString& word, const QString& list, const QDateTime& time) {
+    StudyEvent graded;
+    graded.kind = StudyEventKind::Graded;
+    graded.word = word;
+    graded.list = list;
+    graded.time = time;
+    graded.rating = 3;
+    return graded;
+}
+
 // The help text's point: a tile shows its figure as written.
 bool Shows(const QLabel* tile, const QString& figure) {
     return tile->text().contains(u'>' + figure + u'<');
@@ -56,6 +67,7 @@ private slots:
     void anEmptyLogSaysHowToFillIt();
     void aLargeLogIsReadWhileTheWindowShowsHowFar();
     void theSumsKeptSinceTheLogInAreDrawnAtOnce();
+    void anOpenWindowFollowsTheStudyOfEveryComputer();
     void aClockThatRanAheadIsToldOnce();
     void bothSkinsBothSizes_data();
     void bothSkinsBothSizes();
@@ -300,13 +312,7 @@ void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
                        UserFilePath(f_->app, u"MyDict.wsl"_qs), ReadMemorySettings(f_->app), now_);
     f_->app.studyEvents = &memory;
     f_->app.studyMemory = &memory;
-    StudyEvent graded;
-    graded.kind = StudyEventKind::Graded;
-    graded.word = u"about"_qs;
-    graded.list = u"cet-4.wsl"_qs;
-    graded.time = now_;
-    graded.rating = 3;
-    memory.Report(graded);
+    memory.Report(GradedAt(u"about"_qs, u"cet-4.wsl"_qs, now_));
 
     form_ = new StatsForm(f_->app, nullptr, nullptr, StatsForm::PreferredClientSize);
     StatsForm* form = form_;
@@ -324,6 +330,29 @@ void StatsFormTest::theSumsKeptSinceTheLogInAreDrawnAtOnce() {
     QVERIFY(Shows(form->TodayTile(0), u"4"_qs));
     f_->app.studyEvents = nullptr;
     f_->app.studyMemory = nullptr;
+}
+
+// While the window is open, what is studied here and what another computer sharing the user's
+// folder studied (its log read again when it arrives) shows in it at once.
+void StatsFormTest::anOpenWindowFollowsTheStudyOfEveryComputer() {
+    Seed();
+    auto memory = std::make_unique<StudyMemory>(
+        ComputerStudyLogPath(UserFilePath(f_->app, QString())),
+        UserFilePath(f_->app, u"MyDict.wsl"_qs), ReadMemorySettings(f_->app), now_);
+    f_->app.studyMemory = memory.get();
+    StatsForm* form = Open();
+    QVERIFY2(Shows(form->TodayTile(0), u"3"_qs), qPrintable(form->TodayTile(0)->text()));
+    f_->folder.Write("users/Alice/studylog-laptop.txt",
+                     QByteArray(StudyLogHeader) + '\n' +
+                         Line(StudyEventKind::Graded, "about", now_.addSecs(-60), 3));
+    memory->Reread();
+    QVERIFY2(Shows(form->TodayTile(0), u"4"_qs), qPrintable(form->TodayTile(0)->text()));
+    memory->Report(GradedAt(u"absorb"_qs, u"MyDict.wsl"_qs, now_));
+    QVERIFY2(Shows(form->TodayTile(0), u"5"_qs), qPrintable(form->TodayTile(0)->text()));
+    // The user logs out with the window open: the window outlives the memory.
+    f_->app.studyMemory = nullptr;
+    memory.reset();
+    delete form_;
 }
 
 // Events dated in the future leave today's figures as they are and are told once in a run of
