@@ -21,6 +21,9 @@ public:
     // quotes, and stay valid until the next call.
     bool Next(std::vector<QByteArrayView>& fields);
 
+    // How far into the data the reader has come, in bytes.
+    qsizetype Position() const { return pos_; }
+
     // The 1-based line of the data on which the record returned last began.
     qint64 RecordLine() const { return recordLine_; }
 

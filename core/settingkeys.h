@@ -179,6 +179,8 @@ inline constexpr EnumSetting<WordOrder> Direction{
 inline constexpr SwitchSetting ShowWord{{RememberSetting, u"ShowWord"}, true};
 inline constexpr SwitchSetting ShowExplanation{{RememberSetting, u"ShowExplanation"}, true};
 inline constexpr SwitchSetting ShowPronounce{{RememberSetting, u"ShowPronounce"}, true};
+// An example sentence of the word as a line below it in the word window.
+inline constexpr SwitchSetting ShowSentence{{RememberSetting, u"ShowSentence"}, false};
 inline constexpr SwitchSetting DelayExplanation{{RememberSetting, u"DelayExplanation"}, false};
 inline constexpr SwitchSetting AutoPlay{{RememberSetting, u"AutoPlay"}, false};
 // Seconds.

@@ -40,11 +40,36 @@ std::vector<Token> Tokenize(QStringView text) {
     return tokens;
 }
 
-QStringList TokenTexts(QStringView text) {
+// The words of a text as written, letter case kept.
+QStringList WrittenWords(QStringView text) {
     QStringList words;
     for (const Token& t : Tokenize(text))
-        words.append(t.text);
+        words.append(text.sliced(t.start, t.length).toString());
     return words;
+}
+
+// True when the word at `start` of `text` begins a sentence: nothing but spaces, quotes and
+// opening brackets before it, back to the start of the text or to a stop.
+bool StartsSentence(QStringView text, qsizetype start) {
+    for (qsizetype i = start - 1; i >= 0; --i) {
+        const QChar c = text[i];
+        if (c.isSpace() || QStringView(u"\"'([\u201C\u2018").contains(c))
+            continue;
+        return QStringView(u".!?:").contains(c);
+    }
+    return true;
+}
+
+// True when the word `written` of a sentence is the word `word` as a reader takes it: written
+// the same, letter for letter and case for case, or, at the start of a sentence, with the
+// capital a sentence begins with ("Aid was sent" uses "aid"). An acronym or a proper noun
+// is another word: "AIDS" is no form of "aid", nor "Polish" of "polish".
+bool IsSameWord(QStringView written, QStringView word, bool sentenceStart) {
+    if (written == word)
+        return true;
+    return sentenceStart && !written.isEmpty() && written.size() == word.size() &&
+           word.front().isLower() && written.front() == word.front().toUpper() &&
+           written.sliced(1) == word.sliced(1);
 }
 
 // The forms of the source's "p:went/d:gone" field.
@@ -114,20 +139,26 @@ std::vector<Example> CollectExamples(const WordNet& wordnet) {
     return examples;
 }
 
-// Where the words `words` stand in a row among `tokens`: the first token's number, or -1.
-qsizetype FindRun(const std::vector<Token>& tokens, const QStringList& words) {
+// Where the words `words` (as written) stand in a row in the example: the first token's
+// number, or -1.
+qsizetype FindRun(const Example& example, const QStringList& words) {
+    const std::vector<Token>& tokens = example.tokens;
+    const QStringView text(example.text);
     for (size_t i = 0; i + size_t(words.size()) <= tokens.size(); ++i) {
         bool match = true;
-        for (qsizetype w = 0; w < words.size() && match; ++w)
-            match = tokens[i + size_t(w)].text == words[w];
+        for (qsizetype w = 0; w < words.size() && match; ++w) {
+            const Token& t = tokens[i + size_t(w)];
+            match =
+                IsSameWord(text.sliced(t.start, t.length), words[w], StartsSentence(text, t.start));
+        }
         if (match)
             return qsizetype(i);
     }
     return -1;
 }
 
-// The ways the entry's word can be written in a sentence: itself, its forms, and for a compound
-// the forms of its first word with the rest ("gave up").
+// The ways the entry's word can be written in a sentence, letter case as in the source: itself,
+// its forms, and for a compound the forms of its first word with the rest ("gave up").
 std::vector<QStringList> Spellings(const std::vector<LookupEntry>& entries, const LookupEntry& e) {
     std::vector<QStringList> spellings;
     auto add = [&spellings](const QStringList& words) {
@@ -135,16 +166,16 @@ std::vector<QStringList> Spellings(const std::vector<LookupEntry>& entries, cons
             std::find(spellings.begin(), spellings.end(), words) == spellings.end())
             spellings.push_back(words);
     };
-    const QStringList words = TokenTexts(e.word);
+    const QStringList words = WrittenWords(e.word);
     add(words);
     for (const QString& form : FormsOf(e))
-        add(TokenTexts(form));
+        add(WrittenWords(form));
     if (words.size() > 1 && e.word.contains(u' ')) {
         const qint32 first = HeadwordPosition(entries, words.first());
         if (first >= 0) {
             for (const QString& form : FormsOf(entries[size_t(first)])) {
                 QStringList inflected = words;
-                inflected.first() = form.toLower();
+                inflected.first() = form;
                 add(inflected);
             }
         }
@@ -251,14 +282,14 @@ std::vector<std::vector<ExampleSentence>> ChooseSentences(const std::vector<Look
         candidates.clear();
         QSet<qint32> seen;
         for (const QStringList& spelling : Spellings(entries, e)) {
-            const auto hits = byWord.constFind(spelling.first());
+            const auto hits = byWord.constFind(spelling.first().toLower());
             if (hits == byWord.cend())
                 continue;
             for (qint32 id : hits.value()) {
                 if (seen.contains(id))
                     continue;
                 const Example& x = examples[size_t(id)];
-                const qsizetype at = FindRun(x.tokens, spelling);
+                const qsizetype at = FindRun(x, spelling);
                 if (at < 0)
                     continue;
                 seen.insert(id);

@@ -32,7 +32,9 @@ bool IsWholeSentence(QStringView example);
 QString ShownExample(const QString& example, bool whole);
 
 // The sentences of each entry, with the word marked: the examples of WordNet that use the
-// headword or one of its inflected forms (case aside, as whole words), short ones only (see
+// headword or one of its inflected forms (as whole words, written as the source writes them,
+// but for the capital that begins a sentence: "aid" is used by "Aid was sent", not by "AIDS"
+// nor by a proper noun), short ones only (see
 // LongestSentence), in this order: those of the word's own senses before those of other
 // synsets that happen to use it, whole sentences before fragments, the word's more frequent
 // senses before its others, shorter before longer. At most SentencesPerWord, no two alike.

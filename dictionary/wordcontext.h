@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct WordContext {
 
 // At most this many sentences are kept for a word.
 inline constexpr int SentencesPerWord = 5;
+
+// The example sentences of a word, best first, for a window that shows them; none when nothing
+// has any.
+using ExampleFinder = std::function<std::vector<ExampleSentence>(const QString& word)>;
 
 QString ComposeWordContextLine(const WordContext& context);
 // Reads a line of the file; a field that is missing is left empty, a "{" without its "}" marks

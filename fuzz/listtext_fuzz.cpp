@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ImportPlanner planner;
     ReadDelimitedText(text, {}, separator, [&](const SourceTable& head, SourceRow&& row) {
         planner.Add(row, head.suggested);
+        return true;
     });
     const ImportPlan whole = PlanImport(table, table.suggested);
     const ImportPlan& streamed = planner.Plan();

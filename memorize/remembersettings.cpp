@@ -66,6 +66,7 @@ RememberSettings ReadRememberSettings(const AppState& app) {
     s.showExplanation = Read(app, setting::ShowExplanation);
     s.showPronounce = Read(app, setting::ShowPronounce);
     s.delayExplanation = Read(app, setting::DelayExplanation);
+    s.showSentence = Read(app, setting::ShowSentence);
     s.wordFont = ReadWordFont(app);
     s.explanationFont = ReadExplanationFont(app);
     s.wordColor = Read(app, setting::WordForeColor);
@@ -93,6 +94,7 @@ void SaveRememberSettings(AppState& app, const RememberSettings& chosen, bool pi
     flag(setting::ShowExplanation, chosen.showExplanation);
     flag(setting::ShowPronounce, chosen.showPronounce);
     flag(setting::DelayExplanation, chosen.delayExplanation);
+    flag(setting::ShowSentence, chosen.showSentence);
     flag(setting::AutoPlay, chosen.autoPlay);
     batch.Changed(setting::WordInterval, chosen.wordInterval);
     SaveWordFont(batch, chosen.wordFont);
@@ -111,6 +113,7 @@ void SaveRememberSettings(AppState& app, const RememberSettings& chosen, bool pi
         // A combination without a key stores 0, which reads as none.
         batch.Changed(setting::HotKey[j],
                       ParseStoredHotKey(SettingText(chosen.hotKeys[size_t(j)])));
+    flag(setting::FullScreen, chosen.fullScreen);
     flag(setting::SplitDisplay, chosen.splitDisplay);
     batch.Write();
 }

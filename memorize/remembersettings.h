@@ -2,8 +2,8 @@
 
 // The display settings of the word window as logic: what the display settings dialog shows
 // when it opens, read from section "RememberSetting", and what its Apply writes back. The dialog
-// holds the values in its controls and brings the open word window up to date; this reads and
-// writes them.
+// holds the values in its controls; this reads and writes them, and the open word window follows
+// what is written.
 
 #include "core/hotkeyslots.h"
 
@@ -44,6 +44,7 @@ struct RememberSettings {
     bool showExplanation = false;
     bool showPronounce = false;
     bool delayExplanation = false;
+    bool showSentence = false;
     StoredFont wordFont;
     StoredFont explanationFont;
     // Colour numbers as stored (see ColorFromSettingText).
@@ -65,10 +66,10 @@ struct RememberSettings {
 // Every value as the dialog shows it when it opens, each read as the whole program reads it.
 RememberSettings ReadRememberSettings(const AppState& app);
 
-// The Apply's writes, in one rewrite of the settings file, each value only when it changed:
-// every value but the display mode (the window stores that itself as it switches). The picture
-// style is written only when `pictureShown` (the picture was loaded and drawn in that style);
-// a slot without a combination stores 0.
+// The Apply's writes, in one rewrite of the settings file, each value only when it changed; the
+// open word window takes them from the file. The picture style is written only when
+// `pictureShown` (the picture is on, can be read and has a style chosen); a slot without a
+// combination stores 0.
 void SaveRememberSettings(AppState& app, const RememberSettings& chosen, bool pictureShown);
 
 } // namespace lexarion

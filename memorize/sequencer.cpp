@@ -99,7 +99,10 @@ void Sequencer::RevealExplanation() {
 }
 
 void Sequencer::SetWordInterval(int milliseconds) {
-    timer1_.setInterval(std::max(1, milliseconds));
+    // A new interval restarts a running timer: the same one again must not hold the next word
+    // back.
+    if (timer1_.interval() != std::max(1, milliseconds))
+        timer1_.setInterval(std::max(1, milliseconds));
 }
 
 void Sequencer::ApplyStoredWordInterval() {

@@ -34,6 +34,18 @@ QRectF Box(QSizeF size) {
 
 } // namespace
 
+std::optional<ExampleSentence> WordWindowSentence(const std::vector<ExampleSentence>& sentences) {
+    if (sentences.empty())
+        return std::nullopt;
+    for (const ExampleSentence& sentence : sentences)
+        if (sentence.text.size() <= WordWindowSentenceChars)
+            return sentence;
+    return *std::min_element(sentences.begin(), sentences.end(),
+                             [](const ExampleSentence& a, const ExampleSentence& b) {
+                                 return a.text.size() < b.text.size();
+                             });
+}
+
 QString WithWholeChineseWords(const QString& text) {
     constexpr char16_t WordJoiner = 0x2060;
     const auto chinese = [](char32_t c) { return QChar::script(c) == QChar::Script_Han; };
@@ -66,18 +78,44 @@ void PlaceLabels(const WordLayoutInput& input, WordLayout& layout) {
         pronounce.moveTo((W - pronounce.width()) / 2, word.bottom() + pronounce.height());
         const double above = input.hasPronounce ? pronounce.bottom() : word.bottom();
         explanation.moveTo((W - explanation.width()) / 2, above + explanation.height());
+        if (input.hasSentence) {
+            // The block so far starts where the rules put it; the sentence, one of its lines
+            // below the last label, moves it up by what it adds, so that it stays centred.
+            const double last = input.hasExplanation ? explanation.bottom()
+                                : input.hasPronounce ? pronounce.bottom()
+                                                     : word.bottom();
+            const double lift = (layout.sentenceGap + layout.sentence.height()) / 3;
+            for (QRectF* label : {&word, &pronounce, &explanation})
+                label->translate(0, -lift);
+            layout.sentence.moveTo((W - layout.sentence.width()) / 2,
+                                   last - lift + layout.sentenceGap);
+        }
     } else {
+        // The row and the sentence below it are centred in height together.
+        const double below =
+            input.hasSentence ? layout.sentenceGap + layout.sentence.height() : 0.0;
         const auto centredTop = [&](const QRectF& label) {
-            return (H - label.height() - input.topBorder - input.bottomBorder) / 2 +
+            return (H - label.height() - below - input.topBorder - input.bottomBorder) / 2 +
                    input.topBorder;
         };
         word.moveTo(input.leftBorder + LabelGapPixels, centredTop(word));
         pronounce.moveTo(word.right() + LabelGapPixels, centredTop(pronounce));
         explanation.moveTo(pronounce.right() + LabelGapPixels, centredTop(explanation));
+        if (input.hasSentence) {
+            double rowBottom = word.bottom();
+            if (input.hasPronounce)
+                rowBottom = std::max(rowBottom, pronounce.bottom());
+            if (input.hasExplanation)
+                rowBottom = std::max(rowBottom, explanation.bottom());
+            layout.sentence.moveTo((W - layout.sentence.width()) / 2,
+                                   rowBottom + layout.sentenceGap);
+        }
     }
 }
 
-WordLayout LayOutWords(const WordLayoutInput& input, const LabelMeasure& measure) {
+namespace {
+
+WordLayout Fit(const WordLayoutInput& input, const LabelMeasure& measure) {
     const QRectF area = Content(input);
     const double inf = std::numeric_limits<double>::infinity();
     WordLayout layout;
@@ -95,6 +133,14 @@ WordLayout LayOutWords(const WordLayoutInput& input, const LabelMeasure& measure
         }
         layout.explanation =
             Box(measure(WordLabelKind::Explanation, scale, layout.explanationWrap));
+        if (input.hasSentence) {
+            layout.sentenceWrap = std::max(1.0, area.width());
+            layout.sentenceGap = Box(measure(WordLabelKind::Sentence, scale, inf)).height();
+            layout.sentence = Box(measure(WordLabelKind::Sentence, scale, layout.sentenceWrap));
+        } else {
+            layout.sentence = QRectF();
+            layout.sentenceGap = 0;
+        }
         PlaceLabels(input, layout);
         // On one line the explanation keeps at least a third of the width to wrap in (unless
         // it is shorter): a column a few characters wide reads worse than a smaller line.
@@ -102,9 +148,23 @@ WordLayout LayOutWords(const WordLayoutInput& input, const LabelMeasure& measure
                            layout.explanationWrap >= area.width() / 3 ||
                            layout.explanation.height() <= layout.word.height();
         if (last || (roomy && (Inside(area, layout.word) && Inside(area, layout.pronounce) &&
-                               Inside(area, layout.explanation))))
+                               Inside(area, layout.explanation) && Inside(area, layout.sentence))))
             return layout;
     }
+}
+
+} // namespace
+
+WordLayout LayOutWords(const WordLayoutInput& input, const LabelMeasure& measure) {
+    const WordLayout layout = Fit(input, measure);
+    if (!input.hasSentence)
+        return layout;
+    // The sentence is an extra: where the window has no room for it, the line is left out
+    // rather than the word drawn much smaller.
+    WordLayoutInput alone = input;
+    alone.hasSentence = false;
+    const WordLayout without = Fit(alone, measure);
+    return layout.scale >= without.scale * SentenceScaleFloor - 1e-9 ? layout : without;
 }
 
 } // namespace lexarion

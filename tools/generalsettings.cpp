@@ -113,12 +113,9 @@ bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const Gene
         batch.Set(setting::SpeakSpeed, chosen.speakSpeed);
     if (chosen.speakMode != shown.speakMode)
         batch.Set(setting::SpeakMode, chosen.speakMode);
-    if (speech) {
-        if (speech->IsSpeaking())
-            speech->Stop();
-        speech->SetSpeed(chosen.speakSpeed);
-        speech->SetMode(chosen.speakMode);
-    }
+    // What is being said stops; the engine takes the new voice and speed from the file.
+    if (speech && speech->IsSpeaking())
+        speech->Stop();
 
     if (chosen.showAsGroup != shown.showAsGroup)
         batch.Set(setting::ShowAsGroup, chosen.showAsGroup);

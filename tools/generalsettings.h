@@ -70,7 +70,8 @@ QString WordListPath(const AppState& app, const QString& name);
 // - the word list: a list other than the stored one is loaded only when `confirmNewList`
 //   agrees, and then starts at group 1 with the group size kept; otherwise Group as chosen;
 // - GroupSize as chosen (never below 1);
-// - SpeakSpeed and SpeakMode, also handed to `speech` (stopped first when it speaks);
+// - SpeakSpeed and SpeakMode; `speech` stops what it says, and takes them from the file as
+//   the owner window hears of the change;
 // - ShowAsGroup, LastPlanGroup and RunPlan.
 // Returns whether another list was loaded.
 bool SaveGeneralSettings(AppState& app, const GeneralSettings& shown, const GeneralSettings& chosen,

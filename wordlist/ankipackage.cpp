@@ -340,42 +340,48 @@ SourceTable ReadAnkiPackage(QByteArrayView bytes, const RowSink& sink) {
     if (!db)
         return table;
     const QHash<qint64, NoteType> noteTypes = NoteTypes(*db);
+    // The count of notes, for the share read as they go out.
+    qint64 notes = 0;
+    db->Run(QStringLiteral("SELECT count(*) FROM notes"), {}, [&](const QVariantList& row) {
+        notes = row.value(0).toLongLong();
+        return false;
+    });
     qint64 position = 0;
     bool named = false;
     qsizetype wideNotes = 0;
     qint64 firstWideNote = 0;
-    const bool ok =
-        db->Run(QStringLiteral("SELECT mid, flds FROM notes ORDER BY id"), {},
-                [&](const QVariantList& row) {
-                    SourceRow source;
-                    source.line = ++position;
-                    const QString fields = row.value(1).toString();
-                    qsizetype from = 0;
-                    for (;;) {
-                        const qsizetype end = fields.indexOf(FieldSeparator, from);
-                        if (source.cells.size() == MaxSourceColumns) {
-                            if (wideNotes++ == 0)
-                                firstWideNote = position;
-                            break;
-                        }
-                        source.cells.append(HtmlToText(QStringView(fields).sliced(
-                            from, (end < 0 ? fields.size() : end) - from)));
-                        if (end < 0)
-                            break;
-                        from = end + 1;
-                    }
-                    if (!named) {
-                        named = true;
-                        table.columnNames = noteTypes.value(row.value(0).toLongLong()).fields;
-                        table.columnNames = table.columnNames.mid(0, MaxSourceColumns);
-                    }
-                    table.columnCount = std::max(table.columnCount, source.cells.size());
-                    if (sink)
-                        sink(table, std::move(source));
-                    else
-                        table.rows.append(std::move(source));
-                    return true;
-                });
+    const bool ok = db->Run(
+        QStringLiteral("SELECT mid, flds FROM notes ORDER BY id"), {},
+        [&](const QVariantList& row) {
+            SourceRow source;
+            source.line = ++position;
+            const QString fields = row.value(1).toString();
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype end = fields.indexOf(FieldSeparator, from);
+                if (source.cells.size() == MaxSourceColumns) {
+                    if (wideNotes++ == 0)
+                        firstWideNote = position;
+                    break;
+                }
+                source.cells.append(HtmlToText(
+                    QStringView(fields).sliced(from, (end < 0 ? fields.size() : end) - from)));
+                if (end < 0)
+                    break;
+                from = end + 1;
+            }
+            if (!named) {
+                named = true;
+                table.columnNames = noteTypes.value(row.value(0).toLongLong()).fields;
+                table.columnNames = table.columnNames.mid(0, MaxSourceColumns);
+            }
+            table.columnCount = std::max(table.columnCount, source.cells.size());
+            table.progress = notes > 0 ? std::min(1.0, double(position) / double(notes)) : 1.0;
+            if (sink)
+                return sink(table, std::move(source));
+            table.rows.append(std::move(source));
+            return true;
+        });
     if (!ok && position == 0) {
         table.error = QStringLiteral("词库包中的集合已损坏。");
         return table;

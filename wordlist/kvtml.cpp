@@ -330,6 +330,7 @@ SourceTable ReadKvtml(QByteArrayView bytes, const RowSink& sink) {
     if (xml.hasError())
         table.error =
             QStringLiteral("文件在第 %1 行损坏：%2").arg(xml.lineNumber()).arg(xml.errorString());
+    qsizetype given = 0;
     for (KvtmlEntry& e : entries) {
         SourceRow row;
         row.line = e.line;
@@ -338,10 +339,11 @@ SourceTable ReadKvtml(QByteArrayView bytes, const RowSink& sink) {
         for (int id : ids)
             row.cells.append(e.pronunciations.value(id));
         e = {};
-        if (sink)
-            sink(table, std::move(row));
-        else
+        table.progress = double(++given) / double(entries.size());
+        if (!sink)
             table.rows.append(std::move(row));
+        else if (!sink(table, std::move(row)))
+            break;
     }
     return table;
 }

@@ -95,6 +95,20 @@ ImportPlan PlanImport(const SourceTable& table, const ColumnChoice& choice,
     return planner.TakePlan();
 }
 
+StreamedImport ReadImport(const QString& path, const TextOptions& options,
+                          const std::optional<ColumnChoice>& choice,
+                          const std::function<bool(double)>& keepGoing) {
+    StreamedImport result;
+    ImportPlanner planner;
+    result.head = ReadSource(path, options, [&](const SourceTable& head, SourceRow&& row) {
+        planner.Add(row, choice.value_or(head.suggested));
+        result.stopped = keepGoing && !keepGoing(head.progress);
+        return !result.stopped;
+    });
+    result.plan = planner.TakePlan();
+    return result;
+}
+
 void RejectWordsInList(ImportPlan& plan, const QStringList& existingWords) {
     if (existingWords.isEmpty())
         return;
@@ -150,12 +164,17 @@ QStringList ExistingWords(const QString& path) {
 }
 
 bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget target,
-                  const QString& description, QString* error) {
+                  const QString& description, QString* error,
+                  const std::function<bool(double)>& keepGoing) {
     auto fail = [&](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
+    const qsizetype count = plan.entries.size();
+    qsizetype ready = 0;
+    auto stopped = [&] { return keepGoing && !keepGoing(double(++ready) / double(count)); };
+    const QString stoppedText = QStringLiteral("导入已取消。");
     // Held from the look for an existing list to the writing; the caller may hold it already,
     // from before it read the list's words.
     const FileWriteLock lock(path);
@@ -177,6 +196,8 @@ bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget targ
             bytes += "\r\n";
             if (bytes.size() > limit)
                 return fail(ListSizeError(path));
+            if (stopped())
+                return fail(stoppedText);
         }
         fault = ReplaceFile(path, ReadableFileBytes(std::move(bytes), TextEncoding::Gb18030));
     } else {
@@ -188,6 +209,8 @@ bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget targ
         for (const ImportedEntry& e : plan.entries) {
             lines.append(EntryLine(e.entry));
             size += EncodedSizeBound(lines.last()) + 2;
+            if (stopped())
+                return fail(stoppedText);
         }
         if (size > limit)
             return fail(ListSizeError(path));

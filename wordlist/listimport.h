@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace lexarion {
 
@@ -51,6 +53,20 @@ private:
     QHash<QString, qint64> seen_; // word key -> line of the row that brought it; 0 for the list
 };
 
+// A source read in a stream into a plan: each row is planned as it is read, under `choice` or,
+// without one, the columns the source suggests, and only the entries and the rejections are
+// kept, so a large file is brought in within a small multiple of what it gives.
+struct StreamedImport {
+    SourceTable head; // the source as read, without its rows
+    ImportPlan plan;
+    bool stopped = false; // `keepGoing` stopped the reading; the plan holds the rows before
+};
+// `keepGoing` is asked after each row with the share of the source read (0 to 1); it returns
+// false to stop.
+StreamedImport ReadImport(const QString& path, const TextOptions& options,
+                          const std::optional<ColumnChoice>& choice,
+                          const std::function<bool(double share)>& keepGoing = {});
+
 // Rejects the plan's entries whose word is among `existingWords` (the list appended to, read
 // after the rows were planned), as PlanImport would have; the rejections stay in line order.
 void RejectWordsInList(ImportPlan& plan, const QStringList& existingWords);
@@ -70,9 +86,12 @@ enum class ImportTarget { NewList, Append };
 // headed by `description` (made safe by SafeListName) as its comment line when one is given, or
 // appended to the list at `path`, keeping every line it had and the encoding it was in. A list
 // that would grow past what the program reads of a list is refused. The file is replaced
-// atomically; on failure it is as it was and `error` says why.
+// atomically; on failure it is as it was and `error` says why. `keepGoing`, asked after each
+// entry is made ready with the share done (0 to 1), returns false to stop before anything is
+// written.
 bool CommitImport(const ImportPlan& plan, const QString& path, ImportTarget target,
-                  const QString& description, QString* error);
+                  const QString& description, QString* error,
+                  const std::function<bool(double share)>& keepGoing = {});
 
 } // namespace lexarion
 

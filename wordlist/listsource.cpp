@@ -212,12 +212,16 @@ QString DecodeCell(QByteArrayView cell, TextEncoding encoding) {
     return encoding == TextEncoding::Gb18030 ? DecodeAnsi(cell) : QString::fromUtf8(cell);
 }
 
-// Hands a row to the sink, or keeps it in the table.
-void Emit(SourceTable& table, const RowSink& sink, SourceRow&& row) {
+// Hands a row to the sink, or keeps it in the table; false when the sink asks to stop.
+bool Emit(SourceTable& table, const RowSink& sink, SourceRow&& row) {
     if (sink)
-        sink(table, std::move(row));
-    else
-        table.rows.append(std::move(row));
+        return sink(table, std::move(row));
+    table.rows.append(std::move(row));
+    return true;
+}
+
+double Share(qint64 part, qint64 whole) {
+    return whole > 0 ? std::min(1.0, double(part) / double(whole)) : 1.0;
 }
 
 // The entries of one of the program's own lists, as a table of three columns.
@@ -238,11 +242,13 @@ SourceTable ReadOwnList(const QString& path, const RowSink& sink) {
     table.columnCount = 3;
     table.suggested = {0, 1, 2};
     qint64 position = 0;
-    for (const QString& line : list.Lines()) {
-        ++position;
-        Emit(table, sink,
-             {position,
-              {EntryWord(line, {}), EntryExplanation(line, {}), EntryPronounce(line, {})}});
+    const QStringList& lines = list.Lines();
+    for (const QString& line : lines) {
+        table.progress = Share(++position, lines.size());
+        if (!Emit(table, sink,
+                  {position,
+                   {EntryWord(line, {}), EntryExplanation(line, {}), EntryPronounce(line, {})}}))
+            break;
     }
     return table;
 }
@@ -414,7 +420,9 @@ SourceTable ReadDelimitedText(QByteArrayView raw, const TextOptions& options,
             }
         }
         ++rows;
-        Emit(table, sink, std::move(row));
+        table.progress = Share(reader.Position(), bytes.size());
+        if (!Emit(table, sink, std::move(row)))
+            break;
     }
     if (wideRows > 0)
         table.notes.append(

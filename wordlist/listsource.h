@@ -51,13 +51,16 @@ struct SourceTable {
     // What the reader decided or left out that the learner should know, though the rows were
     // read: the encoding of a text that was not plainly one, fields past MaxSourceColumns.
     QStringList notes;
+    // The share of the source read so far, from 0 to 1, as a sink sees it with each row.
+    double progress = 0;
 };
 
 // Takes each row as it is read instead of keeping it in the table, so that a large file is
 // brought in without holding its whole table: `head` is the table without rows, its column
 // names and suggested choice already as the rest of the file leaves them (a choice of a column
-// no row reaches still reads empty cells until it is set to -1 at the end).
-using RowSink = std::function<void(const SourceTable& head, SourceRow&& row)>;
+// no row reaches still reads empty cells until it is set to -1 at the end). The sink returns
+// false to stop the reading there: the table returned then tells what was read up to that row.
+using RowSink = std::function<bool(const SourceTable& head, SourceRow&& row)>;
 
 // How a text file is read; anything left unset is found from the file.
 enum class TextFileEncoding { Detect, Utf8, Gb18030 };

@@ -1,6 +1,7 @@
 #include "app/ui/iconform.h"
 
 #include "core/appstate.h"
+#include "core/settingsstore.h"
 #include "core/speech.h"
 #include "memorize/mustremember.h"
 #include "platform/speechengine.h"
@@ -34,6 +35,9 @@ IconForm::IconForm(AppState& app, std::unique_ptr<TrayIcon> tray,
     mustRememberMinutes = 1;
     if (speech_) {
         ApplySpeechSettings(app_, *speech_);
+        // The voice and speed follow the settings as they change: the general settings dialog
+        // writes them, or the user edits the file by hand.
+        OnSettingsChanged(app_, this, [this] { ApplySpeechSettings(app_, *speech_); });
         app_.speech = speech_.get();
         connect(speech_.get(), &SpeechEngine::SpeakingStarted, this, &IconForm::SpeechStartHandler);
         connect(speech_.get(), &SpeechEngine::SpeakingFinished, this, &IconForm::SpeechEndHandler);

@@ -14,6 +14,7 @@
 #include "app/ui/shellnotices.h"
 #include "app/ui/windowtable.h"
 #include "core/command.h"
+#include "dictionary/wordcontext.h"
 #include "platform/hotkeys.h"
 #include "skin/ui/windowhooks.h"
 
@@ -124,6 +125,8 @@ private:
     void OnConsoleClosing();
     // The entries of the window table (shellwindows.cpp).
     void DefineWindows();
+    // The example sentences of a word from the lookup files, for the windows that show them.
+    ExampleFinder Examples();
     void ShowConsoleNormal();
     void OpenHomePage();
     // A pressed hot key of the word window: its slot's command.

@@ -32,6 +32,12 @@
 
 namespace lexarion {
 
+ExampleFinder Shell::Examples() {
+    return [this](const QString& word) {
+        return selection_->Files().Sentences(app_.ProgramFolder(), word);
+    };
+}
+
 void Shell::DefineWindows() {
     const auto consoleOwner = [this](CommandOrigin) -> QWidget* { return console_; };
     const auto iconOwner = [this](CommandOrigin) -> QWidget* { return icon_; };
@@ -60,6 +66,7 @@ void Shell::DefineWindows() {
                         // Paced and commanded through the owner window's menu and speech engine.
                         .make = [this](QWidget*) -> QWidget* {
                             auto* form = new RememberForm(app_, *icon_, hotKeys_.get(), &hooks_);
+                            form->SetExampleFinder(Examples());
                             icon_->SetRememberForm(form);
                             return form;
                         },
@@ -199,31 +206,29 @@ void Shell::DefineWindows() {
             .owner = iconOwner,
             .guarded = false,
         });
-    windows_.Define(
-        ShellWindow::ReviewForm,
-        {
-            .command = Command::OpenReviewForm,
-            // A window of its own over the session's study memory; none before the
-            // memory is loaded.
-            .make = [this](QWidget* owner) -> QWidget* {
-                StudyMemory* memory = study_ ? study_->Memory() : nullptr;
-                if (!memory)
-                    return nullptr;
-                auto* form = new ReviewForm(
-                    app_, memory->Model(), &hooks_, owner,
-                    [this](const QString& word) {
-                        return selection_->Files().EntryLine(app_.ProgramFolder(), word);
-                    },
-                    [this](const QString& word) {
-                        return selection_->Files().Sentences(app_.ProgramFolder(), word);
+    windows_.Define(ShellWindow::ReviewForm,
+                    {
+                        .command = Command::OpenReviewForm,
+                        // A window of its own over the session's study memory; none before the
+                        // memory is loaded.
+                        .make = [this](QWidget* owner) -> QWidget* {
+                            StudyMemory* memory = study_ ? study_->Memory() : nullptr;
+                            if (!memory)
+                                return nullptr;
+                            auto* form = new ReviewForm(
+                                app_, memory->Model(), &hooks_, owner,
+                                [this](const QString& word) {
+                                    return selection_->Files().EntryLine(app_.ProgramFolder(),
+                                                                         word);
+                                },
+                                Examples());
+                            // The session's end opens the one statistics window of the shell.
+                            connect(form, &ReviewForm::StatisticsRequested, this,
+                                    [this] { Run(Command::Statistics, CommandOrigin::Menu); });
+                            return form;
+                        },
+                        .guarded = false,
                     });
-                // The session's end opens the one statistics window of the shell.
-                connect(form, &ReviewForm::StatisticsRequested, this,
-                        [this] { Run(Command::Statistics, CommandOrigin::Menu); });
-                return form;
-            },
-            .guarded = false,
-        });
     windows_.Define(ShellWindow::DailyForm,
                     {
                         .command = Command::OpenDailyForm,

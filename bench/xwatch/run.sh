@@ -2,7 +2,8 @@
 # The program's windows beside the floors a Qt program can reach, timed from outside on an Xvfb
 # display of their own by lexarion_xwatch (exec or key to the window painted), the runs of the
 # program and of its floor alternating, medians reported:
-#   start-up to the login window             beside a bare Qt window of the same size;
+#   start-up to the login window             beside a bare Qt window of the same size (and the
+#                                            same with a line of Chinese text, for the fonts);
 #   the lookup window, first and later       beside an empty Qt dialog of the same size;
 #   the selection pop-up, first and later;
 #   the console's memory (RSS, private dirty) without and with the selection key set.
@@ -129,6 +130,7 @@ echo "login window ${LOGIN_W}x$LOGIN_H, lookup window ${LOOKUP_W}x$LOOKUP_H"
 for _ in $(seq "$RUNS"); do
     "$WATCH" start "Lexarion用户登陆" "$PROGRAM/lexarion" >>"$TMP/start.program"
     "$WATCH" start bare "$BARE" window bare "$LOGIN_W" "$LOGIN_H" >>"$TMP/start.bare"
+    "$WATCH" start text "$BARE" text text "$LOGIN_W" "$LOGIN_H" >>"$TMP/start.text"
     [ -z "$EARLIER" ] || "$WATCH" start "Lexarion用户登陆" "$EARLIER/lexarion" >>"$TMP/start.earlier"
 done
 
@@ -197,6 +199,8 @@ echo
 echo "medians of $RUNS runs (exec or key to the window painted)"
 row "start-up to the login window" start.program "a bare Qt window, same size" start.bare
 cpu_row "start-up to the login window" start.program "a bare Qt window, same size" start.bare
+row "  the bare window with a line of Chinese" start.text
+cpu_row "  the bare window with a line of Chinese" start.text
 [ -z "$EARLIER" ] || row "start-up to the login window, $XWATCH_EARLIER" start.earlier
 [ -z "$EARLIER" ] || cpu_row "start-up to the login window, $XWATCH_EARLIER" start.earlier
 row "the lookup window, first opening" lookup.first "" ""

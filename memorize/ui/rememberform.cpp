@@ -2,6 +2,7 @@
 
 #include "core/appstate.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 #include "core/speech.h"
 #include "memorize/progressslots.h"
 #include "memorize/studyplan.h"
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QTextLayout>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -217,6 +219,81 @@ private:
     BorderPiece piece_;
 };
 
+// The example sentence: wrapped at the window's width, each line centred, the word in it bold in
+// the word's colour.
+class SentenceLabel : public QWidget {
+public:
+    explicit SentenceLabel(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("Sentence"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    ExampleSentence sentence;
+    QFont font;
+    QColor color;
+    QColor markColor;
+    bool shadow = false;
+
+    static QSizeF Measure(const ExampleSentence& s, const QFont& f, double maxWidth) {
+        if (s.text.isEmpty())
+            return {0, 0};
+        const double pad = TextLabel::Pad(f);
+        QTextLayout layout(s.text, f);
+        const QSizeF size =
+            Lay(layout, s, std::isinf(maxWidth) ? 1e7 : std::max(1.0, maxWidth - 2 * pad), {});
+        return {std::ceil(size.width()) + 2 * pad, std::ceil(size.height())};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const double pad = TextLabel::Pad(font);
+        const double lineWidth = std::max(1.0, width() - 2 * pad);
+        const auto draw = [&](QPointF offset, const QColor& c, const QColor& mark) {
+            QTextLayout layout(sentence.text, font);
+            Lay(layout, sentence, lineWidth, mark);
+            painter.setPen(c);
+            layout.draw(&painter, QPointF(pad, 0) + offset);
+        };
+        if (shadow)
+            draw(QPointF(1.5, 1.5), QColor(0, 0, 0, 140), QColor(0, 0, 0, 140));
+        draw(QPointF(), color, markColor);
+    }
+
+private:
+    // Lays the lines out `width` wide, centred; the widest line's width and the lines' height.
+    static QSizeF Lay(QTextLayout& layout, const ExampleSentence& s, double width,
+                      const QColor& mark) {
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        if (s.markLength > 0) {
+            QTextLayout::FormatRange range;
+            range.start = int(s.markStart);
+            range.length = int(s.markLength);
+            range.format.setFontWeight(QFont::Bold);
+            if (mark.isValid())
+                range.format.setForeground(mark);
+            layout.setFormats({range});
+        }
+        layout.beginLayout();
+        double height = 0;
+        double widest = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        return {widest, height};
+    }
+};
+
+SentenceLabel* AsSentence(QWidget* widget) {
+    return static_cast<SentenceLabel*>(widget);
+}
+
 TextLabel* AsLabel(QWidget* widget) {
     return static_cast<TextLabel*>(widget);
 }
@@ -257,6 +334,8 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     labels_[size_t(WordLabelKind::Word)] = new TextLabel("Word", this);
     labels_[size_t(WordLabelKind::Pronounce)] = new TextLabel("Pronounce", this);
     labels_[size_t(WordLabelKind::Explanation)] = new TextLabel("Explanation", this);
+    labels_[size_t(WordLabelKind::Sentence)] = new SentenceLabel(this);
+    labels_[size_t(WordLabelKind::Sentence)]->hide();
     for (int i = 0; i < BorderPieceCount; ++i) {
         auto* piece = new BorderPieceWidget(BorderPiece(i), this);
         piece->installEventFilter(this);
@@ -285,17 +364,13 @@ RememberForm::RememberForm(AppState& app, RememberFormOwner& owner, HotKeys* hot
     sequencer_->Open(WordWindowHint(), Read(app_, setting::AutoPlay));
     OpenPlanForWordWindow(app_);
     SetFullScreen(FullScreenOn(app_));
-    LoadWordFont(app_, wordFont_);
     pronounceFont_ = QFont(PronounceFontFace.toString());
-    pronounceFont_.setPointSizeF(wordFont_.pointSizeF() * PronounceSizeRatio);
-    // Both texts are white on the word window (the display settings dialog shows black).
-    wordColor_ = ReadColorSetting(app_, setting::WordForeColor);
-    LoadExplanationFont(app_, explanationFont_);
-    explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
-    backColor_ = ReadColorSetting(app_, setting::BackColor);
+    TakeStoredLooks();
     UpdateLabels();
     RegAllHotKey();
     sequencer_->StartPlay();
+    // From now on the window follows its settings as they change, whoever changed them.
+    OnSettingsChanged(app_, this, [this] { ShowStoredSettings(); });
 }
 
 QString WordWindowHint() {
@@ -330,6 +405,8 @@ QWidget* RememberForm::Label(WordLabelKind kind) const {
 }
 
 QString RememberForm::LabelText(WordLabelKind kind) const {
+    if (kind == WordLabelKind::Sentence)
+        return AsSentence(Label(kind))->sentence.text;
     return AsLabel(Label(kind))->text;
 }
 
@@ -377,16 +454,14 @@ void RememberForm::ShowNotice(const QString& text) {
     notice_->raise();
     noticeTimer_.start();
 }
-void RememberForm::SetWordInterval(int milliseconds) {
-    sequencer_->SetWordInterval(milliseconds);
-}
 
 // --- layout ------------------------------------------------------------------------------
 
 QFont RememberForm::ScaledFont(WordLabelKind kind, double scale) const {
-    QFont font = kind == WordLabelKind::Word        ? wordFont_
-                 : kind == WordLabelKind::Pronounce ? pronounceFont_
-                                                    : explanationFont_;
+    QFont font = kind == WordLabelKind::Word          ? wordFont_
+                 : kind == WordLabelKind::Pronounce   ? pronounceFont_
+                 : kind == WordLabelKind::Explanation ? explanationFont_
+                                                      : sentenceFont_;
     // Far below a readable size only in the smallest windows, where a tiny text is still better
     // than one cut off.
     if (scale < 1)
@@ -404,20 +479,80 @@ WordLayoutInput RememberForm::LayoutInput() const {
     input.split = Read(app_, setting::SplitDisplay);
     input.hasPronounce = !TrimSpaces(sequencer_->Pronounce().text).isEmpty();
     input.hasExplanation = !TrimSpaces(sequencer_->Explanation().text).isEmpty();
+    // The line's room is kept from the word's showing on, as the explanation's is, so that the
+    // labels placed already stay where they are when it shows.
+    input.hasSentence = Read(app_, setting::ShowSentence) && sentence_.has_value();
     return input;
+}
+
+void RememberForm::SetExampleFinder(ExampleFinder finder) {
+    findExamples_ = std::move(finder);
+    sentenceWord_.clear();
+    sentence_.reset();
+    RefreshLayout();
+}
+
+const std::optional<ExampleSentence>& RememberForm::SentenceOfShownWord() {
+    const QString word = TrimSpaces(sequencer_->Word().text).toString();
+    if (word != sentenceWord_) {
+        sentenceWord_ = word;
+        sentence_ = findExamples_ && !word.isEmpty() ? WordWindowSentence(findExamples_(word))
+                                                     : std::nullopt;
+    }
+    return sentence_;
+}
+
+bool RememberForm::SentenceWanted() const {
+    // Part of the answer: it shows with the explanation, or with the word when the window
+    // shows no explanations.
+    return Read(app_, setting::ShowSentence) &&
+           (sequencer_->Explanation().visible ||
+            (!Read(app_, setting::ShowExplanation) && sequencer_->Word().visible));
+}
+
+std::optional<ExampleSentence> RememberForm::ShownSentence() const {
+    const QWidget* label = Label(WordLabelKind::Sentence);
+    if (label->isHidden())
+        return std::nullopt;
+    return AsSentence(const_cast<QWidget*>(label))->sentence;
+}
+
+void RememberForm::PlaceSentence() {
+    auto* label = AsSentence(Label(WordLabelKind::Sentence));
+    const bool shown = SentenceWanted() && sentence_ && !layout_.sentence.isEmpty();
+    if (!shown) {
+        label->hide();
+        return;
+    }
+    label->sentence = *sentence_;
+    label->font = ScaledFont(WordLabelKind::Sentence, layout_.scale);
+    label->color = explanationColor_;
+    label->markColor = wordColor_;
+    label->shadow = !background_.isNull();
+    label->setGeometry(layout_.sentence.toAlignedRect());
+    label->show();
+    label->raise();
+    label->update();
 }
 
 void RememberForm::ApplyLayout() {
     UpdateLabels();
+    // The dictionary is asked only by a learner who wants the line.
+    if (Read(app_, setting::ShowSentence))
+        SentenceOfShownWord();
     const auto text = [this](WordLabelKind kind) -> const QString& {
         return kind == WordLabelKind::Word        ? sequencer_->Word().text
                : kind == WordLabelKind::Pronounce ? sequencer_->Pronounce().text
                                                   : sequencer_->Explanation().text;
     };
     layout_ = LayOutWords(LayoutInput(), [&](WordLabelKind kind, double scale, double maxWidth) {
+        if (kind == WordLabelKind::Sentence)
+            return sentence_ ? SentenceLabel::Measure(*sentence_, ScaledFont(kind, scale), maxWidth)
+                             : QSizeF();
         return TextLabel::Measure(WithWholeChineseWords(text(kind)), ScaledFont(kind, scale),
                                   maxWidth);
     });
+    PlaceSentence();
 }
 
 void RememberForm::UpdateLabels() {
@@ -472,27 +607,56 @@ void RememberForm::RefreshLayout() {
         PrintExplanation();
 }
 
-// --- fonts and colours -------------------------------------------------------------------
+// --- the stored settings ------------------------------------------------------------------
 
-void RememberForm::SetWordFont(const QFont& font) {
-    CopyFont(wordFont_, font);
+void RememberForm::TakeStoredLooks() {
+    // Both texts are white on a fresh user's word window.
+    LoadWordFont(app_, wordFont_);
     pronounceFont_.setPointSizeF(wordFont_.pointSizeF() * PronounceSizeRatio);
-    RefreshLayout();
+    wordColor_ = ReadColorSetting(app_, setting::WordForeColor);
+    LoadExplanationFont(app_, explanationFont_);
+    explanationColor_ = ReadColorSetting(app_, setting::ExplanationForeColor);
+    sentenceFont_ = QFont(explanationFont_.family());
+    sentenceFont_.setPointSizeF(explanationFont_.pointSizeF() * SentenceSizeRatio);
+    backColor_ = ReadColorSetting(app_, setting::BackColor);
 }
 
-void RememberForm::SetWordColor(const QColor& color) {
-    wordColor_ = color;
-    UpdateLabels();
+void RememberForm::ShowStoredBackground() {
+    if (!Read(app_, setting::BackPicture)) {
+        RemoveBackPicture();
+        return;
+    }
+    // A picture file that is gone or cannot be read leaves what was drawn before.
+    const QString path = Read(app_, setting::BackPicturePath);
+    if (QFileInfo(path).isFile() && LoadBackPicture(path))
+        SetBackPicture(int(Read(app_, setting::BackPictureStyle)));
 }
 
-void RememberForm::SetExplanationFont(const QFont& font) {
-    CopyFont(explanationFont_, font);
-    RefreshLayout();
-}
-
-void RememberForm::SetExplanationColor(const QColor& color) {
-    explanationColor_ = color;
-    UpdateLabels();
+void RememberForm::ShowStoredSettings() {
+    if (closing_)
+        return;
+    // Switching the display mode stores it and the rectangle, which is announced again: that
+    // change is taken once this run is over, not in the middle of it.
+    if (showingSettings_) {
+        settingsChangedMeanwhile_ = true;
+        return;
+    }
+    showingSettings_ = true;
+    // The window's own writes settle after a pass or two; more passes would change nothing.
+    for (int pass = 0; pass < 3; ++pass) {
+        settingsChangedMeanwhile_ = false;
+        TakeStoredLooks();
+        ShowStoredBackground();
+        sequencer_->ApplyStoredWordInterval();
+        const bool fullScreen = FullScreenOn(app_);
+        if (fullScreen != fullScreen_)
+            SetFullScreen(fullScreen);
+        RefreshLayout();
+        update();
+        if (!settingsChangedMeanwhile_)
+            break;
+    }
+    showingSettings_ = false;
 }
 
 // --- background --------------------------------------------------------------------------
@@ -517,6 +681,10 @@ bool RememberForm::LoadBackPicture(const QString& path) {
 }
 
 void RememberForm::SetBackPicture(int style) {
+    const Composition from{backPic_.cacheKey(), size(), style, backColor_.rgba()};
+    if (from == composedFrom_ && !background_.isNull())
+        return;
+    composedFrom_ = from;
     background_ = ComposeBackground(backPic_, size(), style, backColor_);
     UpdateLabels();
     update();
@@ -525,11 +693,6 @@ void RememberForm::SetBackPicture(int style) {
 void RememberForm::RemoveBackPicture() {
     background_ = QImage();
     UpdateLabels();
-    update();
-}
-
-void RememberForm::SetBackColor(const QColor& color) {
-    backColor_ = color;
     update();
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/command.h"
 #include "core/hotkeyslots.h"
+#include "dictionary/wordcontext.h"
 #include "memorize/sequencer.h"
 #include "memorize/windowplace.h"
 #include "memorize/wordlayout.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QWindow;
@@ -91,15 +93,23 @@ public:
     void PrintWord() override;
     void PrintPronounce() override;
     void PrintExplanation() override;
-    // Re-reads "SplitDisplay" and places the visible labels again.
+    // Places the visible labels again, by the stored "SplitDisplay".
     void RefreshLayout();
 
-    // Fonts and colours. The pronunciation label keeps its phonetic face and follows the word's
-    // size and colour.
-    void SetWordFont(const QFont& font);
-    void SetWordColor(const QColor& color);
-    void SetExplanationFont(const QFont& font);
-    void SetExplanationColor(const QColor& color);
+    // Where the window finds the example sentences of a word. With "ShowSentence" on, one short
+    // sentence of the shown word (WordWindowSentence) is a line below the other labels, the
+    // word in it marked, once the explanation shows (with the word when no explanation is
+    // shown at all).
+    void SetExampleFinder(ExampleFinder finder);
+    // The sentence the line shows now; none while it is hidden.
+    std::optional<ExampleSentence> ShownSentence() const;
+
+    // The display settings as stored: fonts, colours, the background, the word timer's
+    // interval, the display mode, then the labels placed again. The window takes them at its
+    // load and whenever the user's settings file changes, by a write of the program (the
+    // display settings dialog) or by a hand edit on disk. The pronunciation label keeps its
+    // phonetic face and follows the word's size and colour.
+    void ShowStoredSettings();
     QFont WordFont() const { return wordFont_; }
     QFont ExplanationFont() const { return explanationFont_; }
     QColor WordColor() const { return wordColor_; }
@@ -107,17 +117,13 @@ public:
 
     // The background: a picture file loaded into `BackPic` (false when it cannot be read, the
     // old picture then stays), composed over the window by `style` (0 tile, 1 centre,
-    // 2 stretch) and kept until the next composition; or no picture and a plain colour.
+    // 2 stretch) and kept until the next composition; or no picture and the plain colour.
     bool LoadBackPicture(const QString& path);
     void SetBackPicture(int style);
     void RemoveBackPicture();
-    void SetBackColor(const QColor& color);
     const QImage& BackPic() const { return backPic_; }
     const QImage& ComposedBackground() const { return background_; }
     QColor BackColor() const { return backColor_; }
-
-    // The word timer's interval in milliseconds.
-    void SetWordInterval(int milliseconds);
 
     // Full screen (the whole screen, not topmost, no border pieces, not movable) or windowed
     // (the stored rectangle, topmost, border pieces as resize handles); stores "FullScreen".
@@ -164,12 +170,20 @@ protected:
 private:
     bool IsShown() const override;
     void ShowBorders(bool visible);
+    // The fonts and colours as stored.
+    void TakeStoredLooks();
+    // The stored picture in its style when it is on and can be read; else the plain colour.
+    void ShowStoredBackground();
     void DragWindow(QPoint globalPosition);
     void ShowMemorizationMenu(QPoint globalPosition);
     void ResizeFromBorder(BorderPiece piece, QPoint globalPosition);
     void UpdateLabels();
     void ApplyLayout();
     WordLayoutInput LayoutInput() const;
+    // The sentence of the shown word, looked up once per word.
+    const std::optional<ExampleSentence>& SentenceOfShownWord();
+    bool SentenceWanted() const;
+    void PlaceSentence();
     QFont ScaledFont(WordLabelKind kind, double scale) const;
     // Floating (a topmost dialog at its stored rectangle) or full screen (a normal window).
     void SetFloating(bool on);
@@ -182,11 +196,15 @@ private:
     HotKeySlots hotKeySlots_;
     Sequencer* sequencer_;
     WindowPlaceSaver* placeSaver_ = nullptr;
-    std::array<QWidget*, 3> labels_{};
+    std::array<QWidget*, 4> labels_{};
     std::array<QWidget*, BorderPieceCount> borders_{};
     QFont wordFont_;
     QFont pronounceFont_;
     QFont explanationFont_;
+    QFont sentenceFont_;
+    ExampleFinder findExamples_;
+    QString sentenceWord_;
+    std::optional<ExampleSentence> sentence_;
     QColor wordColor_;
     QColor explanationColor_;
     QColor backColor_;
@@ -194,6 +212,17 @@ private:
     QString backPicPath_;
     qint64 backPicStamp_ = -1;
     QImage background_;
+    // What background_ was composed from, so that an unchanged background is not composed again.
+    struct Composition {
+        qint64 picture = 0;
+        QSize size;
+        int style = -1;
+        QRgb back = 0;
+        bool operator==(const Composition&) const = default;
+    } composedFrom_;
+    // ShowStoredSettings is running; a change announced meanwhile is taken after it.
+    bool showingSettings_ = false;
+    bool settingsChangedMeanwhile_ = false;
     WordLayout layout_;
     bool fullScreen_ = false;
     bool closing_ = false;

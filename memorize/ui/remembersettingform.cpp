@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -218,16 +219,20 @@ void RememberSettingForm::BuildGeneralPage(TablePageXP* page) {
     auto* content = Group(page, QStringLiteral("FrameXP2"), QStringLiteral("显示内容"),
                           QRect(224, 34, 200, 112));
     showWordCheck_ = PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowWordCheck"),
-                                    QStringLiteral("显示单词"), QRect(16, 30, 84, 22));
+                                    QStringLiteral("显示单词"), QRect(16, 24, 84, 22));
     showExplanationCheck_ =
         PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowExplanationCheck"),
-                       QStringLiteral("显示解释"), QRect(106, 30, 84, 22));
+                       QStringLiteral("显示解释"), QRect(106, 24, 84, 22));
     showPronounceCheck_ =
         PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowPronounceCheck"),
-                       QStringLiteral("显示音标"), QRect(16, 68, 84, 22));
+                       QStringLiteral("显示音标"), QRect(16, 52, 84, 22));
     delayExplanationCheck_ =
         PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("DelayExplanationCheck"),
-                       QStringLiteral("解释缓出"), QRect(106, 68, 84, 22));
+                       QStringLiteral("解释缓出"), QRect(106, 52, 84, 22));
+    showSentenceCheck_ =
+        PlaceCaptioned(new CheckBoxXP(content), QStringLiteral("ShowSentenceCheck"),
+                       QStringLiteral("显示例句"), QRect(16, 80, 84, 22));
+    showSentenceCheck_->setToolTip(QStringLiteral("在单词下方显示一个用到它的例句。"));
 
     auto* look = Group(page, QStringLiteral("FrameXP3"), QStringLiteral("字体和颜色"),
                        QRect(12, 154, 412, 152));
@@ -376,6 +381,7 @@ void RememberSettingForm::LoadSettings() {
     showExplanationCheck_->SetValue(stored.showExplanation);
     showPronounceCheck_->SetValue(stored.showPronounce);
     delayExplanationCheck_->SetValue(stored.delayExplanation);
+    showSentenceCheck_->SetValue(stored.showSentence);
 
     QFont wordFont;
     LoadWordFont(app_, wordFont);
@@ -420,6 +426,7 @@ RememberSettings RememberSettingForm::Chosen() const {
     chosen.showExplanation = showExplanationCheck_->Value();
     chosen.showPronounce = showPronounceCheck_->Value();
     chosen.delayExplanation = delayExplanationCheck_->Value();
+    chosen.showSentence = showSentenceCheck_->Value();
     chosen.wordFont = ToStoredFont(wordSwatch_->SwatchFont());
     chosen.explanationFont = ToStoredFont(explanationSwatch_->SwatchFont());
     chosen.wordColor = wordSwatch_->ColorNumber();
@@ -443,38 +450,16 @@ void RememberSettingForm::Apply() {
     const RememberSettings chosen = Chosen();
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
-    host_.Repaint();
-
-    if (chosen.direction)
-        host_.CheckDirectionItems(*chosen.direction);
-    host_.SetWordFont(wordSwatch_->SwatchFont());
-    host_.SetWordColor(wordSwatch_->Color());
-    host_.SetExplanationFont(explanationSwatch_->SwatchFont());
-    host_.SetExplanationColor(explanationSwatch_->Color());
-    // The colour first: it shows around and under a picture, and alone when there is none.
-    host_.SetBackColor(backSwatch_->Color());
-    bool pictureShown = false;
-    if (chosen.backPicture && !chosen.backPicturePath.isEmpty() &&
-        QFileInfo(chosen.backPicturePath).isFile()) {
-        if (host_.LoadBackPicture(chosen.backPicturePath) && chosen.backPictureStyle) {
-            host_.SetBackPicture(*chosen.backPictureStyle);
-            pictureShown = true;
-        }
-    }
-    if (!pictureShown)
-        host_.RemoveBackPicture();
-    host_.PrintWord();
-    host_.SetWordInterval(int(chosen.wordInterval) * 1000);
-
-    // Only what the user changed is written, all of it in one rewrite of the settings file, made
-    // before the window reads any of it back (the full-screen switch and the final layout).
+    // The style is kept only with a picture that shows in it: one switched on, in a file that
+    // reads as a picture.
+    const bool pictureShown = chosen.backPicture && chosen.backPictureStyle &&
+                              !chosen.backPicturePath.isEmpty() &&
+                              QFileInfo(chosen.backPicturePath).isFile() &&
+                              QImageReader(chosen.backPicturePath).canRead();
+    // Only what the user changed is written, all of it in one rewrite of the settings file. The
+    // open word window and the owner window's menus follow the file as it changes
+    // (OnSettingsChanged): nothing is handed to them from here.
     SaveRememberSettings(app_, chosen, pictureShown);
-
-    if (chosen.fullScreen != Read(app_, setting::FullScreen))
-        host_.SetFullScreen(chosen.fullScreen);
-    // So that a changed "SplitDisplay" shows now, not with the next word.
-    host_.RefreshLayout();
-
     okButton_->SetEnabled(true);
     cancelButton_->SetEnabled(true);
 }

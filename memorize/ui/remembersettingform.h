@@ -1,8 +1,9 @@
 #pragma once
 
 // "Lexarion - [单词记忆设置]": every setting of the word window in section "RememberSetting",
-// on four tab pages (常规, 声音, 热键, 其它). Apply writes them and brings the open word window
-// up to date at once; OK applies and closes; Cancel closes and keeps what the last Apply wrote.
+// on four tab pages (常规, 声音, 热键, 其它). Apply writes them, and the open word window, which
+// follows its settings, shows them at once; OK applies and closes; Cancel closes and keeps what
+// the last Apply wrote.
 // While the dialog is open the word window's hot keys are off and the tray menu is closed.
 
 #include "core/hotkeyslots.h"
@@ -88,7 +89,7 @@ public:
                         std::unique_ptr<SettingChoosers> choosers = PlatformSettingChoosers());
     ~RememberSettingForm() override;
 
-    // Writes every setting and changes the word window; each step on its own.
+    // Writes every setting the user changed, in one rewrite of the settings file.
     void Apply();
 
     SkinnedWindow& Skin() const { return *skin_; }
@@ -98,6 +99,7 @@ public:
     CheckBoxXP* ShowExplanationCheck() const { return showExplanationCheck_; }
     CheckBoxXP* ShowPronounceCheck() const { return showPronounceCheck_; }
     CheckBoxXP* DelayExplanationCheck() const { return delayExplanationCheck_; }
+    CheckBoxXP* ShowSentenceCheck() const { return showSentenceCheck_; }
     ColorSwatchLabel* WordColorSwatch() const { return wordSwatch_; }
     ColorSwatchLabel* ExplanationColorSwatch() const { return explanationSwatch_; }
     ColorSwatchLabel* BackColorSwatch() const { return backSwatch_; }
@@ -153,6 +155,7 @@ private:
     CheckBoxXP* showExplanationCheck_ = nullptr;
     CheckBoxXP* showPronounceCheck_ = nullptr;
     CheckBoxXP* delayExplanationCheck_ = nullptr;
+    CheckBoxXP* showSentenceCheck_ = nullptr;
     ColorSwatchLabel* wordSwatch_ = nullptr;
     ColorSwatchLabel* explanationSwatch_ = nullptr;
     ColorSwatchLabel* backSwatch_ = nullptr;

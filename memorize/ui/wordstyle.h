@@ -20,6 +20,8 @@ struct StoredFont;
 inline constexpr QStringView PronounceFontFace = u"Kingsoft Phonetic Plain";
 // The pronunciation line's size against the word's: the word stays the larger.
 inline constexpr double PronounceSizeRatio = 0.6;
+// The example sentence's line against the explanation's size, in the explanation's face.
+inline constexpr double SentenceSizeRatio = 0.6;
 
 enum class BackPictureStyle { Tile = 0, Centre = 1, Stretch = 2 };
 

@@ -34,8 +34,6 @@ inline constexpr QStringView ReviewNothingDue = u"现在没有要复习的单词
 inline constexpr QStringView ReviewRoundDone = u"这一轮复习完了";
 inline constexpr QStringView ReviewDone = u"复习完成";
 
-// The example sentences of a word, for the card once its answer shows; none when nothing has any.
-using ExampleFinder = std::function<std::vector<ExampleSentence>(const QString& word)>;
 // A card shows at most this many of them.
 inline constexpr int ReviewCardSentences = 2;
 

@@ -1,5 +1,7 @@
 #include "skin/ui/skinnedwindow.h"
 
+#include "core/appstate.h"
+#include "core/settingsstore.h"
 #include "skin/skinparameters.h"
 #include "skin/twips.h"
 #include "skin/ui/applyskin.h"
@@ -29,6 +31,15 @@ void SkinnedWindow::Load(const AppState& app) {
     if (hooks_)
         hooks_->HookWindow(form_);
     ApplyUserSkin(app);
+    // Another skin chosen while the window is open (in the general settings, or by a hand edit
+    // of the settings file) is taken at once. Before the login there is no user's file to hear.
+    if (!listening_ && !app.currentUser.isEmpty()) {
+        listening_ = true;
+        OnSettingsChanged(app, this, [this, &app] {
+            if (ActiveSkinFolderPath(app) != appliedFolder_)
+                ApplyUserSkin(app);
+        });
+    }
     // A window of its own opens in the middle of the screen; a dialog opens over its owner,
     // kept on the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -49,7 +60,8 @@ void SkinnedWindow::Load(const AppState& app) {
 void SkinnedWindow::ApplyUserSkin(const AppState& app) {
     ApplySkin(form_, app);
     Fit();
-    emit SkinApplied(ActiveSkinFolderPath(app));
+    appliedFolder_ = ActiveSkinFolderPath(app);
+    emit SkinApplied(appliedFolder_);
 }
 
 void SkinnedWindow::Unload() {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QWidget;
 
@@ -33,9 +34,11 @@ public:
     QWidget* Client() const { return client_; }
 
     // The window's load: HookWindow, then the user's skin (ApplySkin) and the window fitted
-    // round its client; a window without an owner is placed in the middle of the screen.
+    // round its client; a window without an owner is placed in the middle of the screen. From
+    // then on a skin chosen while the window is open ("SkinFolder" changed in the user's
+    // settings file, by the program or by hand) is applied at once.
     void Load(const AppState& app);
-    // The user's skin applied again, for a skin chosen while the window is open.
+    // The user's skin applied again.
     void ApplyUserSkin(const AppState& app);
     // The window's unload: UnhookWindow; harmless when it is unhooked already.
     void Unload();
@@ -56,6 +59,9 @@ private:
     FormXP* frame_;
     QPointer<WindowHooks> hooks_;
     bool fitting_ = false;
+    bool listening_ = false;
+    // The folder of the skin applied last.
+    QString appliedFolder_;
 };
 
 } // namespace lexarion

@@ -181,6 +181,11 @@ void ShellTest::theOwnerWindowSpeaksWithTheUsersVoiceAndSpeed() {
     QCOMPARE(f.app.speech, f.speech);
     QCOMPARE(f.speech->mode, 2);
     QCOMPARE(f.speech->speed, 220);
+    // Another voice and speed put in the file by hand while the program runs are taken at once.
+    f.folder.Write("users/Bob/config.ini", "[General]\r\nSpeakMode=1\r\nSpeakSpeed=150\r\n"
+                                           "[TipOnDaySetting]\r\nShowOnStart=0\r\n");
+    QTRY_COMPARE(f.speech->mode, 1);
+    QCOMPARE(f.speech->speed, 150);
 
     // "自动朗读单词(&R)" switched on stores the setting; switched off while speaking, it stops
     // the speech as well.

@@ -255,9 +255,10 @@ void ShellWindowsTest::aNewSkinChangesTheConsoleFrameAtOnce() {
     QCOMPARE(frame->RoundRng(), 16);
     SaveGrab(&console, QStringLiteral("shell-console-WindowsXP.png"));
 
+    // Chosen by a hand edit of the settings file while the console is open: the console
+    // hears of it and takes the skin at once.
     UseSkin(f, "Jade");
-    console.Skin().ApplyUserSkin(f.app);
-    QCOMPARE(frame->TitleAlignmentCode(), 2);
+    QTRY_COMPARE(frame->TitleAlignmentCode(), 2);
     QCOMPARE(frame->RoundRng(), 0);
     QVERIFY(!frame->TitleFont().bold());
     QVERIFY(frame->Piece(P::Top)->grab().toImage() != xpTop);

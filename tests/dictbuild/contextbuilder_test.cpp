@@ -121,6 +121,50 @@ TEST(ExampleSentences, WholeSentencesFirstThenTheMoreFrequentSenseThenTheShorter
     EXPECT_TRUE(chosen[8].empty());
 }
 
+// A sentence uses a word as a learner reads it: written as the word is, or with the capital
+// that begins a sentence; an acronym or a proper noun spelled with the same letters is another
+// word.
+TEST(ExampleSentences, AWordMatchesAsItIsWrittenOrWithASentencesCapital) {
+    const struct {
+        const char* word;
+        const char* forms;
+        const char* example;
+        const char* marked; // the sentence as chosen with the word in braces; "" for none
+    } cases[] = {
+        {"aid", "3:aids", "people with AIDS need care", ""},
+        {"aid", "3:aids", "Aid was sent to the region", "{Aid} was sent to the region."},
+        {"aid", "3:aids", "they sent aid to the region", "They sent {aid} to the region."},
+        {"aid", "3:aids", "she aids the poor", "She {aids} the poor."},
+        {"aid", "3:aids", "the AID office was closed", ""},
+        {"aid", "", "the war ended. Aid came at last", "The war ended. {Aid} came at last."},
+        {"aid", "", "\"Aid came,\" she said", "\"{Aid} came,\" she said."},
+        {"aid", "", "the Aid Society met today", ""},
+        {"us", "", "the US army landed there", ""},
+        {"us", "", "give us a break", "give {us} a break"},
+        {"it", "", "IT workers earn well", ""},
+        {"polish", "", "the Polish border was closed", ""},
+        {"polish", "", "Polish the silver before dinner", "{Polish} the silver before dinner"},
+        {"march", "", "they met in March last year", ""},
+        {"march", "", "the soldiers march north", "the soldiers {march} north"},
+        {"AIDS", "", "people with AIDS need care", "people with {AIDS} need care"},
+        {"AIDS", "", "she aids the poor", ""},
+        {"Paris", "", "we flew to Paris in May", "We flew to {Paris} in May."},
+        {"Paris", "", "the paris of the soul", ""},
+        {"give up", "", "the day came. Give up smoking now", "the day came. {Give up} smoking now"},
+        {"give up", "", "Give Up Smoking was the show", ""},
+    };
+    for (const auto& c : cases) {
+        WordNet wordnet;
+        WordNetSynset synset;
+        synset.examples = {QString::fromUtf8(c.example)};
+        wordnet.synsets.push_back(synset);
+        const auto chosen = ChooseSentences({Entry(c.word, 100, c.forms)}, wordnet);
+        const QStringList expected =
+            *c.marked ? QStringList{QString::fromUtf8(c.marked)} : QStringList();
+        EXPECT_EQ(Marked(chosen[0]), expected) << c.word << ": " << c.example;
+    }
+}
+
 TEST(ExampleSentences, WholeSentencesAreToldFromFragments) {
     const struct {
         const char* text;

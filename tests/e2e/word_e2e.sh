@@ -115,5 +115,51 @@ case_tray_fullscreen() {
     e2e_expect_saved_end Bea
 }
 
+# The open window follows its settings file: with "ShowSentence" on, a sentence of the shown word
+# from the shipped dictionary is a line below the explanation; the words' colour put in the file
+# by hand while the window is open is drawn at once.
+case_settings_by_hand() {
+    e2e_begin
+    e2e_use_shipped_dictionary
+    local settings="FullScreen=0
+WinLeft=1500
+WinTop=1500
+WinWidth=12000
+WinHeight=6000
+EnableSpeak=0
+ShowSentence=1"
+    prepare_user Cid "$settings"
+    printf '%s\r\n' "abandon#v. 放弃，抛弃#əˈbændən" "ability#n. 能力，才能#əˈbɪləti" \
+        > "$PROGRAM/Dicts/cet-4.wsl"
+    e2e_start
+    local console word
+    console=$(e2e_log_in Cid)
+    e2e_key "$console" Tab space # "单词记忆"
+    word=$(e2e_wait_window "单词记忆" 5)
+    sleep 1
+    e2e_key "$word" Right # the first word
+    sleep 1
+    e2e_shot "$E2E_TMP/sentence.png"
+    [ "$(count_colour "$word" "#FF0000")" -lt 20 ] || e2e_fail "red before the edit"
+    # As an editor saves it: the whole file written anew, the words now red.
+    e2e_write "users/Cid/config.ini" "[TipOnDaySetting]
+ShowOnStart=0
+[General]
+ShowAsGroup=0
+[RememberSetting]
+$settings
+WordForeColor=255"
+    local red=0
+    for _ in $(seq 50); do
+        red=$(count_colour "$word" "#FF0000")
+        [ "$red" -gt 200 ] && break
+        sleep 0.1
+    done
+    [ "$red" -gt 200 ] || e2e_fail "the hand edit did not reach the open window: $red red pixels"
+    e2e_shot "$E2E_TMP/sentence-red.png"
+    kill -TERM "$PROGRAM_PID"
+    e2e_expect_saved_end Cid
+}
+
 "case_$1"
 echo "PASS: $1"

@@ -100,7 +100,8 @@ private slots:
     void theMenuOpensFromTheMouseAndTheKey();
     void autoPlayStartsPlayingAndTheTimerShowsTheFirstWord();
     void altF4ClosesAndStoresPositionAndRectangle();
-    void theDisplaySettingsReachTheOpenWindow();
+    void aHandEditOfTheSettingsReachesTheOpenWindow();
+    void anExampleSentenceIsALineBelowTheExplanation();
     void withoutAStoredRectangleTheWindowOpensCentredAtHalfTheScreen();
     void aRectangleTheWindowSystemImposesIsNotStored();
     void theWindowsOwnKeysGiveTheMenuCommands();
@@ -118,12 +119,14 @@ void RememberFormTest::aNewBackColourShowsAtOnceInPlaceOfThePicture() {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     QVERIFY(picture.save(path, "PNG"));
-    QVERIFY(form.LoadBackPicture(path));
-    form.SetBackPicture(int(BackPictureStyle::Tile));
+    SettingsBatch(f.app)
+        .Set(setting::BackPicturePath, path)
+        .Set(setting::BackPicture, true)
+        .Set(setting::BackPictureStyle, PictureStyle::Tile)
+        .Write();
     QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::green));
-    // As the display settings' Apply hands them over: the colour, then no picture.
-    form.SetBackColor(QColor(Qt::red));
-    form.RemoveBackPicture();
+    // As the display settings' Apply writes them: a colour chosen, the picture off.
+    SettingsBatch(f.app).Set(setting::BackColor, 255).Set(setting::BackPicture, false).Write();
     QCOMPARE(form.grab().toImage().pixelColor(20, 20), QColor(Qt::red));
 }
 
@@ -485,12 +488,15 @@ void RememberFormTest::thePictureFileIsComposedOnResizeAndNoFileRemains() {
     QCOMPARE(QDir(f.folder.Path()).entryList(QDir::Files), before);
     QVERIFY(!QFileInfo::exists(QDir::current().filePath("backpic.bmp")));
 
-    // Removed: the colour alone; a missing file later leaves what was drawn.
-    form.RemoveBackPicture();
-    form.SetBackColor(QColor(0, 0, 90));
+    // Switched off: the colour alone; a missing file later leaves what was drawn.
+    SettingsBatch(f.app).Set(setting::BackPicture, false).Set(setting::BackColor, 90 << 16).Write();
     QVERIFY(form.ComposedBackground().isNull());
     QCOMPARE(form.grab().toImage().pixelColor(12, 12), QColor(0, 0, 90));
-    form.SetBackPicture(2);
+    SettingsBatch(f.app)
+        .Set(setting::BackPicture, true)
+        .Set(setting::BackPictureStyle, PictureStyle::Stretch)
+        .Write();
+    QCOMPARE(form.ComposedBackground().size(), QSize(500, 320));
     QVERIFY(QFile::remove(path));
     form.resize(450, 320);
     QTRY_COMPARE(form.width(), 450);
@@ -614,30 +620,119 @@ void RememberFormTest::altF4ClosesAndStoresPositionAndRectangle() {
     QCOMPARE(f.speech.calls.last(), QStringLiteral("Stop"));
 }
 
-void RememberFormTest::theDisplaySettingsReachTheOpenWindow() {
+// The window follows its settings file: a hand edit on disk while it is open (here the whole
+// file rewritten by an editor) shows at once, as a write of the program does.
+void RememberFormTest::aHandEditOfTheSettingsReachesTheOpenWindow() {
     Fixture f;
     f.Windowed();
     RememberForm form(f.app, f.owner);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Playback().NextWord();
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(20);
-    form.SetWordFont(font);
-    form.SetWordColor(QColor(10, 20, 30));
+    QByteArray text = f.folder.Read("users/Alice/config.ini");
+    QVERIFY(!text.isEmpty());
+    text.replace("FullScreen=0", "FullScreen=1");
+    QVERIFY(text.contains("[RememberSetting]\r\n"));
+    text.replace("[RememberSetting]\r\n",
+                 "[RememberSetting]\r\nWordFontName=DejaVu Sans\r\nWordFontSize=20\r\n"
+                 "WordFontBold=0\r\nWordForeColor=1971210\r\nExplanationForeColor=255\r\n"
+                 "BackColor=32768\r\nWordInterval=7\r\nSplitDisplay=0\r\n");
+    f.folder.Write("users/Alice/config.ini", text);
+    QTRY_COMPARE(form.WordFont().family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(form.WordFont().pointSize(), 20);
-    QCOMPARE(form.WordFont().family(), QStringLiteral("DejaVu Sans"));
-    form.SetWordInterval(7000);
+    QVERIFY(!form.WordFont().bold());
+    QCOMPARE(form.WordColor(), QColor(10, 20, 30));
+    QCOMPARE(form.ExplanationColor(), QColor(Qt::red));
+    QCOMPARE(form.BackColor(), QColor(0, 128, 0));
     QCOMPARE(form.Playback().Timer1().interval(), 7000);
+    QVERIFY(form.IsFullScreenMode());
+    QVERIFY(!form.Border(BorderPiece::Left)->isVisible());
+    // One line now: the word and its explanation side by side, both inside the window.
+    const QRect word = form.Label(WordLabelKind::Word)->geometry();
+    const QRect explanation = form.Label(WordLabelKind::Explanation)->geometry();
+    QVERIFY(explanation.left() > word.right());
     const QImage shot = form.grab().toImage();
     // The word is drawn in its colour somewhere inside its label.
-    const QRect word = form.Label(WordLabelKind::Word)->geometry();
     bool found = false;
     for (int y = word.top(); y <= word.bottom() && !found; ++y)
         for (int x = word.left(); x <= word.right() && !found; ++x)
             found = shot.pixelColor(x, y) == QColor(10, 20, 30);
     QVERIFY(found);
+    QCOMPARE(shot.pixelColor(2, 2), QColor(0, 128, 0));
     ExpectLabelsInside(form);
+}
+
+// With "ShowSentence" on, a short sentence of the shown word is a line of its own below the
+// explanation, the word in it drawn in the word's colour; it shows with the explanation, stays
+// inside the window and off the other labels, is left out of the smallest window rather than
+// making the word smaller, and goes when the setting is switched off.
+void RememberFormTest::anExampleSentenceIsALineBelowTheExplanation() {
+    Fixture f;
+    f.Windowed();
+    f.Set("ShowSentence", "1");
+    f.Set("WordForeColor", "255"); // red words, white explanations
+    RememberForm form(f.app, f.owner);
+    QStringList asked;
+    form.SetExampleFinder([&](const QString& word) {
+        asked << word;
+        if (word != u"apple")
+            return std::vector<ExampleSentence>{};
+        const QString tooLong = QStringLiteral("an %1 ").arg(word).repeated(20);
+        return std::vector<ExampleSentence>{
+            {tooLong, 3, word.size()},
+            {QStringLiteral("she ate an %1 a day").arg(word), 11, word.size()}};
+    });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // The hint shown at the opening has no sentence.
+    QVERIFY(!form.ShownSentence());
+    form.Playback().NextWord();
+    QCOMPARE(form.LabelText(WordLabelKind::Word), QStringLiteral("apple"));
+    QCOMPARE(form.ShownSentence(),
+             std::optional(ExampleSentence{QStringLiteral("she ate an apple a day"), 11, 5}));
+    const auto check = [&](const char* where) {
+        const QWidget* line = form.Label(WordLabelKind::Sentence);
+        QVERIFY2(line->isVisible(), where);
+        QVERIFY2(Inner(form).adjusted(-1, -1, 1, 1).contains(line->geometry()), where);
+        for (WordLabelKind kind :
+             {WordLabelKind::Word, WordLabelKind::Pronounce, WordLabelKind::Explanation}) {
+            const QWidget* label = form.Label(kind);
+            if (label->isVisible() && !label->size().isEmpty())
+                QVERIFY2(!label->geometry().intersects(line->geometry()), where);
+        }
+        QVERIFY2(line->geometry().top() >=
+                     form.Label(WordLabelKind::Explanation)->geometry().bottom(),
+                 where);
+        ExpectLabelsInside(form);
+    };
+    check("windowed");
+    // The marked word in the words' red, the rest in the explanation's white.
+    const QImage shot = form.grab().toImage();
+    const QRect line = form.Label(WordLabelKind::Sentence)->geometry();
+    int red = 0;
+    int white = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x) {
+            // Antialiased strokes by their hue: the rest of the line is lighter than it is red.
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            white += c.red() > 180 && c.green() > 180 && c.blue() > 180;
+        }
+    QVERIFY(red > 0);
+    QVERIFY(white > red);
+    form.resize(RememberForm::MinimumWindowSize());
+    QTRY_COMPARE(form.size(), RememberForm::MinimumWindowSize());
+    QVERIFY(!form.ShownSentence());
+    ExpectLabelsInside(form);
+    f.Set("FullScreen", "1");
+    QVERIFY(form.IsFullScreenMode());
+    check("full screen");
+    // Looked up once for the word, not at every placing.
+    QCOMPARE(asked.count(QStringLiteral("apple")), 1);
+
+    f.Set("ShowSentence", "0");
+    QVERIFY(!form.ShownSentence());
+    QVERIFY(!form.Label(WordLabelKind::Sentence)->isVisible());
 }
 
 QTEST_MAIN(RememberFormTest)

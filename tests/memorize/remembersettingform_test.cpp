@@ -1,8 +1,9 @@
 // The display settings dialog over real settings files: what it shows when it opens, what Apply
-// writes and asks of the word window, its choosers, and its look in both skins.
+// writes and what an open word window then shows, its choosers, and its look in both skins.
 
-#include "core/settings.h"
 #include "core/hotkeyslots.h"
+#include "core/settings.h"
+#include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
 #include "memorize/ui/remembersettinghost.h"
 #include "memorize/ui/scankeybox.h"
@@ -33,50 +34,25 @@ using lexarion::testing::UserFixture;
 
 namespace {
 
-// The word window and the owner window's menus, recorded call by call.
+// The word window's hot keys and the tray menu, recorded call by call.
 class RecordingHost : public RememberSettingHost {
 public:
-    void Repaint() override { calls << QStringLiteral("Repaint"); }
-    void SetWordFont(const QFont& font) override {
-        calls << QStringLiteral("SetWordFont %1 %2").arg(font.family()).arg(font.pointSizeF());
-    }
-    void SetWordColor(const QColor& color) override {
-        calls << QStringLiteral("SetWordColor ") + color.name();
-    }
-    void SetExplanationFont(const QFont& font) override {
-        calls
-            << QStringLiteral("SetExplanationFont %1 %2").arg(font.family()).arg(font.pointSizeF());
-    }
-    void SetExplanationColor(const QColor& color) override {
-        calls << QStringLiteral("SetExplanationColor ") + color.name();
-    }
-    bool LoadBackPicture(const QString& path) override {
-        calls << QStringLiteral("LoadBackPicture ") + QFileInfo(path).fileName();
-        return true;
-    }
-    void SetBackPicture(int style) override {
-        calls << QStringLiteral("SetBackPicture %1").arg(style);
-    }
-    void RemoveBackPicture() override { calls << QStringLiteral("RemoveBackPicture"); }
-    void SetBackColor(const QColor& color) override {
-        calls << QStringLiteral("SetBackColor ") + color.name();
-    }
-    void PrintWord() override { calls << QStringLiteral("PrintWord"); }
-    void RefreshLayout() override { calls << QStringLiteral("RefreshLayout"); }
-    void SetWordInterval(int milliseconds) override {
-        calls << QStringLiteral("SetWordInterval %1").arg(milliseconds);
-    }
-    void SetFullScreen(bool on) override { calls << QStringLiteral("SetFullScreen %1").arg(on); }
     void RegAllHotKey() override { calls << QStringLiteral("RegAllHotKey"); }
     void UnRegAllHotKey() override { calls << QStringLiteral("UnRegAllHotKey"); }
     void SetTrayMenuEnabled(bool enabled) override {
         calls << QStringLiteral("SetTrayMenuEnabled %1").arg(enabled);
     }
-    void CheckDirectionItems(int direction) override {
-        calls << QStringLiteral("CheckDirectionItems %1").arg(direction);
-    }
 
     QStringList calls;
+};
+
+// A word window opened for the dialog, as the memorization menu opens them together.
+struct NoMenu : RememberFormOwner {
+    void RememberFormCheckMainMenu() override {}
+    void SetPlayChecked(bool) override {}
+    void ShowMemorizationMenu(QPoint) override {}
+    void ResetSpeakingStarted() override {}
+    void RunMenuCommand(Command) override {}
 };
 
 // Choosers that answer from a queue: a value is the user's choice, nothing a cancel.
@@ -165,6 +141,7 @@ private slots:
     }
     void cleanup() {
         delete form_;
+        window_.reset();
         user_.reset();
     }
 
@@ -269,23 +246,48 @@ private slots:
     // written: in particular spelling letter by letter is not switched on behind the user's back.
     void applyUntouchedWritesNothingAndKeepsTheWordWindowsLook() {
         StoreSettings(*user_, {});
+        RememberForm& window = OpenWordWindow();
         const QByteArray before = user_->folder.Read("users/Alice/config.ini");
         Open();
         host_.calls.clear();
         form_->Apply();
         QCOMPARE(user_->folder.Read("users/Alice/config.ini"), before);
-        QCOMPARE(
-            host_.calls,
-            QStringList({"Repaint", "CheckDirectionItems 0", "SetWordFont WenQuanYi Micro Hei 72",
-                         "SetWordColor #ffffff", "SetExplanationFont WenQuanYi Micro Hei 36",
-                         "SetExplanationColor #ffffff", "SetBackColor #004e98", "RemoveBackPicture",
-                         "PrintWord", "SetWordInterval 3000", "RefreshLayout"}));
+        QVERIFY(host_.calls.isEmpty());
+        QCOMPARE(window.WordColor(), QColor(Qt::white));
+        QCOMPARE(window.ExplanationColor(), QColor(Qt::white));
+        QCOMPARE(window.BackColor(), QColor(0x004e98));
+        QCOMPARE(window.WordFont().pointSize(), 72);
+        QVERIFY(window.IsFullScreenMode());
         QVERIFY(form_->OKButton()->Enabled());
         QVERIFY(form_->CancelButton()->Enabled());
     }
 
+    // "显示例句" is off for a fresh user; ticked and applied, the open word window shows a
+    // sentence of its word as a line below the explanation.
+    void theSentenceLineIsSwitchedOnInTheDialog() {
+        StoreSettings(*user_, {});
+        user_->app.wordList.Append(QStringLiteral("apple#苹果"));
+        RememberForm& window = OpenWordWindow();
+        window.SetExampleFinder([](const QString& word) {
+            return std::vector<ExampleSentence>{{QStringLiteral("an %1 a day").arg(word), 3, 5}};
+        });
+        window.Playback().NextWord();
+        Open();
+        QCOMPARE(form_->ShowSentenceCheck()->Caption(), QStringLiteral("显示例句"));
+        QVERIFY(!form_->ShowSentenceCheck()->Value());
+        QVERIFY(!window.ShownSentence());
+        form_->ShowSentenceCheck()->SetValue(true);
+        form_->Apply();
+        QCOMPARE(Stored(*user_, "ShowSentence"), QStringLiteral("1"));
+        QCOMPARE(window.ShownSentence()->text, QStringLiteral("an apple a day"));
+        delete form_;
+        Open();
+        QVERIFY(form_->ShowSentenceCheck()->Value());
+    }
+
     void applyWritesChangedControls() {
         StoreSettings(*user_, {"FullScreen=1", "HotKey1=624"});
+        RememberForm& window = OpenWordWindow();
         Open();
         form_->DirectionOption(1)->SetValue(true);
         form_->ShowPronounceCheck()->SetValue(false);
@@ -306,9 +308,11 @@ private slots:
         QCOMPARE(Stored(*user_, "HotKeyEnabled"), QStringLiteral("0"));
         QCOMPARE(Stored(*user_, "HotKey0"), QStringLiteral("1089"));
         QCOMPARE(Stored(*user_, "HotKey1"), QStringLiteral("0"));
-        QVERIFY(host_.calls.contains("CheckDirectionItems 1"));
-        QVERIFY(host_.calls.contains("SetWordInterval 45000"));
-        QVERIFY(host_.calls.contains("SetFullScreen 0"));
+        QCOMPARE(Stored(*user_, "FullScreen"), QStringLiteral("0"));
+        // The open word window has taken them from the file.
+        QCOMPARE(window.Playback().Timer1().interval(), 45000);
+        QVERIFY(!window.IsFullScreenMode());
+        QVERIFY(window.Border(BorderPiece::Left)->isVisible());
         // Hot keys come back only when the dialog closes.
         QVERIFY(!host_.calls.contains("RegAllHotKey"));
     }
@@ -389,50 +393,41 @@ private slots:
 
     void fullScreenUnchangedIsLeftAlone() {
         StoreSettings(*user_, {"FullScreen=1"});
+        RememberForm& window = OpenWordWindow();
+        const QByteArray before = user_->folder.Read("users/Alice/config.ini");
         Open();
-        host_.calls.clear();
         form_->Apply();
-        QVERIFY(!host_.calls.join(u',').contains(QStringLiteral("SetFullScreen")));
+        QCOMPARE(user_->folder.Read("users/Alice/config.ini"), before);
+        QVERIFY(window.IsFullScreenMode());
     }
 
     void backgroundPicture_data() {
         QTest::addColumn<bool>("use");
         QTest::addColumn<bool>("exists");
         QTest::addColumn<int>("style");
-        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("cornerAndMiddle"); // of the composed background; "" none
         QTest::addColumn<QString>("storedStyle");
-        // The colour always reaches the window at once; the picture goes over it when it can be
-        // shown.
+        // The colour always shows; the picture goes over it when it can be shown.
         // A stored 7 names no style: it reads as tiling, the default, and stays as it is while
         // tiling is chosen.
-        QTest::addRow("picture, tile")
-            << true << true << 0
-            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 0"}
-            << "7";
-        QTest::addRow("picture, stretch")
-            << true << true << 2
-            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 2"}
-            << "2";
-        QTest::addRow("picture, style as stored")
-            << true << true << -1
-            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 0"}
-            << "7";
-        QTest::addRow("picture, centre")
-            << true << true << 1
-            << QStringList{"SetBackColor #ff0000", "LoadBackPicture back.bmp", "SetBackPicture 1"}
-            << "1";
-        QTest::addRow("missing picture")
-            << true << false << 1 << QStringList{"SetBackColor #ff0000", "RemoveBackPicture"}
-            << "7";
-        QTest::addRow("no picture")
-            << false << true << 1 << QStringList{"SetBackColor #ff0000", "RemoveBackPicture"}
-            << "7";
+        QTest::addRow("picture, tile") << true << true << 0 << "#00ff00 #00ff00"
+                                       << "7";
+        QTest::addRow("picture, stretch") << true << true << 2 << "#00ff00 #00ff00"
+                                          << "2";
+        QTest::addRow("picture, style as stored") << true << true << -1 << "#00ff00 #00ff00"
+                                                  << "7";
+        QTest::addRow("picture, centre") << true << true << 1 << "#ff0000 #00ff00"
+                                         << "1";
+        QTest::addRow("missing picture") << true << false << 1 << ""
+                                         << "7";
+        QTest::addRow("no picture") << false << true << 1 << ""
+                                    << "7";
     }
     void backgroundPicture() {
         QFETCH(bool, use);
         QFETCH(bool, exists);
         QFETCH(int, style);
-        QFETCH(QStringList, expected);
+        QFETCH(QString, cornerAndMiddle);
         QFETCH(QString, storedStyle);
         const QString path = user_->folder.File("back.bmp");
         if (exists) {
@@ -441,18 +436,21 @@ private slots:
             QVERIFY(picture.save(path, "BMP"));
         }
         StoreSettings(*user_, {"BackColor=255", "BackPictureStyle=7", "BackPicturePath=" + path,
-                               QStringLiteral("BackPicture=%1").arg(use)});
+                               QStringLiteral("BackPicture=%1").arg(!use)});
+        RememberForm& window = OpenWordWindow();
         Open();
+        form_->BackPictureCheck()->SetValue(use);
         if (style >= 0)
             form_->PictureStyleOption(style)->SetValue(true);
-        host_.calls.clear();
         form_->Apply();
-        QStringList background;
-        for (const QString& call : host_.calls) {
-            if (call.contains(QStringLiteral("Back")))
-                background << call;
-        }
-        QCOMPARE(background, expected);
+        QCOMPARE(window.BackColor(), QColor(Qt::red));
+        const QImage background = window.ComposedBackground();
+        const QString shown =
+            background.isNull()
+                ? QString()
+                : background.pixelColor(0, 0).name() + u' ' +
+                      background.pixelColor(background.width() / 2, background.height() / 2).name();
+        QCOMPARE(shown, cornerAndMiddle);
         QCOMPARE(Stored(*user_, "BackPicture"), use ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(Stored(*user_, "BackPictureStyle"), storedStyle);
         QCOMPARE(Stored(*user_, "BackPicturePath"), path);
@@ -460,6 +458,7 @@ private slots:
 
     void colourChoosers() {
         StoreSettings(*user_, {"BackPicturePath=pictures/sky.jpg", "BackPicture=1"});
+        RememberForm& window = OpenWordWindow();
         auto* choosers = Open();
         choosers->colors = {QColor(1, 2, 3), std::nullopt, std::nullopt, QColor(9, 8, 7)};
         QTest::mouseClick(form_->WordColorSwatch(), Qt::LeftButton);
@@ -476,11 +475,11 @@ private slots:
         QTest::mouseClick(form_->BackColorSwatch(), Qt::LeftButton);
         QCOMPARE(form_->BackColorSwatch()->PicturePath(), QStringLiteral("0"));
         QVERIFY(!form_->BackPictureCheck()->Value());
-        host_.calls.clear();
         form_->Apply();
-        // The open window takes the colour at once, not at its next opening.
-        QVERIFY(host_.calls.contains(QStringLiteral("SetBackColor #090807")));
-        QVERIFY(host_.calls.contains(QStringLiteral("RemoveBackPicture")));
+        // The open window takes the colours at once, not at its next opening.
+        QCOMPARE(window.BackColor(), QColor(9, 8, 7));
+        QCOMPARE(window.WordColor(), QColor(1, 2, 3));
+        QVERIFY(window.ComposedBackground().isNull());
         QCOMPARE(Stored(*user_, "BackPicture"), QStringLiteral("0"));
         QCOMPARE(Stored(*user_, "WordForeColor"), QString::number(1 + 2 * 256 + 3 * 65536));
         QCOMPARE(Stored(*user_, "BackColor"), QString::number(9 + 8 * 256 + 7 * 65536));
@@ -508,6 +507,7 @@ private slots:
 
     void fontAndPictureChoosers() {
         StoreSettings(*user_, {"BackPicturePath=old.bmp"});
+        RememberForm& window = OpenWordWindow();
         auto* choosers = Open();
         QFont chosen(QStringLiteral("DejaVu Sans"));
         chosen.setPointSizeF(20);
@@ -532,13 +532,14 @@ private slots:
         QTest::mouseClick(form_->PictureButton(), Qt::LeftButton);
         QCOMPARE(form_->BackColorSwatch()->PicturePath(), QStringLiteral("/tmp/new.jpg"));
 
-        host_.calls.clear();
         form_->Apply();
         QCOMPARE(Stored(*user_, "WordFontName"), QStringLiteral("DejaVu Sans"));
         QCOMPARE(Stored(*user_, "WordFontSize"), QStringLiteral("20"));
         QCOMPARE(Stored(*user_, "WordFontBold"), QStringLiteral("0"));
         QCOMPARE(Stored(*user_, "BackPicturePath"), QStringLiteral("/tmp/new.jpg"));
-        QVERIFY(host_.calls.contains("SetWordFont DejaVu Sans 20"));
+        QCOMPARE(window.WordFont().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(window.WordFont().pointSize(), 20);
+        QVERIFY(!window.WordFont().bold());
     }
 
     void okAppliesAndClosesCancelOnlyCloses_data() {
@@ -548,15 +549,22 @@ private slots:
     }
     void okAppliesAndClosesCancelOnlyCloses() {
         QFETCH(bool, ok);
-        StoreSettings(*user_, {"WordInterval=7"});
+        StoreSettings(*user_, {"WordInterval=7", "WordForeColor=255"});
+        RememberForm& window = OpenWordWindow();
         WindowHooks hooks;
-        Open(&hooks);
+        auto* choosers = Open(&hooks);
+        choosers->colors = {QColor(0, 0, 200)};
+        QTest::mouseClick(form_->WordColorSwatch(), Qt::LeftButton);
         QVERIFY(hooks.IsHooked(form_));
         form_->IntervalSlider()->SetValue(9);
         host_.calls.clear();
         QTest::mouseClick(ok ? form_->OKButton() : form_->CancelButton(), Qt::LeftButton);
         QTRY_VERIFY(form_.isNull());
         QCOMPARE(Stored(*user_, "WordInterval"), ok ? QStringLiteral("9") : QStringLiteral("7"));
+        // The open word window shows what OK wrote: it has heard of the change from the file,
+        // since the dialog hands it nothing.
+        QCOMPARE(window.Playback().Timer1().interval(), ok ? 9000 : 7000);
+        QCOMPARE(window.WordColor(), ok ? QColor(0, 0, 200) : QColor(Qt::red));
         QCOMPARE(host_.calls.mid(host_.calls.size() - 2),
                  QStringList({"RegAllHotKey", "SetTrayMenuEnabled 1"}));
         QCOMPARE(host_.calls.count("RegAllHotKey"), 1);
@@ -613,6 +621,12 @@ private slots:
     }
 
 private:
+    RememberForm& OpenWordWindow() {
+        window_ = std::make_unique<RememberForm>(user_->app, menu_);
+        window_->show();
+        return *window_;
+    }
+
     QueuedChoosers* Open(WindowHooks* hooks = nullptr) {
         auto choosers = std::make_unique<QueuedChoosers>();
         QueuedChoosers* raw = choosers.get();
@@ -646,6 +660,8 @@ private:
 
     std::unique_ptr<UserFixture> user_;
     RecordingHost host_;
+    NoMenu menu_;
+    std::unique_ptr<RememberForm> window_;
     QPointer<RememberSettingForm> form_;
 };
 

@@ -77,7 +77,7 @@ TEST_F(RememberSettingsTest, ApplyWritesWhatChangedInOneRewrite) {
     chosen.backPictureStyle = 2;
     chosen.hotKeys[0] = KeyCombination{'A', 4};
     chosen.hotKeys[1] = KeyCombination{};
-    chosen.fullScreen = true; // the window stores its mode itself
+    chosen.fullScreen = true; // as a fresh user has it: not written
     RewriteCounter rewrites(Settings());
     SaveRememberSettings(app, chosen, false);
     EXPECT_EQ(rewrites.Take(), 1);
@@ -100,6 +100,10 @@ TEST_F(RememberSettingsTest, ApplyWritesWhatChangedInOneRewrite) {
 
     SaveRememberSettings(app, chosen, true);
     EXPECT_EQ(Stored("BackPictureStyle"), u"2");
+    // The display mode is written with the rest; the open word window switches as it reads it.
+    chosen.fullScreen = false;
+    SaveRememberSettings(app, chosen, true);
+    EXPECT_EQ(Stored("FullScreen"), u"0");
     // Nothing changed since: no rewrite.
     rewrites.Take();
     SaveRememberSettings(app, ReadRememberSettings(app), true);

@@ -13,13 +13,14 @@ namespace {
 // Sizes of a monospaced face: each character `charWidth` x `lineHeight` at scale 1, wrapped
 // at whole characters.
 struct FixedMeasure {
-    int wordChars = 5, pronounceChars = 0, explanationChars = 4;
+    int wordChars = 5, pronounceChars = 0, explanationChars = 4, sentenceChars = 0;
     double charWidth = 10, lineHeight = 20;
 
     QSizeF operator()(WordLabelKind kind, double scale, double maxWidth) const {
-        const int chars = kind == WordLabelKind::Word        ? wordChars
-                          : kind == WordLabelKind::Pronounce ? pronounceChars
-                                                             : explanationChars;
+        const int chars = kind == WordLabelKind::Word          ? wordChars
+                          : kind == WordLabelKind::Pronounce   ? pronounceChars
+                          : kind == WordLabelKind::Explanation ? explanationChars
+                                                               : sentenceChars;
         if (chars == 0)
             return {};
         const double w = charWidth * scale;
@@ -39,6 +40,7 @@ WordLayoutInput Input(double w, double h, bool split, const FixedMeasure& m) {
     input.split = split;
     input.hasPronounce = m.pronounceChars > 0;
     input.hasExplanation = m.explanationChars > 0;
+    input.hasSentence = m.sentenceChars > 0;
     return input;
 }
 
@@ -115,5 +117,89 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"OneLineShrinksWhenNoRoomIsLeft", false, 200, 100, 30, 10, false, true},
         FitCase{"OneLineKeepsAThirdForTheExplanation", false, 600, 400, 40, 80, true, true}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return info.param.name; });
+
+// The example sentence's line: the last of the split block, one of its lines below the
+// explanation, the block moved up by a third of what it adds so that it stays where the rules
+// centre it; on one line, below the row, the row and the line centred in height together.
+TEST(WordLayoutTest, TheSentenceIsALineOfItsOwnBelowTheOthers) {
+    FixedMeasure m;
+    m.sentenceChars = 12;
+    const WordLayout split = LayOutWords(Input(400, 300, true, m), m);
+    EXPECT_EQ(split.scale, 1);
+    EXPECT_EQ(split.sentenceGap, 20);
+    EXPECT_EQ(split.word.top(), (300 - 60) / 3.0 - (20 + 20) / 3.0);
+    EXPECT_EQ(split.explanation.top(), split.word.bottom() + 20);
+    EXPECT_EQ(split.sentence, QRectF(140, split.explanation.bottom() + 20, 120, 20));
+
+    const WordLayout row = LayOutWords(Input(400, 300, false, m), m);
+    // The row's labels are 20 high; with the line and its gap the whole is 60 high, centred
+    // in the 290 between the borders.
+    EXPECT_EQ(row.word.top(), (300 - 20 - 40 - 10) / 2.0 + 5);
+    EXPECT_EQ(row.explanation.top(), row.word.top());
+    EXPECT_EQ(row.sentence, QRectF(140, row.word.bottom() + 20, 120, 20));
+}
+
+// Whatever the window's size and the sentence's length, every label lies within the borders
+// and none covers another: a long sentence wraps at the width; where it would make the word
+// much smaller, in a window too small for it, it is left out.
+struct SentenceCase {
+    const char* name;
+    bool split;
+    double width, height;
+    int sentenceChars;
+    bool wrapped;
+    bool shown;
+};
+
+class SentenceFitTest : public ::testing::TestWithParam<SentenceCase> {};
+
+TEST_P(SentenceFitTest, EveryLabelInsideAndNoneOverAnother) {
+    const SentenceCase& c = GetParam();
+    FixedMeasure m;
+    m.pronounceChars = 4;
+    m.explanationChars = 10;
+    m.sentenceChars = c.sentenceChars;
+    const WordLayout layout = LayOutWords(Input(c.width, c.height, c.split, m), m);
+    const QRectF area(5, 5, c.width - 10, c.height - 10);
+    const QRectF labels[] = {layout.word, layout.pronounce, layout.explanation, layout.sentence};
+    for (const QRectF& r : labels) {
+        if (r.isEmpty())
+            continue;
+        EXPECT_TRUE(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << c.name;
+        for (const QRectF& other : labels)
+            if (&other != &r && !other.isEmpty()) {
+                EXPECT_FALSE(r.intersects(other)) << c.name;
+            }
+    }
+    EXPECT_EQ(!layout.sentence.isEmpty(), c.shown) << c.name;
+    if (c.shown) {
+        EXPECT_EQ(layout.sentence.height() > layout.sentenceGap + 0.01, c.wrapped) << c.name;
+    }
+    // Never much smaller for the sentence than without it.
+    WordLayoutInput alone = Input(c.width, c.height, c.split, m);
+    alone.hasSentence = false;
+    EXPECT_GE(layout.scale, LayOutWords(alone, m).scale * SentenceScaleFloor - 1e-9) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, SentenceFitTest,
+    ::testing::Values(SentenceCase{"SplitShort", true, 800, 600, 30, false, true},
+                      SentenceCase{"SplitLongWraps", true, 400, 600, 80, true, true},
+                      SentenceCase{"SplitTooLowForIt", true, 400, 120, 30, false, false},
+                      SentenceCase{"SplitSmallestWindow", true, 67, 27, 80, false, false},
+                      SentenceCase{"OneLineShort", false, 800, 600, 30, false, true},
+                      SentenceCase{"OneLineLongWraps", false, 400, 600, 80, true, true},
+                      SentenceCase{"OneLineSmallestWindow", false, 67, 27, 80, true, true},
+                      SentenceCase{"FullScreen", true, 1920, 1080, 80, false, true}),
+    [](const ::testing::TestParamInfo<SentenceCase>& info) { return info.param.name; });
+
+TEST(WordLayoutTest, TheWindowShowsTheFirstShortSentenceElseTheShortest) {
+    const auto sentence = [](int length) { return ExampleSentence{QString(length, u'a'), 0, 1}; };
+    EXPECT_EQ(WordWindowSentence({}), std::nullopt);
+    EXPECT_EQ(WordWindowSentence({sentence(120), sentence(40), sentence(30)}), sentence(40));
+    EXPECT_EQ(WordWindowSentence({sentence(WordWindowSentenceChars), sentence(10)}),
+              sentence(WordWindowSentenceChars));
+    EXPECT_EQ(WordWindowSentence({sentence(150), sentence(100), sentence(130)}), sentence(100));
+}
 
 } // namespace

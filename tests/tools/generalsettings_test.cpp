@@ -126,9 +126,8 @@ TEST(GeneralSettingsSave, AnotherListIsLoadedOnlyOnYesAndKeepsTheGroupSize) {
             EXPECT_TRUE(stored.showAsGroup);
             EXPECT_EQ(stored.lastPlanGroup, 4);
             EXPECT_TRUE(stored.runPlan);
+            // Stopped; its voice and speed it takes from the file (the owner window listens).
             EXPECT_EQ(speech.calls, QStringList{"Stop"});
-            EXPECT_EQ(speech.speed, 200);
-            EXPECT_EQ(speech.mode, 2);
         }
     }
 }

@@ -69,6 +69,7 @@ private slots:
     void editorKeepsTheSortAndTheSearchThroughChanges();
     void editorSavesOverAnOutsideChangeWithoutLosingIt();
     void editorAsksBeforeTouchingShippedListsAndFollowsARename();
+    void editorListsShippedListsByTheirChineseNames();
     void editorExportsTheLearnersMemoryToAnki();
     void settingsListPageOpensTheImportAndShowsTheNewList();
 };
@@ -103,6 +104,14 @@ void ListWindowsTest::importPreviewsAndWritesOnlyWhenConfirmed() {
     QVERIFY(form->AppendOption()->Value());
     QVERIFY(form->Plan().entries.isEmpty());
     QVERIFY(!form->ImportButton()->isEnabled());
+    // A shipped list is offered by its Chinese name; what is added to it goes into its file.
+    QCOMPARE(form->AppendTarget()->findText(QStringLiteral("cet-4.wsl")), -1);
+    const int cet4 = form->AppendTarget()->findText(QStringLiteral("四级词汇"));
+    QVERIFY(cet4 > 0);
+    form->AppendTarget()->setCurrentIndex(cet4);
+    Click(form->ImportButton());
+    QCOMPARE(f.folder.Read("Dicts/cet-4.wsl"),
+             Gb("; 四级\r\nabandon#放弃\r\nable#能够的\r\nbook#书\r\n"));
     form->close();
 }
 
@@ -201,7 +210,7 @@ void ListWindowsTest::editorSavesOverAnOutsideChangeWithoutLosingIt() {
     QCOMPARE(f.folder.Read("Dicts/cet-4.wsl"),
              Gb("; 四级\r\nabandon#放弃\r\nable#能够的\r\nacid#酸\r\nbook#书\r\ncat#猫\r\n"));
     QCOMPARE(form->Table()->model()->rowCount(), 5);
-    QVERIFY2(form->Status()->text().startsWith(QStringLiteral("已保存 cet-4.wsl")),
+    QVERIFY2(form->Status()->text().startsWith(QStringLiteral("已保存 四级词汇")),
              qPrintable(form->Status()->text()));
     QVERIFY2(form->Status()->text().contains(QStringLiteral("加入 2 条")),
              qPrintable(form->Status()->text()));
@@ -282,9 +291,10 @@ void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
     });
     // A shipped list: asked, refused, untouched.
     form->Lists()->SetListIndex(1);
-    QVERIFY(form->Lists()->GetListItemCaption(1).startsWith(QStringLiteral("cet-4.wsl")));
+    QVERIFY(form->Lists()->GetListItemCaption(1).startsWith(QStringLiteral("四级词汇")));
     Click(form->Button(QStringLiteral("DeleteListButton")));
-    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked,
+             QStringList{QStringLiteral("四级词汇（cet-4.wsl）是程序自带的词库，确实要删除吗？")});
     QVERIFY(f.folder.Exists("Dicts/cet-4.wsl"));
     // The list being studied is not deleted; renamed, the setting follows it.
     form->Lists()->SetListIndex(2);
@@ -304,6 +314,54 @@ void ListWindowsTest::editorAsksBeforeTouchingShippedListsAndFollowsARename() {
             form->Lists()->SetListIndex(i);
     Click(form->Button(QStringLiteral("DeleteListButton")));
     QVERIFY(!f.folder.Exists("Dicts/副本.wsl"));
+    form->close();
+}
+
+// The shipped lists are listed, opened and exported under the names they have wherever a list
+// is chosen; their files, and any other list, keep their names.
+void ListWindowsTest::editorListsShippedListsByTheirChineseNames() {
+    Fixture f;
+    const std::pair<const char*, QString> lists[] = {
+        {"zhongkao.wsl", QStringLiteral("中考词汇")}, {"gaokao.wsl", QStringLiteral("高考词汇")},
+        {"cet-4.wsl", QStringLiteral("四级词汇")},    {"cet-6.wsl", QStringLiteral("六级词汇")},
+        {"kaoyan.wsl", QStringLiteral("考研词汇")},   {"toefl.wsl", QStringLiteral("托福词汇")},
+        {"ielts.wsl", QStringLiteral("雅思词汇")},    {"gre.wsl", QStringLiteral("GRE词汇")},
+        {"mine.wsl", QStringLiteral("mine.wsl")},
+    };
+    for (const auto& [file, shown] : lists) {
+        if (!f.folder.Exists(QString::fromUtf8("Dicts/") + file))
+            f.folder.Write(QString::fromUtf8("Dicts/") + file, "able#能够的\r\n");
+    }
+    QPointer<ListManagerForm> form = new ListManagerForm(f.app, &f.hooks);
+    form->show();
+    QStringList captions;
+    for (int i = 0; i < form->Lists()->ListCount(); ++i)
+        captions.append(form->Lists()->GetListItemCaption(i));
+    QCOMPARE(captions.size(), 1 + int(std::size(lists)));
+    QVERIFY(captions.first().startsWith(QStringLiteral("生词本")));
+    for (const auto& [file, shown] : lists) {
+        QVERIFY2(std::any_of(
+                     captions.begin(), captions.end(),
+                     [&](const QString& c) { return c.startsWith(shown + QStringLiteral("  (")); }),
+                 file);
+        QVERIFY(f.folder.Exists(QString::fromUtf8("Dicts/") + file));
+    }
+    QVERIFY(std::none_of(captions.begin(), captions.end(),
+                         [](const QString& c) { return c.contains(u"cet-4"); }));
+    // Chosen by its caption, a shipped list opens from its file and is told by its name.
+    const int toefl = int(std::find_if(captions.begin(), captions.end(),
+                                       [](const QString& c) { return c.startsWith(u"托福词汇"); }) -
+                          captions.begin());
+    form->Lists()->SetListIndex(toefl);
+    QCOMPARE(form->Table()->model()->rowCount(), 1);
+    QCOMPARE(form->Status()->text(), QStringLiteral("托福词汇: 1 词"));
+    QString exported;
+    form->SetExportPathChooser([&](const QString& suggested) {
+        exported = suggested;
+        return QString();
+    });
+    Click(form->Button(QStringLiteral("ExportButton")));
+    QCOMPARE(QFileInfo(exported).fileName(), QStringLiteral("托福词汇.apkg"));
     form->close();
 }
 
@@ -335,7 +393,7 @@ void ListWindowsTest::editorExportsTheLearnersMemoryToAnki() {
         return target;
     });
     Click(form->Button(QStringLiteral("ExportButton")));
-    QVERIFY(suggested.endsWith(QStringLiteral("/cet-4.apkg")));
+    QVERIFY(suggested.endsWith(QStringLiteral("/四级词汇.apkg")));
     QCOMPARE(form->Status()->text(), QStringLiteral("已导出 3 条到 out.apkg。"));
     QMap<QString, QVariantList> cards =
         lexarion::testing::AnkiCardsByWord(f.folder.Read("out.apkg"));

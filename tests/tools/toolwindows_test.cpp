@@ -4,6 +4,7 @@
 
 #include "core/appstate.h"
 #include "memory/studymemory.h"
+#include "platform/speechmodule.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/checkboxxp.h"
 #include "skin/ui/formcontrols.h"
@@ -102,6 +103,7 @@ private slots:
     void keysCloseEachReminderWindow_data();
     void keysCloseEachReminderWindow();
     void settingsLoadShowsTheStoredValues();
+    void settingsSayWhenSpeechIsUnavailable();
     void settingsOkAsksBeforeLoadingAnotherList_data();
     void settingsOkAsksBeforeLoadingAnotherList();
     void settingsCancelWritesNothing();
@@ -436,6 +438,26 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList_data() {
     QTest::newRow("Yes loads it and starts at group 1") << true;
 }
 
+// Without the speech module the voice slider has nothing to choose: the label says speech is
+// unavailable and its tip says why.
+void ToolWindowsTest::settingsSayWhenSpeechIsUnavailable() {
+    SettingsFixture f;
+    ModuleSpeech missing(SpeechOutput::Silent, "liblexarion-missing.so");
+    f.app.speech = &missing;
+    SettingForm form(f.app, &f.hooks);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.SpeakModeSlider()->Max(), 0);
+    QCOMPARE(form.SpeakModeLabel()->text(), u"朗读不可用"_qs);
+    QVERIFY2(form.SpeakModeLabel()->toolTip().startsWith(
+                 u"朗读组件 liblexarion-missing.so 无法载入（"_qs),
+             qPrintable(form.SpeakModeLabel()->toolTip()));
+    QVERIFY(form.SpeakModeLabel()->sizeHint().width() <= form.SpeakModeLabel()->width());
+    if (const QString shot = qEnvironmentVariable("LEXARION_SHOT"); !shot.isEmpty())
+        form.SpeakModeLabel()->parentWidget()->grab().save(shot);
+}
+
 void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     QFETCH(bool, yes);
     SettingsFixture f;
@@ -457,11 +479,8 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     QVERIFY(settings.contains("GroupSize=40\r\n"));
     QVERIFY(settings.contains(yes ? "Group=1\r\n" : "Group=3\r\n"));
     QCOMPARE(f.app.wordList.Count(), yes ? 30 : 120);
-    // The stored speed beyond the slider's range was not changed by the user: it stays, and
-    // speech is handed the slider's value.
+    // The stored speed beyond the slider's range was not changed by the user: it stays.
     QVERIFY(settings.contains("SpeakSpeed=600"));
-    QCOMPARE(f.speech.speed, 510);
-    QCOMPARE(f.speech.mode, 2);
 }
 
 // "学习步长" on the 复习 page: the steps in force shown, typed steps written on OK and taken by

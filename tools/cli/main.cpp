@@ -172,11 +172,9 @@ int Import(QStringList args) {
         return Usage(QStringLiteral("--study-log brings back the reviews of an Anki package"));
     // The rows are planned as they are read, so a large file is never held as a table; the
     // list's own words are taken out under its lock below.
-    ImportPlanner planner;
-    const SourceTable table = ReadSource(in, text, [&](const SourceTable& head, SourceRow&& row) {
-        planner.Add(row, columns.value_or(head.suggested));
-    });
-    ImportPlan plan = planner.TakePlan();
+    StreamedImport read = ReadImport(in, text, columns);
+    const SourceTable& table = read.head;
+    ImportPlan& plan = read.plan;
     if (plan.rowsRead == 0) {
         Print(stderr,
               QStringLiteral("lexarion-lists: %1: %2")

@@ -13,6 +13,7 @@
 #include "skin/ui/textboxxp.h"
 #include "wordlist/listexport.h"
 #include "wordlist/mydict.h"
+#include "wordlist/shippedlists.h"
 #include "wordlist/wordlist.h"
 
 #include <QCloseEvent>
@@ -41,6 +42,13 @@ QString SavedMessage(const QString& name, const ListDocument::Merge& merged) {
         .arg(name)
         .arg(merged.added)
         .arg(merged.removed);
+}
+
+// A list named where its file is about to change: a shipped list by its Chinese name and its
+// file's, any other by its file's.
+QString NameWithFile(const QString& fileName) {
+    const QString shown = ListDisplayName(fileName);
+    return shown == fileName ? fileName : QStringLiteral("%1（%2）").arg(shown, fileName);
 }
 
 } // namespace
@@ -299,7 +307,8 @@ void ListManagerForm::RefreshLists() {
     int chosen = -1;
     for (int i = 0; i < files_.size(); ++i) {
         const ListFileInfo& f = files_[i];
-        const QString caption = (i == 0 ? QStringLiteral("生词本") : f.name) +
+        // A shipped list shows the name it has everywhere else; its file keeps its own.
+        const QString caption = (i == 0 ? QStringLiteral("生词本") : ListDisplayName(f.name)) +
                                 QStringLiteral("  (%1 词%2)")
                                     .arg(f.entries)
                                     .arg(f.shipped ? QStringLiteral("，自带") : QString());
@@ -347,7 +356,9 @@ bool ListManagerForm::OpenList(const QString& name) {
     proxy_->sort(-1);
     if (it != files_.end())
         lists_->SetListIndex(it - files_.begin());
-    Say(QStringLiteral("%1: %2 词").arg(QFileInfo(path).fileName()).arg(document_.Count()));
+    Say(QStringLiteral("%1: %2 词")
+            .arg(ListDisplayName(QFileInfo(path).fileName()))
+            .arg(document_.Count()));
     return true;
 }
 
@@ -424,16 +435,18 @@ void ListManagerForm::SaveList() {
     if (!document_.Save(&error, &merged))
         return Say(error);
     AfterSave(merged);
-    Say(SavedMessage(QFileInfo(document_.Path()).fileName(), merged));
+    Say(SavedMessage(ListDisplayName(QFileInfo(document_.Path()).fileName()), merged));
 }
 
 void ListManagerForm::ExportList() {
     if (document_.Path().isEmpty())
         return Say(QStringLiteral("请先在左边选择一个词库。"));
-    // The book goes out under the name the learner knows it by, not its file's.
-    const QString name = QFileInfo(document_.Path()) == QFileInfo(MyDictPath(app_))
-                             ? QStringLiteral("生词本")
-                             : QFileInfo(document_.Path()).completeBaseName();
+    // The book and the shipped lists go out under the names the learner knows them by, not
+    // their files'.
+    const QFileInfo file(document_.Path());
+    const QString name = file == QFileInfo(MyDictPath(app_)) ? QStringLiteral("生词本")
+                         : ShippedListNamed(file.fileName()) ? ListDisplayName(file.fileName())
+                                                             : file.completeBaseName();
     const QString suggested = QDir::home().filePath(name + QStringLiteral(".apkg"));
     const QString path = exportPath_
                              ? exportPath_(suggested)
@@ -490,7 +503,8 @@ void ListManagerForm::RenameChosen() {
         return Say(i == 0 ? QStringLiteral("生词本不能改名。")
                           : QStringLiteral("请先在左边选择一个词库。"));
     const ListFileInfo f = files_[i];
-    if (f.shipped && !Ask(QStringLiteral("%1 是程序自带的词库，确实要改名吗？").arg(f.name)))
+    if (f.shipped &&
+        !Ask(QStringLiteral("%1是程序自带的词库，确实要改名吗？").arg(NameWithFile(f.name))))
         return;
     if (!SaveIfModified())
         return;
@@ -517,9 +531,10 @@ void ListManagerForm::DeleteChosen() {
                           : QStringLiteral("请先在左边选择一个词库。"));
     const ListFileInfo f = files_[i];
     if (Read(app_, setting::DictionaryFile).compare(f.name, Qt::CaseInsensitive) == 0)
-        return Say(QStringLiteral("%1 是正在学习的词库，请先在通用设置中换一个词库。").arg(f.name));
+        return Say(QStringLiteral("%1 是正在学习的词库，请先在通用设置中换一个词库。")
+                       .arg(ListDisplayName(f.name)));
     const QString question =
-        f.shipped ? QStringLiteral("%1 是程序自带的词库，确实要删除吗？").arg(f.name)
+        f.shipped ? QStringLiteral("%1是程序自带的词库，确实要删除吗？").arg(NameWithFile(f.name))
                   : QStringLiteral("确实要删除词库 %1（%2 词）吗？").arg(f.name).arg(f.entries);
     if (!Ask(question))
         return;
@@ -531,7 +546,7 @@ void ListManagerForm::DeleteChosen() {
         model_->Reset();
     }
     RefreshLists();
-    Say(QStringLiteral("已删除 %1。").arg(f.name));
+    Say(QStringLiteral("已删除 %1。").arg(NameWithFile(f.name)));
 }
 
 bool ListManagerForm::Ask(const QString& text) {

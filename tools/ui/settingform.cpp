@@ -296,6 +296,12 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     connect(speedSlider_, &SliderXP::Change, this,
             [this] { speedLabel_->setText(QString::number(speedSlider_->Value())); });
     connect(speakModeSlider_, &SliderXP::Change, this, [this] {
+        // Without voices the label says so; its tip says why.
+        if (app_.speech && app_.speech->ModeCount() == 0) {
+            speakModeLabel_->setText(QStringLiteral("朗读不可用"));
+            speakModeLabel_->setToolTip(app_.speech->Problem());
+            return;
+        }
         speakModeLabel_->setText(app_.speech ? app_.speech->ModeName(speakModeSlider_->Value())
                                              : QString());
     });
@@ -350,11 +356,6 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     speakModeSlider_->SetMin(modes > 0 ? 1 : 0);
     speakModeSlider_->SetMax(modes);
     speakModeSlider_->SetValue(modes > 0 ? stored.speakMode : 0);
-    // Without voices the label says so; its tip says why.
-    if (modes == 0 && app_.speech) {
-        speakModeLabel_->setText(QStringLiteral("朗读不可用"));
-        speakModeLabel_->setToolTip(app_.speech->Problem());
-    }
 
     const qint32 words = app_.wordList.Count();
     groupFrame_->SetCaption(QStringLiteral("当前词库共有 %1 个单词").arg(words));
@@ -445,22 +446,13 @@ bool SettingForm::Ask(const QString& text, const QString& title, bool noDefault)
     return self && answer == QMessageBox::Yes;
 }
 
-void SettingForm::ApplySkinToOpenWindows() {
-    if (!hooks_)
-        return;
-    for (QWidget* window : hooks_->HookedWindows())
-        if (auto* skinned =
-                window->findChild<SkinnedWindow*>(QString(), Qt::FindDirectChildrenOnly))
-            skinned->ApplyUserSkin(app_);
-}
-
 void SettingForm::Ok() {
     okButton_->SetEnabled(false);
     cancelButton_->SetEnabled(false);
     const GeneralSettings chosen = Shown();
+    // Every open skinned window takes a new skin as it is written (SkinnedWindow::Load).
     if (chosen.skinFolder != shown_.skinFolder)
         Write(app_, setting::SkinFolder, chosen.skinFolder);
-    ApplySkinToOpenWindows();
 
     // Only what the user changed is written, in one rewrite; the memory model hears of it from
     // the settings (core/settingsstore.h).

@@ -127,8 +127,6 @@ private:
     bool Ask(const QString& text, const QString& title, bool noDefault);
     // The values as the controls show them.
     GeneralSettings Shown() const;
-    // Applies the user's skin to every open skinned window.
-    void ApplySkinToOpenWindows();
     void Unload();
     void LoadWeights(const MemorySettings& memory);
     void LoadRetentionCost();
