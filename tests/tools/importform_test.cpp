@@ -195,6 +195,8 @@ void ImportFormTest::importsALargeFileInAStreamWithinBoundedMemory() {
         lastShare = share;
         QVERIFY(form->Progress()->isVisible());
         QVERIFY(form->CancelButton()->isVisible() && !form->ImportButton()->isVisible());
+        if (answers == 2)
+            SaveGrab(form, QStringLiteral("import-progress.png"));
     });
     QVERIFY(ResetPeak());
     const qint64 before = StatusKiB("VmRSS:");
@@ -219,6 +221,7 @@ void ImportFormTest::importsALargeFileInAStreamWithinBoundedMemory() {
     // The window answered its events while it read.
     QVERIFY2(answers >= 2, qPrintable(QString::number(answers)));
     QVERIFY(!form->Progress()->isVisible() && form->ImportButton()->isVisible());
+    SaveGrab(form, QStringLiteral("import-done.png"));
     // It held the file's bytes (mapped) and what the import keeps, never the file's rows: those
     // alone, as text of two bytes a character, would take twice the file.
     const qint64 grewKiB = StatusKiB("VmHWM:") - before;
