@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <cstdlib>
 
 namespace {
@@ -76,8 +77,12 @@ int main(int argc, char** argv) {
     AppState app(
         ProgramFolderFor(QString::fromLocal8Bit(argv[0]), QCoreApplication::applicationDirPath()));
     SetUpFontSubstitutes();
-    QApplication::setWindowIcon(
-        QIcon(ProgramFilePath(app, QStringLiteral("Pictures/Lexarion.png"))));
+    {
+        // Read as what it is: telling the format by content would load every image plugin.
+        QImageReader icon(ProgramFilePath(app, QStringLiteral("Pictures/Lexarion.png")), "png");
+        icon.setAutoDetectImageFormat(false);
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
+    }
 
     DesktopUrlOpener opener;
     ApplicationFontRegistrar registrar;

@@ -8,6 +8,7 @@
 #include "memory/studylog.h"
 #include "memory/studymemory.h"
 #include "platform/textfile.h"
+#include "tools/reminders.h"
 #include "wordlist/mydict.h"
 
 #include <QCoreApplication>
@@ -137,6 +138,7 @@ QHash<QString, FileStamp> StudySession::SharedStamps() const {
             stamps.insert(file, StampOf(file));
     }
     stamps.insert(MyDictPath(app_), StampOf(MyDictPath(app_)));
+    stamps.insert(ReminderFilePath(app_), StampOf(ReminderFilePath(app_)));
     return stamps;
 }
 
@@ -152,7 +154,13 @@ void StudySession::TakeOnFolderChanges() {
     QHash<QString, FileStamp> stamps = SharedStamps();
     if (stamps == sharedStamps_ && merged.changed.isEmpty())
         return;
-    sharedStamps_ = std::move(stamps);
+    // The reminders another computer made or removed join the list at once (their file is
+    // rewritten only when the list held changes of its own), so that they come up here too;
+    // only once the list was read from the file.
+    const QString reminders = ReminderFilePath(app_);
+    if (stamps.value(reminders) != sharedStamps_.value(reminders) && app_.saveLog->Base(reminders))
+        SaveReminders(app_);
+    sharedStamps_ = SharedStamps();
     WatchSharedFiles();
     memory_->Reread();
 }

@@ -52,9 +52,10 @@ public:
     QTimer* DueTimer() const { return dueTimer_; }
 
     // What another computer sharing the user's folder changed there: conflict copies merged
-    // into their files, then, when another computer's log or the new-word book changed, the log
-    // read again (the due count, the statistics and the review follow). Done a moment after
-    // the folder or one of those files changes, and at the log-in.
+    // into their files; the reminders of the file taken into the list; then, when another
+    // computer's log, the new-word book or the reminders changed, the log read again (the due
+    // count, the statistics and the review follow). Done a moment after the folder or one of
+    // those files changes.
     void TakeOnFolderChanges();
 
 private:

@@ -62,7 +62,8 @@ QString FinishedSetting(const std::optional<QString>& found, const QString& defa
 
 QString ReadSettingFile(const QString& section, const QString& key, const QString& defaultValue,
                         const QString& file) {
-    return FinishedSetting(GetPrivateProfileValue(section, key, file), defaultValue);
+    const std::shared_ptr<const ProfileValues> values = NamedFileValues(file);
+    return FinishedSetting(values ? values->Value(section, key) : std::nullopt, defaultValue);
 }
 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,

@@ -150,7 +150,8 @@ bool Write(const AppState& app, const Setting& setting, const Value& value) {
 }
 
 // The same read on a file named directly, for the files outside the user's folder (the global
-// settings file, a skin's parameter file).
+// settings file, a skin's parameter file). The file is parsed once and again only when it
+// changed on disk (NamedFileValues).
 QString ReadSettingFile(const QString& section, const QString& key, const QString& defaultValue,
                         const QString& file);
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <mutex>
 
 namespace lexarion {
 
@@ -102,6 +103,32 @@ void SettingsStore::Look(const QString& path) {
         return;
     it->announced = stamp;
     emit Changed(path);
+}
+
+namespace {
+
+struct NamedFiles {
+    std::mutex mutex;
+    SettingsStore store; // never watched: a read looks at the file's stamp
+};
+
+NamedFiles& TheNamedFiles() {
+    static NamedFiles files;
+    return files;
+}
+
+} // namespace
+
+std::shared_ptr<const ProfileValues> NamedFileValues(const QString& file) {
+    NamedFiles& files = TheNamedFiles();
+    const std::lock_guard lock(files.mutex);
+    return files.store.Values(file);
+}
+
+qint64 NamedFileParses() {
+    NamedFiles& files = TheNamedFiles();
+    const std::lock_guard lock(files.mutex);
+    return files.store.Parses();
 }
 
 void OnSettingsChanged(const AppState& app, QObject* context, std::function<void()> changed) {

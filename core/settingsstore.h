@@ -67,6 +67,14 @@ private:
     qint64 parses_ = 0;
 };
 
+// The store of the settings files read by name rather than through a user's state (the global
+// settings file, a skin's parameter file, a skin being edited): one for the whole program, so
+// that each such file is parsed once and again only when it changed on disk. Safe to use from
+// any thread.
+std::shared_ptr<const ProfileValues> NamedFileValues(const QString& file);
+// How many times the files of NamedFileValues have been parsed, for the tests.
+qint64 NamedFileParses();
+
 // Calls `changed` whenever the logged-in user's settings file changes, by a write of the program
 // or on disk, for as long as `context` lives.
 void OnSettingsChanged(const AppState& app, QObject* context, std::function<void()> changed);

@@ -1,6 +1,7 @@
 #include "app/ui/iconform.h"
 
 #include "core/appstate.h"
+#include "core/settings.h"
 #include "core/settingsstore.h"
 #include "core/speech.h"
 #include "memorize/mustremember.h"
@@ -35,13 +36,15 @@ IconForm::IconForm(AppState& app, std::unique_ptr<TrayIcon> tray,
     mustRememberMinutes = 1;
     if (speech_) {
         ApplySpeechSettings(app_, *speech_);
-        // The voice and speed follow the settings as they change: the general settings dialog
-        // writes them, or the user edits the file by hand.
-        OnSettingsChanged(app_, this, [this] { ApplySpeechSettings(app_, *speech_); });
         app_.speech = speech_.get();
         connect(speech_.get(), &SpeechEngine::SpeakingStarted, this, &IconForm::SpeechStartHandler);
         connect(speech_.get(), &SpeechEngine::SpeakingFinished, this, &IconForm::SpeechEndHandler);
     }
+
+    // The voice, speed and check marks follow the settings as they change: a dialog writes
+    // them, or the user edits the file by hand.
+    if (!app_.currentUser.isEmpty())
+        OnSettingsChanged(app_, this, [this] { ShowStoredSettings(); });
 
     timer1_.setInterval(60000);
     connect(&timer1_, &QTimer::timeout, this, [this] {
@@ -179,6 +182,17 @@ void IconForm::RememberFormCheckMainMenu() {
     Item(Command::AddToMyDict)->setEnabled(state.addToMyDictEnabled);
     Item(Command::DeleteFromMyDict)->setEnabled(state.deleteFromMyDictEnabled);
     ReinstallMenus();
+}
+
+void IconForm::ShowStoredSettings() {
+    if (speech_)
+        ApplySpeechSettings(app_, *speech_);
+    // The order's check marks, as the display settings or a hand edit chose it; nothing is
+    // written in answer (RememberFormCheckMainMenu stores a corrected order, which would be
+    // announced again). The other marks are set as the menus open.
+    const int direction = int(Read(app_, setting::Direction));
+    for (const Command order : {Command::OrderForward, Command::OrderReverse, Command::OrderRandom})
+        Item(order)->setChecked(DirectionOf(order) == direction);
 }
 
 void IconForm::SetPlayChecked(bool checked) {

@@ -91,6 +91,8 @@ private:
     QMenu* BuildMenu(QWidget* parent, const QString& title, const QList<TrayMenuItem>& items,
                      MenuUse use);
     void ReinstallMenus();
+    // The speech engine's voice and speed and the order's check marks as the settings say.
+    void ShowStoredSettings();
     void OfferDesktopMenu();
     bool DesktopItemChoosable(Command command) const;
     void RunDesktopMenuCommand(Command command);

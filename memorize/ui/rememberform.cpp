@@ -418,12 +418,22 @@ void RememberForm::RegAllHotKey() {
     // Keys still held from an earlier registration are given back first, not leaked.
     hotKeySlots_.UnregisterAll();
     hotKeySlots_.RegisterAll();
+    registeredKeys_ = ReadStoredHotKeys();
     // Hooked in every case, so that the hooks pass the pressed keys on.
     if (hooks_)
         hooks_->HookWindow(this);
 }
 
+RememberForm::StoredHotKeys RememberForm::ReadStoredHotKeys() const {
+    StoredHotKeys stored;
+    stored.enabled = Read(app_, setting::HotKeyEnabled);
+    for (int j = 0; j < StoredHotKeyCount; ++j)
+        stored.keys[size_t(j)] = Read(app_, setting::HotKey[j]);
+    return stored;
+}
+
 void RememberForm::UnRegAllHotKey() {
+    registeredKeys_.reset();
     hotKeySlots_.UnregisterAll();
     if (hooks_)
         hooks_->UnhookWindow(this);
@@ -648,6 +658,12 @@ void RememberForm::ShowStoredSettings() {
         TakeStoredLooks();
         ShowStoredBackground();
         sequencer_->ApplyStoredWordInterval();
+        if (registeredKeys_ && *registeredKeys_ != ReadStoredHotKeys()) {
+            // The window stays hooked; only the combinations change.
+            hotKeySlots_.UnregisterAll();
+            hotKeySlots_.RegisterAll();
+            registeredKeys_ = ReadStoredHotKeys();
+        }
         const bool fullScreen = FullScreenOn(app_);
         if (fullScreen != fullScreen_)
             SetFullScreen(fullScreen);

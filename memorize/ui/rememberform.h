@@ -105,7 +105,8 @@ public:
     std::optional<ExampleSentence> ShownSentence() const;
 
     // The display settings as stored: fonts, colours, the background, the word timer's
-    // interval, the display mode, then the labels placed again. The window takes them at its
+    // interval, the hot keys (while they are on), the display mode, then the labels placed
+    // again. The window takes them at its
     // load and whenever the user's settings file changes, by a write of the program (the
     // display settings dialog) or by a hand edit on disk. The pronunciation label keeps its
     // phonetic face and follows the word's size and colour.
@@ -220,6 +221,15 @@ private:
         QRgb back = 0;
         bool operator==(const Composition&) const = default;
     } composedFrom_;
+    // The stored hot keys as last registered, while they are on (not while the display settings
+    // have them off): other combinations stored by hand are registered anew.
+    struct StoredHotKeys {
+        bool enabled = false;
+        std::array<std::optional<KeyCombination>, StoredHotKeyCount> keys{};
+        bool operator==(const StoredHotKeys&) const = default;
+    };
+    StoredHotKeys ReadStoredHotKeys() const;
+    std::optional<StoredHotKeys> registeredKeys_;
     // ShowStoredSettings is running; a change announced meanwhile is taken after it.
     bool showingSettings_ = false;
     bool settingsChangedMeanwhile_ = false;

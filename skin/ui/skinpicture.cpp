@@ -7,6 +7,7 @@
 #include "skin/ui/pictureclipbox.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmapCache>
@@ -20,6 +21,29 @@ QString ResolvedPath(const QString& path) {
     return ResolveCaseInsensitive(info.path(), info.fileName());
 }
 
+// The picture in `bytes`, its format taken from the content, so a JPEG saved as ".bmp" still
+// loads. A bitmap or a PNG, as nearly every picture of a skin is, is read by the decoder built
+// into the program: telling the format by content would first load every image format plugin
+// to ask each of them.
+QImage DecodePicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const QByteArray format = bytes.startsWith("BM")            ? QByteArrayLiteral("bmp")
+                              : bytes.startsWith("\x89PNG\r\n") ? QByteArrayLiteral("png")
+                                                                : QByteArray();
+    if (!format.isEmpty()) {
+        QImageReader reader(&buffer, format);
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            return image;
+        buffer.seek(0);
+    }
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
 std::optional<QPixmap> ReadPicture(const QString& path) {
     const QString resolved = ResolvedPath(path);
     if (!IsOrdinaryFile(resolved))
@@ -29,12 +53,7 @@ std::optional<QPixmap> ReadPicture(const QString& path) {
     // picture it has.
     if (!bytes || IsBitmapCutShort(*bytes))
         return std::nullopt;
-    // The format is taken from the content, so a JPEG saved as ".bmp" still loads.
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = DecodePicture(*bytes);
     if (image.isNull())
         return std::nullopt;
     return QPixmap::fromImage(image);
@@ -73,8 +92,8 @@ QPixmap BuiltInPicture(const QString& fileName) {
     QPixmap picture;
     if (QPixmapCache::find(key, &picture))
         return picture;
-    QImageReader reader(BuiltInSkinFolder() + fileName);
-    const QImage image = reader.read();
+    QFile file(BuiltInSkinFolder() + fileName);
+    const QImage image = file.open(QIODevice::ReadOnly) ? DecodePicture(file.readAll()) : QImage();
     if (image.isNull())
         return QPixmap();
     picture = QPixmap::fromImage(image);

@@ -11,12 +11,14 @@
 #include "support/recordingstudyevents.h"
 #include "support/studyentries.h"
 #include "support/userfixture.h"
+#include "tools/reminders.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace lexarion;
@@ -168,4 +170,25 @@ TEST(StudySessionTest, AnotherComputersStudyShowsWithinSeconds) {
     const auto entries = ReadStudyLog(own).entries;
     EXPECT_EQ(std::ranges::count(entries, QStringLiteral("cancel"), &StudyLogEntry::word), 1);
     EXPECT_EQ(entries.size(), size_t(5));
+}
+
+// The reminders another computer made arrive in the list while the program runs, so that they
+// come up here too; the file stays as the engine wrote it.
+TEST(StudySessionTest, AnotherComputersRemindersJoinTheList) {
+    SessionFixture f;
+    f.folder.Write("users/Alice/remind.txt", "20200302\t0900\tWords\r\n");
+    ASSERT_TRUE(LoadReminders(f.app));
+    StudySession session(f.app, [] { return false; });
+    session.Load();
+    const QByteArray theirs = "20200302\t0900\tWords\r\n20200303\t2000\tReview\r\n";
+    f.folder.Write("users/Alice/.syncthing.remind.txt.tmp", theirs);
+    // Renamed over the file, as the engine does.
+    std::filesystem::rename(f.folder.File("users/Alice/.syncthing.remind.txt.tmp").toStdString(),
+                            f.folder.File("users/Alice/remind.txt").toStdString());
+    QDeadlineTimer deadline(5000);
+    while (f.app.reminderList.Count() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(f.app.reminderList.Count(), 2);
+    EXPECT_EQ(f.app.reminderList.Lines().back(), QStringLiteral("20200303\t2000\tReview"));
+    EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"), theirs);
 }

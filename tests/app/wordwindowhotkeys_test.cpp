@@ -9,11 +9,11 @@
 #include "app/ui/shell.h"
 #include "core/appstate.h"
 #include "core/settings.h"
-#include "memory/studylog.h"
 #include "memorize/ui/rememberform.h"
 #include "memorize/ui/remembersettingform.h"
-#include "practice/ui/reviewform.h"
 #include "memorize/ui/scankeybox.h"
+#include "memory/studylog.h"
+#include "practice/ui/reviewform.h"
 #include "skin/ui/buttonxp.h"
 #include "skin/ui/picturebox.h"
 #include "skin/ui/radioboxxp.h"
@@ -98,6 +98,7 @@ private slots:
     void registeredWhileTheWindowIsOpenAndOffWhileItsSettingsAre();
     void theSettingsApplyToTheOpenWindow();
     void closingTheWindowTakesItsSettingsAlong();
+    void aHandEditOfTheHotKeysRegistersThemAnew();
     void theDesktopsLaterAnswerReachesTheOpenPage();
     void eachSlotRunsItsMenuCommand();
 };
@@ -194,6 +195,31 @@ void WordWindowHotKeysTest::theSettingsApplyToTheOpenWindow() {
     QVERIFY(form->Playback().Timer1().isActive());
     QCOMPARE(form->Playback().Timer1().interval(), 45000);
     QVERIFY(!f.keys->Press(Ctrl, F1));
+}
+
+// Combinations put in the settings file by hand while the window is open are registered at
+// once in place of the old ones; none is registered while the display settings are open.
+void WordWindowHotKeysTest::aHandEditOfTheHotKeysRegistersThemAnew() {
+    HotKeyShell f;
+    QPointer<RememberForm> form = f.OpenWordWindow();
+    QVERIFY(form);
+    QVERIFY(f.keys->Press(0, Right));
+    QByteArray text = f.folder.Read("users/Bob/config.ini");
+    QVERIFY(text.contains("HotKey5=39\r\n"));
+    text.replace("HotKey5=39\r\n", "HotKey5=1089\r\n"); // Alt+A steps to the next word now
+    f.folder.Write("users/Bob/config.ini", text);
+    QTRY_VERIFY(f.keys->Press(Alt, 'A'));
+    QVERIFY(!f.keys->Press(0, Right));
+    QVERIFY(f.keys->Press(Ctrl, F1));
+    QVERIFY(f.shell.Hooks().IsHooked(form));
+
+    RememberSettingForm* settings = f.OpenSettings();
+    QVERIFY(settings);
+    WriteSetting(f.app, "RememberSetting", "HotKey5", "1090"); // Alt+B
+    QCOMPARE(f.keys->HeldCount(), size_t(0));
+    QTest::mouseClick(settings->CancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!f.shell.Window(ShellWindow::RememberSettingForm));
+    QVERIFY(f.keys->Press(Alt, 'B'));
 }
 
 void WordWindowHotKeysTest::closingTheWindowTakesItsSettingsAlong() {

@@ -84,8 +84,9 @@ case_import_then_manage() {
         e2e_fail "the list manager's lists are not read: $(cat "$E2E_TMP/lists.txt")"
     grep -q "list item 'fruit.wsl  (3 词)'" "$E2E_TMP/lists.txt" ||
         e2e_fail "the new list is not listed with its size: $(cat "$E2E_TMP/lists.txt")"
-    grep -q "list item 'cet-4.wsl  (2 词" "$E2E_TMP/lists.txt" ||
-        e2e_fail "the old list is not listed: $(cat "$E2E_TMP/lists.txt")"
+    # The shipped list goes by its Chinese name, its file by its own.
+    grep -q "list item '四级词汇  (2 词" "$E2E_TMP/lists.txt" ||
+        e2e_fail "the shipped list is not listed by its name: $(cat "$E2E_TMP/lists.txt")"
     e2e_shot "$E2E_TMP/manager.png"
     $TREE press lexarion "$manager" "关闭" >/dev/null || e2e_fail "could not press 关闭"
     e2e_wait_no_window "$manager"

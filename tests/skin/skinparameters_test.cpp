@@ -1,8 +1,11 @@
 #include "core/appstate.h"
+#include "core/settingsstore.h"
 #include "skin/skinparameters.h"
 #include "skin/twips.h"
 #include "support/tempprogramfolder.h"
 
+#include <QFile>
+#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -137,6 +140,37 @@ TEST(SkinParameters, ValuesOfAParameterFile) {
 TEST(SkinParameters, EmptyBackColorGivesTheDefaultNotBlack) {
     Fixture f;
     const QString folder = f.Skin("[Window]\r\nBackColor=\r\n");
+    EXPECT_EQ(ReadSkinColor(folder, SkinKey::WindowBackColor), 14215404);
+}
+
+// Applying a skin reads dozens of values: the parameter file is parsed once for all of them, and
+// again only when it changed on disk (a skin edited in the skin editor while the program runs).
+TEST(SkinParameters, TheParameterFileIsParsedOnceAndAgainWhenItChanged) {
+    Fixture f;
+    const QString folder = f.Skin("[Window]\r\nBackColor=255\r\nRoundRng=4\r\n"
+                                  "[ListBox]\r\nBackColor=65280\r\n");
+    QThread::msleep(2100); // long enough for the file to be taken as settled
+    const qint64 parses = NamedFileParses();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(ReadSkinColor(folder, SkinKey::WindowBackColor), 255);
+        EXPECT_EQ(ReadSkinRounding(folder, SkinKey::WindowRoundRng), 4);
+        EXPECT_EQ(ReadSkinColor(folder, SkinKey::ListBoxBackColor), 65280);
+        EXPECT_EQ(ReadSkinColor(folder, SkinKey::TextBoxBackColor), 14737632);
+    }
+    EXPECT_EQ(NamedFileParses(), parses + 1);
+
+    // Edited in place, the same size: the new value is read at once.
+    QFile file(SkinParameterFile(folder));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(QByteArray("[Window]\r\nBackColor=").size()));
+    ASSERT_EQ(file.write("128"), 3);
+    file.close();
+    EXPECT_EQ(ReadSkinColor(folder, SkinKey::WindowBackColor), 128);
+    // Replaced (as a save does), then removed.
+    f.Skin("[Window]\r\nBackColor=7\r\n");
+    EXPECT_EQ(ReadSkinColor(folder, SkinKey::WindowBackColor), 7);
+    EXPECT_EQ(ReadSkinRounding(folder, SkinKey::WindowRoundRng), 16);
+    ASSERT_TRUE(QFile::remove(SkinParameterFile(folder)));
     EXPECT_EQ(ReadSkinColor(folder, SkinKey::WindowBackColor), 14215404);
 }
 

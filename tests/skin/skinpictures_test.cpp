@@ -66,6 +66,8 @@ constexpr StripFile DefaultStrips[] = {
 class SkinPicturesTest : public QObject {
     Q_OBJECT
 private slots:
+    // First: the other cases load the image format plugins.
+    void bitmapsLoadWithoutTheImageFormatPlugins();
     void cellsOfAStrip();
     void cellCountsBelowOneAreIgnored();
     void aNewPictureKeepsTheGrid();
@@ -76,6 +78,49 @@ private slots:
     void loadSkinPicture_data();
     void loadSkinPicture();
 };
+
+// The bitmaps of a skin are read without loading a plugin (each costs the start-up its loading),
+// and a picture of another format stored under a bitmap's name still loads.
+void SkinPicturesTest::bitmapsLoadWithoutTheImageFormatPlugins() {
+    const auto pluginsMapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("imageformats/");
+    };
+    QVERIFY(!pluginsMapped());
+    // Written by hand: writing a picture through Qt loads the plugins as well.
+    const auto le = [](QByteArray& bytes, quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+    };
+    const int width = 50, height = 10, row = (width * 3 + 3) / 4 * 4;
+    QByteArray bmp("BM");
+    le(bmp, 54 + row * height, 4);
+    le(bmp, 0, 4);
+    le(bmp, 54, 4);
+    for (const quint32 field : {40u, quint32(width), quint32(height)})
+        le(bmp, field, 4);
+    le(bmp, 1, 2);  // planes
+    le(bmp, 24, 2); // bits a pixel
+    for (int i = 0; i < 6; ++i)
+        le(bmp, 0, 4);
+    bmp.append(QByteArray(row * height, '\x40'));
+    TempProgramFolder folder;
+    folder.Write("Skins/Test/Form_Top.bmp", bmp);
+    PictureClipBox strip(2);
+    QVERIFY(LoadSkinPicture(strip, folder.File("Skins/Test/Form_Top.bmp")));
+    QCOMPARE(strip.Picture().size(), QSize(50, 10));
+    QVERIFY(!pluginsMapped());
+
+    QImage jpeg(30, 6, QImage::Format_RGB32);
+    jpeg.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(jpeg.save(&buffer, "JPEG"));
+    folder.Write("Skins/Test/Form_Left.bmp", bytes);
+    QVERIFY(LoadSkinPicture(strip, folder.File("Skins/Test/Form_Left.bmp")));
+    QCOMPARE(strip.Picture().size(), QSize(30, 6));
+}
 
 void SkinPicturesTest::cellsOfAStrip() {
     PictureClipBox strip(5);

@@ -298,6 +298,14 @@ AnkiReviewsBack ImportForm::ReviewsToBringBack(const QString& list) const {
     return AnkiReviewsToAppend(ankiReviews_, memory->LogPath(), list);
 }
 
+QString ImportForm::ReviewsBackNote() const {
+    if (ankiReviews_.reviews == 0 && ankiReviews_.invalid == 0)
+        return {};
+    return QStringLiteral("可取回在 Anki 中的复习 %1 次（已在学习记录中的 %2 次不再重复）。")
+        .arg(reviewsBack_.entries.size())
+        .arg(reviewsBack_.alreadyInLog);
+}
+
 void ImportForm::Replan() {
     if (filling_ || importing_)
         return;
@@ -335,11 +343,7 @@ void ImportForm::Replan() {
         // where the learner looks at the result.
         for (const QString& note : table_.notes)
             summary += note;
-        if (ankiReviews_.reviews > 0 || ankiReviews_.invalid > 0)
-            summary += QStringLiteral("可取回在 Anki 中的复习 %1 次（已在学习记录中的 %2 次"
-                                      "不再重复）。")
-                           .arg(reviewsBack_.entries.size())
-                           .arg(reviewsBack_.alreadyInLog);
+        summary += ReviewsBackNote();
     }
     summary_->setText(summary);
     summary_->setToolTip(summary);
@@ -494,6 +498,7 @@ void ImportForm::ShowImported(const StreamedImport& read, qsizetype imported) {
         summary += read.head.error;
     for (const QString& note : read.head.notes)
         summary += note;
+    summary += ReviewsBackNote();
     summary_->setText(summary);
     summary_->setToolTip(summary);
     rejected_->clear();

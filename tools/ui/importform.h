@@ -96,6 +96,8 @@ private:
     ColumnChoice ChosenColumns() const;
     // The reviews of ankiReviews_ that the study log does not hold yet, named after `list`.
     AnkiReviewsBack ReviewsToBringBack(const QString& list) const;
+    // What the summary says of the reviews done in Anki: empty for a file without any.
+    QString ReviewsBackNote() const;
     // Brings them into the study log and tells so after `before`.
     void BringBackReviews(const QString& list, const QString& before);
 
