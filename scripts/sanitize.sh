@@ -29,6 +29,9 @@ echo "sanitize.sh: the build took $((SECONDS - start)) s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# AddressSanitizer's dlopen runs from its own library, so the test programs' run path no longer
+# leads it to the modules loaded at first use (speech, the list formats): name their folder.
+export LD_LIBRARY_PATH=$PWD/build-asan/Lexarion/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 start=$SECONDS
 status=0
 ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 \

@@ -14,6 +14,7 @@
 #include "support/ankicollection.h"
 #include "support/craftedlists.h"
 #include "support/recordingpresenter.h"
+#include "support/sanitized.h"
 #include "support/savegrab.h"
 #include "support/userfixture.h"
 #include "tools/ui/importform.h"
@@ -227,8 +228,10 @@ void ImportFormTest::importsALargeFileInAStreamWithinBoundedMemory() {
     const qint64 grewKiB = StatusKiB("VmHWM:") - before;
     std::printf("%lld KiB CSV: the window's peak grew by %lld KiB\n",
                 static_cast<long long>(fileKiB), static_cast<long long>(grewKiB));
-    QVERIFY2(grewKiB < fileKiB * 3 / 2 + (16 << 10),
-             qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(grewKiB).arg(fileKiB)));
+    if (lexarion::testing::ResidentSizeIsTheProgramsOwn)
+        QVERIFY2(
+            grewKiB < fileKiB * 3 / 2 + (16 << 10),
+            qPrintable(QStringLiteral("%1 KiB for a file of %2 KiB").arg(grewKiB).arg(fileKiB)));
     form->close();
 }
 
