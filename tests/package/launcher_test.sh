@@ -7,6 +7,10 @@
 #     launcher_test.sh <build folder>
 set -euo pipefail
 
+# An installed program finds its modules beside itself, never through the build's library path
+# (the sanitized build sets one).
+unset LD_LIBRARY_PATH
+
 build=$(readlink -f "$1")
 work=$(mktemp -d /tmp/lexarion-launcher.XXXXXX)
 program_pid=""
