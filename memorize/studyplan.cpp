@@ -11,12 +11,13 @@
 
 namespace lexarion {
 
-namespace {
-
-// Groups of `size` words in a list of `count` words, the last one possibly shorter.
-qint64 GroupCount(qint64 count, qint64 size) {
-    return (count + size - 1) / size;
+qint64 GroupCount(qint64 wordCount, qint64 groupSize) {
+    if (groupSize <= 0)
+        return 0;
+    return (wordCount + groupSize - 1) / groupSize;
 }
+
+namespace {
 
 // "GroupSize" and "Group" as the group commands take them: whole numbers of at least 1.
 struct GroupSettings {

@@ -51,4 +51,8 @@ void OpenPlanForMustRemember(const AppState& app);
 // just before its first word), or, for the new group, takes it into the plan on a later day.
 void AdvancePlan(AppState& app);
 
+// How many groups of `groupSize` words `wordCount` words make (the last may be short); none
+// when the size is no size.
+qint64 GroupCount(qint64 wordCount, qint64 groupSize);
+
 } // namespace lexarion

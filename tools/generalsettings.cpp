@@ -55,12 +55,6 @@ QString WordListDescription(const AppState& app, const QString& name) {
         .value_or(NoWordListDescription.toString());
 }
 
-qint32 GroupCount(qint64 wordCount, qint64 groupSize) {
-    if (groupSize <= 0)
-        return 0;
-    return qint32((wordCount + groupSize - 1) / groupSize);
-}
-
 GeneralSettings ReadGeneralSettings(const AppState& app) {
     GeneralSettings s;
     s.skinFolder = Read(app, setting::SkinFolder);

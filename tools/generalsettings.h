@@ -40,9 +40,6 @@ QString SkinPreviewPath(const AppState& app, const QString& skin);
 // other list by the comment of its first line, else NoWordListDescription.
 QString WordListDescription(const AppState& app, const QString& name);
 
-// How many groups of `groupSize` words `wordCount` words make (the last may be short).
-qint32 GroupCount(qint64 wordCount, qint64 groupSize);
-
 // The values the dialog edits, as stored under [General].
 struct GeneralSettings {
     QString skinFolder;

@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "memorize/studyplan.h"
 #include "support/recordingspeech.h"
 #include "support/userfixture.h"
 #include "tools/generalsettings.h"

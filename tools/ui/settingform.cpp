@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/dialogguard.h"
 #include "core/settings.h"
+#include "memorize/studyplan.h"
 #include "memory/studymemory.h"
 #include "platform/speechengine.h"
 #include "skin/ui/buttonxp.h"
@@ -371,7 +372,7 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
         groupSizeSlider_->SetMax(words);
         SetTenthLargeChange(groupSizeSlider_);
         groupSizeSlider_->SetValue(stored.groupSize);
-        groupSlider_->SetMax(GroupCount(words, groupSizeSlider_->Value()));
+        groupSlider_->SetMax(qint32(GroupCount(words, groupSizeSlider_->Value())));
         groupSlider_->SetValue(stored.group);
     }
 
@@ -410,7 +411,7 @@ void SettingForm::WordListSelected() {
 
 void SettingForm::GroupSizeChanged() {
     // The group slider's value stays where it is until it is next set.
-    groupSlider_->SetMax(GroupCount(groupSizeSlider_->Max(), groupSizeSlider_->Value()));
+    groupSlider_->SetMax(qint32(GroupCount(groupSizeSlider_->Max(), groupSizeSlider_->Value())));
     SetTenthLargeChange(groupSlider_);
     ShowPlanProgress();
 }
