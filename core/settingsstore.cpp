@@ -3,7 +3,6 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -11,33 +10,19 @@
 
 namespace lexarion {
 
-namespace {
-
-// How long a file must have stayed as it is before its stamp alone is trusted.
-constexpr qint64 SettledNs = 2'000'000'000;
-
-// The wall clock the file system stamps files with, in nanoseconds.
-qint64 NowNs() {
-    return QDateTime::currentMSecsSinceEpoch() * 1'000'000;
-}
-
-} // namespace
-
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() = default;
 
 std::shared_ptr<const ProfileValues> SettingsStore::Values(const QString& file) {
     Entry& entry = entries_[file];
-    const qint64 now = NowNs();
     const FileStamp stamp = StampOf(file);
     if (!entry.hasValues || !entry.settled || entry.parsed != stamp) {
         std::optional<ProfileValues> values = ReadProfileValues(file);
         entry.values = values ? std::make_shared<const ProfileValues>(std::move(*values)) : nullptr;
         entry.parsed = stamp;
         entry.hasValues = true;
-        entry.settled = !stamp.exists ||
-                        (now - stamp.modifiedNs > SettledNs && now - stamp.changedNs > SettledNs);
+        entry.settled = IsSettled(stamp);
         ++parses_;
     }
     return entry.values;

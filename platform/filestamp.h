@@ -20,4 +20,10 @@ struct FileStamp {
 // The file's stamp; a missing or unreachable file has the empty one.
 FileStamp StampOf(const QString& file);
 
+// The file system keeps a file's times in steps of a few milliseconds, so a file changed less
+// than two seconds before its stamp was taken might change again without its stamp showing it:
+// only a stamp taken when the file had stayed as it is that long (or of a missing file) tells
+// every later change. `stamp` is one taken just now.
+bool IsSettled(const FileStamp& stamp);
+
 } // namespace lexarion

@@ -2,11 +2,13 @@
 
 #include "core/savelog.h"
 #include "core/settings.h"
+#include "platform/filestamp.h"
 #include "platform/numbertext.h"
 #include "platform/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <array>
 #include <cmath>
 
@@ -96,6 +98,15 @@ QString SkinParameterFile(const QString& folderPath) {
 }
 
 void TellOversizedSkinFiles(const AppState& app, const QString& folderPath) {
+    // Each window applying the skin asks again: the folder is looked through once, and again
+    // when a file in it was added, removed or replaced.
+    static QHash<QString, FileStamp> lookedThrough;
+    const FileStamp folder = StampOf(folderPath);
+    if (const auto seen = lookedThrough.constFind(folderPath);
+        seen != lookedThrough.cend() && *seen == folder)
+        return;
+    if (IsSettled(folder))
+        lookedThrough.insert(folderPath, folder);
     const QFileInfoList files = QDir(folderPath).entryInfoList(QDir::Files);
     for (const QFileInfo& file : files) {
         const FileKind kind = file.fileName().compare(u"config.ini", Qt::CaseInsensitive) == 0

@@ -199,9 +199,12 @@ void FormXP::DrawActivateForm(bool active) {
     for (P piece : FramePieces)
         PictureOf(piece)->ShowCell(StripOf(piece), cell);
     ApplyTitleButtons();
+    const QColor titleColor = ColorFromNumber(active ? titleFocusForeColor_ : titleForeColor_);
+    if (title_->palette().color(QPalette::WindowText) == titleColor &&
+        title_->palette().isBrushSet(QPalette::Active, QPalette::WindowText))
+        return;
     QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText,
-                     ColorFromNumber(active ? titleFocusForeColor_ : titleForeColor_));
+    palette.setColor(QPalette::WindowText, titleColor);
     title_->setPalette(palette);
 }
 

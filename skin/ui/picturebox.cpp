@@ -74,12 +74,18 @@ void PictureBox::SetPicture(const QPixmap& picture) {
 void PictureBox::SetPicture(const SkinImage& picture) {
     picture_ = picture;
     cell_ = 0;
+    cellSource_ = {};
     UpdateScaled();
 }
 
 void PictureBox::ShowCell(const PictureClipBox& strip, int cell) {
+    const std::tuple source{strip.Picture().cacheKey(), strip.Dense().cacheKey(), strip.Cols(),
+                            strip.Rows()};
+    if (cell == cell_ && source == cellSource_ && std::get<0>(source) != 0)
+        return;
     picture_ = strip.Cell(1, cell);
     cell_ = cell;
+    cellSource_ = source;
     UpdateScaled();
 }
 

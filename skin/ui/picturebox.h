@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 #include <optional>
+#include <tuple>
 
 namespace lexarion {
 
@@ -66,6 +67,9 @@ private:
     // The device-pixel ratio scaled_ was made for: a window moved to a screen of another scale
     // makes it again.
     qreal scaledRatio_ = 0;
+    // The strip the shown cell was cut from (its pictures' cache keys and its grid): showing the
+    // same cell of the same strip again, as each activation of a window does, changes nothing.
+    std::tuple<qint64, qint64, int, int> cellSource_{0, 0, 0, 0};
     int cell_ = 0;
     bool stretch_ = false;
     std::optional<QRect> focusFrame_;

@@ -75,6 +75,13 @@ QPixmap PictureClipBox::GraphicCell(int row, int col) const {
 }
 
 SkinImage PictureClipBox::Cell(int row, int col) const {
+    const QPoint at(col, row);
+    if (const auto cut = cells_.constFind(at); cut != cells_.cend())
+        return *cut;
+    return cells_.insert(at, CutCell(row, col)).value();
+}
+
+SkinImage PictureClipBox::CutCell(int row, int col) const {
     SkinImage cell{GraphicCell(row, col), {}};
     if (cell.normal.isNull() || dense_.isNull())
         return cell;
@@ -89,6 +96,7 @@ SkinImage PictureClipBox::Cell(int row, int col) const {
 }
 
 void PictureClipBox::UpdateCellSize() {
+    cells_.clear();
     if (picture_.isNull()) {
         cellWidth_ = 0;
         cellHeight_ = 0;

@@ -1,5 +1,6 @@
 #include "skin/ui/skinpicture.h"
 
+#include "platform/filestamp.h"
 #include "platform/textfile.h"
 #include "skin/bitmapfile.h"
 #include "skin/densepicture.h"
@@ -9,17 +10,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPixmapCache>
 
 namespace lexarion {
 
 namespace {
-
-QString ResolvedPath(const QString& path) {
-    const QFileInfo info(path);
-    return ResolveCaseInsensitive(info.path(), info.fileName());
-}
 
 // The picture in `bytes`, its format taken from the content, so a JPEG saved as ".bmp" still
 // loads. A bitmap or a PNG, as nearly every picture of a skin is, is read by the decoder built
@@ -44,8 +41,9 @@ QImage DecodePicture(const QByteArray& bytes) {
     return reader.read();
 }
 
-std::optional<QPixmap> ReadPicture(const QString& path) {
-    const QString resolved = ResolvedPath(path);
+// The picture in the file at `resolved`, marked as drawn at `ratio` device pixels per logical
+// pixel.
+std::optional<QPixmap> DecodePictureFile(const QString& resolved, qreal ratio) {
     if (!IsOrdinaryFile(resolved))
         return std::nullopt;
     const std::optional<QByteArray> bytes = ReadFileBytes(resolved, FileKind::Picture).bytes;
@@ -56,7 +54,74 @@ std::optional<QPixmap> ReadPicture(const QString& path) {
     const QImage image = DecodePicture(*bytes);
     if (image.isNull())
         return std::nullopt;
-    return QPixmap::fromImage(image);
+    QPixmap picture = QPixmap::fromImage(image);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
+// The skin pictures read so far, each with what its reading found: every window of a skin
+// shows the same frame and button pictures, and a window opened again reloads its skin, so
+// each file is decoded once and again only when its folder or the file itself changed.
+class PictureFileCache {
+public:
+    std::optional<QPixmap> Read(const QString& path, qreal ratio) {
+        const QFileInfo info(path);
+        const FileStamp folder = StampOf(info.path());
+        Entry& entry = entries_[path];
+        const bool folderSame = entry.read && entry.folder == folder && entry.folderSettled;
+        if (!folderSame) {
+            entry.folder = folder;
+            entry.folderSettled = IsSettled(folder);
+            const QString resolved = ResolveCaseInsensitive(info.path(), info.fileName());
+            if (resolved != entry.resolved)
+                entry.read = false;
+            entry.resolved = resolved;
+        }
+        const FileStamp file = StampOf(entry.resolved);
+        if (!entry.read || entry.file != file || !entry.fileSettled || entry.ratio != ratio) {
+            bytes_ -= Bytes(entry.picture);
+            entry.picture = DecodePictureFile(entry.resolved, ratio);
+            entry.ratio = ratio;
+            entry.file = file;
+            entry.fileSettled = IsSettled(file);
+            entry.read = true;
+            bytes_ += Bytes(entry.picture);
+            if (bytes_ > MaxBytes) {
+                // Many skins looked through (the skin editor's previews): start afresh.
+                std::optional<QPixmap> picture = entry.picture;
+                entries_.clear();
+                bytes_ = 0;
+                return picture;
+            }
+        }
+        return entry.picture;
+    }
+
+private:
+    static constexpr qint64 MaxBytes = qint64(48) << 20;
+
+    struct Entry {
+        bool read = false;
+        FileStamp folder;
+        bool folderSettled = false;
+        QString resolved;
+        FileStamp file;
+        bool fileSettled = false;
+        qreal ratio = 1;
+        std::optional<QPixmap> picture;
+    };
+
+    static qint64 Bytes(const std::optional<QPixmap>& picture) {
+        return picture ? qint64(picture->width()) * picture->height() * 4 : 0;
+    }
+
+    QHash<QString, Entry> entries_;
+    qint64 bytes_ = 0;
+};
+
+std::optional<QPixmap> ReadPicture(const QString& path, qreal ratio = 1) {
+    static PictureFileCache cache;
+    return cache.Read(path, ratio);
 }
 
 // `normal` with the dense picture at DensePictureName(`densePath`) when that one is exactly
@@ -66,7 +131,8 @@ SkinImage WithDense(QPixmap normal, std::optional<QPixmap> dense) {
     SkinImage image{std::move(normal), {}};
     if (dense && dense->size() == image.normal.size() * DensePictureScale) {
         image.dense = std::move(*dense);
-        image.dense.setDevicePixelRatio(DensePictureScale);
+        if (image.dense.devicePixelRatio() != DensePictureScale)
+            image.dense.setDevicePixelRatio(DensePictureScale);
     }
     return image;
 }
@@ -75,7 +141,7 @@ std::optional<SkinImage> ReadSkinImage(const QString& path) {
     std::optional<QPixmap> normal = ReadPicture(path);
     if (!normal)
         return std::nullopt;
-    return WithDense(std::move(*normal), ReadPicture(DensePictureName(path)));
+    return WithDense(std::move(*normal), ReadPicture(DensePictureName(path), DensePictureScale));
 }
 
 } // namespace

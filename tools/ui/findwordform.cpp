@@ -294,6 +294,10 @@ void FindWordForm::StyleExplanation() {
             .arg(ColorFromNumber(wordText_->ForeColor()).name(),
                  ColorFromNumber(wordText_->BackColor()).name(),
                  ColorFromNumber(wordText_->BorderColor()).name());
+    // A style sheet set again costs a new polish of the fields at every opening: only a
+    // changed one is set.
+    if (explanationText_->styleSheet() == style && explanationText_->font() == wordText_->Fonts())
+        return;
     explanationText_->setStyleSheet(style);
     explanationText_->setFont(wordText_->Fonts());
     infoText_->setStyleSheet(
