@@ -22,7 +22,19 @@ void SelectionService::Start(HotKeys& system) {
     key_ = std::make_unique<SelectionLookupKey>(app_, system);
     connect(key_.get(), &SelectionLookupKey::Pressed, this, &SelectionService::KeyPressed);
     if (key_->Register())
-        QTimer::singleShot(0, this, [this] { files_.Preload(app_.ProgramFolder()); });
+        QTimer::singleShot(0, this, [this] {
+            files_.Preload(app_.ProgramFolder());
+            Popup().Prepare();
+        });
+}
+
+LookupPopup& SelectionService::Popup() {
+    if (!popup_) {
+        popup_ = new LookupPopup(app_, hooks_, &files_);
+        connect(popup_, &LookupPopup::OpenLookupRequested, this,
+                &SelectionService::OpenLookupRequested);
+    }
+    return *popup_;
 }
 
 void SelectionService::PauseKeyWhile(QObject* dialog) {
@@ -40,12 +52,7 @@ void SelectionService::LookUp() {
     const QString primary =
         clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
     const QString text = ChooseSelectedText(primary, clipboard->text(QClipboard::Clipboard));
-    if (!popup_) {
-        popup_ = new LookupPopup(app_, hooks_, &files_);
-        connect(popup_, &LookupPopup::OpenLookupRequested, this,
-                &SelectionService::OpenLookupRequested);
-    }
-    popup_->ShowFor(text, QCursor::pos());
+    Popup().ShowFor(text, QCursor::pos());
 }
 
 void SelectionService::Release() {

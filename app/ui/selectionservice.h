@@ -2,7 +2,8 @@
 
 // The selection lookup as a service of the session: the lookup files, loaded at the first
 // lookup (or ahead of it when the key is in use) and kept to the end of the program; the
-// system-wide key; and the pop-up that shows the selected word's entry.
+// system-wide key; and the pop-up that shows the selected word's entry, made at the first lookup
+// (or, with the key in use, ahead of it) and kept hidden between lookups.
 
 #include "tools/wordlookup.h"
 
@@ -25,7 +26,8 @@ public:
     ~SelectionService() override;
 
     // The key registered with `system`, from now to the end; with the key in use the files are
-    // loaded once start-up is done, so that even the first press answers at once.
+    // loaded and the pop-up made once start-up is done, so that even the first press answers at
+    // once.
     void Start(HotKeys& system);
     // The key is off while `dialog` (where the keys are chosen) is there, and takes the stored
     // one when it goes.
@@ -44,6 +46,8 @@ signals:
     void OpenLookupRequested(const QString& word);
 
 private:
+    LookupPopup& Popup();
+
     AppState& app_;
     WindowHooks* hooks_;
     LookupFilesCache files_;

@@ -2,6 +2,7 @@
 
 #include "skin/twips.h"
 
+#include <QPixmapCache>
 #include <cmath>
 #include <limits>
 
@@ -75,10 +76,28 @@ QPixmap PictureClipBox::GraphicCell(int row, int col) const {
 }
 
 SkinImage PictureClipBox::Cell(int row, int col) const {
-    const QPoint at(col, row);
-    if (const auto cut = cells_.constFind(at); cut != cells_.cend())
-        return *cut;
-    return cells_.insert(at, CutCell(row, col)).value();
+    // Every control of a skin cuts its states from the same strip pictures: the cells cut are
+    // kept in the program's picture cache and shared, rather than copied at each change of
+    // state.
+    if (picture_.isNull())
+        return {};
+    const QString key = QStringLiteral("lexarion-cell:%1:%2:%3x%4:%5,%6")
+                            .arg(picture_.cacheKey())
+                            .arg(dense_.cacheKey())
+                            .arg(cols_)
+                            .arg(rows_)
+                            .arg(row)
+                            .arg(col);
+    SkinImage cell;
+    const bool cached = QPixmapCache::find(key + u'n', &cell.normal) &&
+                        (dense_.isNull() || QPixmapCache::find(key + u'd', &cell.dense));
+    if (cached)
+        return cell;
+    cell = CutCell(row, col);
+    QPixmapCache::insert(key + u'n', cell.normal);
+    if (!cell.dense.isNull())
+        QPixmapCache::insert(key + u'd', cell.dense);
+    return cell;
 }
 
 SkinImage PictureClipBox::CutCell(int row, int col) const {
@@ -96,7 +115,6 @@ SkinImage PictureClipBox::CutCell(int row, int col) const {
 }
 
 void PictureClipBox::UpdateCellSize() {
-    cells_.clear();
     if (picture_.isNull()) {
         cellWidth_ = 0;
         cellHeight_ = 0;

@@ -7,9 +7,7 @@
 
 #include "skin/ui/skinimage.h"
 
-#include <QHash>
 #include <QPixmap>
-#include <QPoint>
 #include <QSize>
 
 namespace lexarion {
@@ -57,9 +55,6 @@ private:
     int rows_ = 1;
     float cellWidth_ = 0;
     float cellHeight_ = 0;
-    // The cells cut so far, by (row, col): a control showing its states in turn shares them
-    // rather than copying pixels at each change.
-    mutable QHash<QPoint, SkinImage> cells_;
 };
 
 } // namespace lexarion

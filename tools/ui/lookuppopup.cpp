@@ -1,11 +1,11 @@
 #include "tools/ui/lookuppopup.h"
 
 #include "core/appstate.h"
+#include "core/hotkeyslots.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
-#include "core/studyevents.h"
-#include "core/hotkeyslots.h"
 #include "core/speech.h"
+#include "core/studyevents.h"
 #include "platform/hotkeys.h"
 #include "platform/numbertext.h"
 #include "skin/ui/buttonxp.h"
@@ -17,12 +17,14 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTextBrowser>
 #include <algorithm>
+#include <initializer_list>
 
 namespace lexarion {
 
@@ -93,10 +95,7 @@ bool LookupPopup::ShowFor(const QString& selectedText, QPoint pointer) {
                            MessageIcon::Error);
         return false;
     }
-    if (!skinLoaded_) {
-        skin_->Load(app_);
-        skinLoaded_ = true;
-    }
+    Prepare();
     const QString keyword = KeywordOfSelection(selectedText);
     LookUp(keyword);
     // A selected phrase the dictionary does not hold: its first word.
@@ -108,6 +107,21 @@ bool LookupPopup::ShowFor(const QString& selectedText, QPoint pointer) {
     raise();
     activateWindow();
     return true;
+}
+
+void LookupPopup::Prepare() {
+    if (skinLoaded_)
+        return;
+    skin_->Load(app_);
+    skinLoaded_ = true;
+    // The faces of the answer found ahead too: the first layout of a text in a face not used
+    // before asks the font configuration for it and for the faces that supply its Chinese and
+    // phonetic characters.
+    for (const QWidget* field :
+         std::initializer_list<const QWidget*>{wordLabel_, pronounceLabel_, explanationText_})
+        QFontMetrics(field->font()).horizontalAdvance(QStringLiteral("Word ˈwɜːd 单词，词"));
+    // Its window made with the system ahead as well: showing it then only maps it.
+    winId();
 }
 
 void LookupPopup::LookUp(const QString& keyword) {

@@ -43,6 +43,8 @@ public:
     // corner, kept on the screen. False, with the load error shown as the lookup window shows
     // it, when the lookup files cannot be loaded.
     bool ShowFor(const QString& selectedText, QPoint pointer);
+    // The skin applied ahead of the first ShowFor, so that it only fills and shows the window.
+    void Prepare();
 
     const WordLookup& Lookup() const { return lookup_; }
     SkinnedWindow& Skin() const { return *skin_; }
