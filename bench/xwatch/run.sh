@@ -3,7 +3,9 @@
 # display of their own by lexarion_xwatch (exec or key to the window painted), the runs of the
 # program and of its floor alternating, medians reported:
 #   start-up to the login window             beside a bare Qt window of the same size (and the
-#                                            same with a line of Chinese text, for the fonts);
+#                                            same with a line of Chinese text, for the fonts; and
+#                                            with the login window's Chinese title and its bold
+#                                            caption line too, for all the faces it draws with);
 #   the lookup window, first and later       beside an empty Qt dialog of the same size;
 #   the selection pop-up, first and later;
 #   the console's memory (RSS, private dirty) without and with the selection key set.
@@ -131,6 +133,8 @@ for _ in $(seq "$RUNS"); do
     "$WATCH" start "Lexarion用户登陆" "$PROGRAM/lexarion" >>"$TMP/start.program"
     "$WATCH" start bare "$BARE" window bare "$LOGIN_W" "$LOGIN_H" >>"$TMP/start.bare"
     "$WATCH" start text "$BARE" text text "$LOGIN_W" "$LOGIN_H" >>"$TMP/start.text"
+    "$WATCH" start "Lexarion用户登陆" "$BARE" faces "Lexarion用户登陆" "$LOGIN_W" "$LOGIN_H" \
+        >>"$TMP/start.faces"
     [ -z "$EARLIER" ] || "$WATCH" start "Lexarion用户登陆" "$EARLIER/lexarion" >>"$TMP/start.earlier"
 done
 
@@ -201,6 +205,8 @@ row "start-up to the login window" start.program "a bare Qt window, same size" s
 cpu_row "start-up to the login window" start.program "a bare Qt window, same size" start.bare
 row "  the bare window with a line of Chinese" start.text
 cpu_row "  the bare window with a line of Chinese" start.text
+row "  the same with the login window's title and bold caption" start.faces
+cpu_row "  the same with the login window's title and bold caption" start.faces
 [ -z "$EARLIER" ] || row "start-up to the login window, $XWATCH_EARLIER" start.earlier
 [ -z "$EARLIER" ] || cpu_row "start-up to the login window, $XWATCH_EARLIER" start.earlier
 row "the lookup window, first opening" lookup.first "" ""
