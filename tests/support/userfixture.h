@@ -32,6 +32,15 @@ template <typename Setting> QString SettingsFileOf(const QString& user, const Se
     return SettingsFileOf(user, setting.name.section, SettingKeyName(setting.name));
 }
 
+// What `user`'s settings files on this computer hold, the shared file's bytes and then the
+// computer's own: equal before and after, nothing was written.
+inline QByteArray AllSettingsOf(const TempProgramFolder& folder, const QString& user) {
+    const QString shared = QStringLiteral("users/") + user + QStringLiteral("/config.ini");
+    const QString own = SettingsFileOf(user, u"General", u"Group");
+    return (folder.Exists(shared) ? folder.Read(shared) : QByteArray("(none)")) + "\n---\n" +
+           (folder.Exists(own) ? folder.Read(own) : QByteArray("(none)"));
+}
+
 // A setting's text as a hand edit leaves it in the user's file, whatever its type.
 template <typename Setting>
 void HandEdit(const AppState& app, const Setting& setting, const QString& text) {
