@@ -48,11 +48,13 @@ TEST(Settings, PathHelpers) {
 TEST(Settings, AFreshUserReadsEveryDefault) {
     Fixture f;
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Own));
     EXPECT_EQ(ReadSetting(f.app, "General", "DictionaryFile", "cet-4.wsl"), "cet-4.wsl");
     // The same missing key reads differently at two sites until it is written.
     EXPECT_EQ(ReadSetting(f.app, "TipOnDaySetting", "ShowOnStart", "0"), "0");
     EXPECT_EQ(ReadSetting(f.app, "TipOnDaySetting", "ShowOnStart", "1"), "1");
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini")); // reading creates nothing
+    EXPECT_FALSE(f.folder.Exists(Own));
 }
 
 TEST(Settings, TheCatalogueReadsItsDefaultsAndWritesWhereTheTextualKeyReads) {
@@ -306,6 +308,7 @@ TEST(Settings, AChangeIsWrittenOnlyWhenTheSettingReadsOtherwise) {
         .Changed(setting::BackColor, 0x80000001u)
         .Write();
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Own));
 
     HandEdit(f.app, setting::ShowWord, u"2"_qs);
     HandEdit(f.app, setting::ShowAsGroup, u"2"_qs);
@@ -325,6 +328,7 @@ TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
     Fixture f;
     SettingsBatch(f.app).Write();
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Own));
 
     Fixture single;
     Write(single.app, setting::ShowWord, false);
