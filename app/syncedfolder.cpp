@@ -1,5 +1,6 @@
 #include "app/syncedfolder.h"
 
+#include "core/settings.h"
 #include "memory/memorysnapshot.h"
 #include "memory/studylog.h"
 #include "platform/privateprofile.h"
@@ -180,7 +181,7 @@ ConflictMerge MergeConflictCopies(const QString& userFolder, const QString& ownL
             merged = MergeStudyLog(copy, ownLogPath, changed);
         else if (lower.endsWith(u".snapshot"))
             merged = true;
-        else if (lower == u"config.ini")
+        else if (lower == u"config.ini" || IsComputerSettingsFileName(original))
             merged = MergeSettings(path, copy, changed);
         else if (lower == u"remind.txt")
             merged = MergeLines(path, copy, FileKind::Reminders, changed);

@@ -11,8 +11,8 @@
 //     union of the logs reads each event once);
 //   - the new-word book and the reminders, one entry per line, take on the copy's lines they do
 //     not hold (a line one side deleted and the other kept stays: kept rather than lost);
-//   - the settings take on the keys they do not have; where both have a key, the file's value
-//     stands;
+//   - the settings (config.ini and each computer's config-<id>.ini) take on the keys they do not
+//     have; where both have a key, the file's value stands;
 //   - a snapshot's copy is a cache of this computer's or another's and simply goes.
 // A copy of any other file is left alone.
 

@@ -74,9 +74,9 @@ void BM_RefuseGigabyteTip(benchmark::State& state) {
 }
 BENCHMARK(BM_RefuseGigabyteTip)->Unit(benchmark::kMicrosecond);
 
-// A user whose settings file holds one value.
+// A user whose settings file of this computer holds one value.
 struct SettingsFolder : Folder {
-    QString file = UserSettingsFile(app);
+    QString file = ComputerSettingsFile(app); // where "SkinFolder" is kept
     SettingsFolder() : Folder(0) {
         WriteSetting(app, QStringLiteral("General"), QStringLiteral("SkinFolder"),
                      QStringLiteral("Jade"), file);

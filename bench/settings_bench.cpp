@@ -116,7 +116,7 @@ QRect MovedTo(int i) {
 
 void BM_DragStoredEveryMove(benchmark::State& state) {
     User user;
-    Rewrites rewrites(UserSettingsFile(user.app));
+    Rewrites rewrites(ComputerSettingsFile(user.app));
     int total = 0;
     for (auto _ : state) {
         rewrites.Take();
@@ -140,7 +140,7 @@ BENCHMARK(BM_DragStoredEveryMove)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void BM_DragThroughThePlaceSaver(benchmark::State& state) {
     User user;
-    Rewrites rewrites(UserSettingsFile(user.app));
+    Rewrites rewrites(ComputerSettingsFile(user.app));
     int total = 0;
     for (auto _ : state) {
         rewrites.Take();

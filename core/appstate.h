@@ -37,6 +37,9 @@ public:
 
     // The logged-in user's name as typed; it names users/<currentUser>/.
     QString currentUser;
+    // This computer's id (platform/computerid.h), which names the files it keeps of its own in a
+    // user's folder that several computers share: its settings, its study log, its snapshot.
+    QString computerId;
     // True while the program shows a modal window or message box of its own; commands and
     // timers that would open another one test it and do nothing while it is set.
     bool dialogShowing = false;

@@ -168,7 +168,8 @@ bool LeadsOutOfUserFolder(const AppState& app, const QString& path) {
 }
 
 void TellUnreadSettings(const AppState& app) {
-    for (const QString& file : {UserSettingsFile(app), GlobalSettingsFile(app)}) {
+    for (const QString& file :
+         {UserSettingsFile(app), ComputerSettingsFile(app), GlobalSettingsFile(app)}) {
         if (LeadsOutOfUserFolder(app, file))
             ReportUnreadFile(app, file, SaveFault::LinkOutside, u"设置");
         else if (IsTooLarge(file, FileKind::Settings))

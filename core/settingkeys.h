@@ -264,6 +264,16 @@ inline constexpr TextSetting HotKeyNotice{{General, u"HotKeyNotice"}, u"0"};
 // On once the user has confirmed that the desktop has no notification area.
 inline constexpr OneSwitchSetting NoTrayNotice{{General, u"NoTrayNotice"}, false};
 
+// The settings a learner expects on every computer that shares the user's folder through a sync
+// engine: the memory model's, so that the one study log is read in the same study days and its
+// reviews are scheduled alike everywhere. They are kept in the user's config.ini. Every other
+// setting of the user (hot keys, windows, skin, speech, fonts, the list and its position) is the
+// computer's own and is kept in users/<user>/config-<computer id>.ini (core/settings.h).
+inline constexpr SettingName SharedSettings[] = {
+    DesiredRetention.name, NewWordsPerDay.name,  DayStartHour.name,
+    LearningSteps.name,    RelearningSteps.name, MemoryWeights.name,
+};
+
 } // namespace setting
 
 } // namespace lexarion

@@ -42,6 +42,30 @@ QString UserSettingsFile(const AppState& app) {
     return UserFilePath(app, QStringLiteral("config.ini"));
 }
 
+QString ComputerSettingsFileName(const QString& computerId) {
+    return QStringLiteral("config-") + computerId + QStringLiteral(".ini");
+}
+
+bool IsComputerSettingsFileName(QStringView name) {
+    return name.size() > 11 && name.startsWith(u"config-", Qt::CaseInsensitive) &&
+           name.endsWith(u".ini", Qt::CaseInsensitive);
+}
+
+QString ComputerSettingsFile(const AppState& app) {
+    return UserFilePath(app, ComputerSettingsFileName(app.computerId));
+}
+
+bool IsSharedSetting(QStringView section, QStringView key) {
+    return std::ranges::any_of(setting::SharedSettings, [&](const SettingName& name) {
+        return name.section.compare(section, Qt::CaseInsensitive) == 0 &&
+               QStringView(SettingKeyName(name)).compare(key, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString UserSettingsFileFor(const AppState& app, QStringView section, QStringView key) {
+    return IsSharedSetting(section, key) ? UserSettingsFile(app) : ComputerSettingsFile(app);
+}
+
 QString GlobalSettingsFile(const AppState& app) {
     return ProgramFilePath(app, QStringLiteral("config.ini"));
 }
@@ -66,19 +90,37 @@ QString ReadSettingFile(const QString& section, const QString& key, const QStrin
     return FinishedSetting(values ? values->Value(section, key) : std::nullopt, defaultValue);
 }
 
-QString ReadSetting(const AppState& app, const QString& section, const QString& key,
-                    const QString& defaultValue, QString& file) {
-    if (file.isEmpty())
-        file = UserSettingsFile(app);
+namespace {
+
+// The read of `key` in `file`; none when the file does not hold it.
+std::optional<QString> ReadIn(const AppState& app, const QString& file, const QString& section,
+                              const QString& key, const QString& defaultValue) {
     // A value that could not be written yet is the one in force.
     if (const std::optional<QString> pending = app.saveLog->Pending(file, section, key))
         return pending->isEmpty() ? defaultValue : *pending;
     // Settings behind a link out of the user's folder are another's: read as none (the start-up
     // tells the user, TellUnreadSettings).
     if (LeadsOutOfUserFolder(app, file))
-        return defaultValue;
+        return std::nullopt;
     const std::shared_ptr<const ProfileValues> values = app.settingsStore->Values(file);
-    return FinishedSetting(values ? values->Value(section, key) : std::nullopt, defaultValue);
+    const std::optional<QString> found = values ? values->Value(section, key) : std::nullopt;
+    if (!found)
+        return std::nullopt;
+    return FinishedSetting(found, defaultValue);
+}
+
+} // namespace
+
+QString ReadSetting(const AppState& app, const QString& section, const QString& key,
+                    const QString& defaultValue, QString& file) {
+    if (!file.isEmpty())
+        return ReadIn(app, file, section, key, defaultValue).value_or(defaultValue);
+    file = UserSettingsFileFor(app, section, key);
+    std::optional<QString> value = ReadIn(app, file, section, key, defaultValue);
+    // A key this computer's file does not hold has the value the user's shared file gives it.
+    if (!value && !IsSharedSetting(section, key))
+        value = ReadIn(app, UserSettingsFile(app), section, key, defaultValue);
+    return value.value_or(defaultValue);
 }
 
 QString ReadSetting(const AppState& app, const QString& section, const QString& key,
@@ -111,7 +153,7 @@ bool WriteSettingsFile(const AppState& app, const QString& file,
 void WriteSetting(const AppState& app, const QString& section, const QString& key,
                   const QString& value, QString& file) {
     if (file.isEmpty())
-        file = UserSettingsFile(app);
+        file = UserSettingsFileFor(app, section, key);
     WriteSettingsFile(app, file, {{section, key, value}});
 }
 
@@ -255,10 +297,12 @@ void WriteGlobalText(const AppState& app, const TextSetting& setting, const QStr
     WriteSetting(app, setting.name.section.toString(), SettingKeyName(setting.name), value, file);
 }
 
-SettingsBatch::SettingsBatch(const AppState& app) : app_(&app), file_(UserSettingsFile(app)) {}
+SettingsBatch::SettingsBatch(const AppState& app) : app_(&app) {}
 
 SettingsBatch& SettingsBatch::Put(const SettingName& name, const QString& text) {
-    writes_.push_back({name.section.toString(), SettingKeyName(name), text});
+    const QString key = SettingKeyName(name);
+    (IsSharedSetting(name.section, key) ? shared_ : own_)
+        .push_back({name.section.toString(), key, text});
     return *this;
 }
 
@@ -300,9 +344,13 @@ SettingsBatch& SettingsBatch::Set(const KeyCombinationSetting& setting,
 }
 
 bool SettingsBatch::Write() {
-    if (writes_.empty())
-        return true;
-    return WriteSettingsFile(*app_, file_, std::exchange(writes_, {}));
+    bool written = true;
+    if (!shared_.empty())
+        written = WriteSettingsFile(*app_, UserSettingsFile(*app_), std::exchange(shared_, {}));
+    if (!own_.empty())
+        written = WriteSettingsFile(*app_, ComputerSettingsFile(*app_), std::exchange(own_, {})) &&
+                  written;
+    return written;
 }
 
 } // namespace lexarion

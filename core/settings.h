@@ -2,8 +2,18 @@
 
 // The settings store: every setting is read from its settings file as it stands on disk, held in
 // memory and parsed again only when the file changed (core/settingsstore.h), and written to the
-// file at once. An empty `file` argument means the logged-in user's settings file
-// users/<user>/config.ini; the caller's variable then holds that full path afterwards.
+// file at once.
+//
+// A user's settings are kept in two files, so that a user's folder that several computers share
+// through a sync engine keeps each computer's own. The settings a learner expects on every
+// computer (setting::SharedSettings) are kept in users/<user>/config.ini; every other one in this
+// computer's users/<user>/config-<computer id>.ini. That file is read first; a key it does not
+// hold is read from config.ini, where earlier versions kept every setting, so that a user's
+// settings carry over to a new version and to a new computer. A key it holds with nothing after
+// "=" is this computer's own choice of none and is not looked up further.
+//
+// An empty `file` argument means the logged-in user's settings: the file the key is kept in; the
+// caller's variable then holds that full path afterwards.
 
 #include "core/settingkeys.h"
 #include "platform/privateprofile.h"
@@ -27,7 +37,17 @@ QString TrimAtNull(const QString& text);
 QString ProgramFilePath(const AppState& app, const QString& relative);
 // users/<currentUser>/ + `name`, below the program folder.
 QString UserFilePath(const AppState& app, const QString& name);
+// The user's shared settings file users/<user>/config.ini.
 QString UserSettingsFile(const AppState& app);
+// "config-<computerId>.ini", and whether `name` is such a name.
+QString ComputerSettingsFileName(const QString& computerId);
+bool IsComputerSettingsFileName(QStringView name);
+// This computer's settings file of the user, users/<user>/config-<id>.ini.
+QString ComputerSettingsFile(const AppState& app);
+// Whether the key is one of setting::SharedSettings (sections and keys in any case).
+bool IsSharedSetting(QStringView section, QStringView key);
+// The user's file that `key` of `section` is written to.
+QString UserSettingsFileFor(const AppState& app, QStringView section, QStringView key);
 QString GlobalSettingsFile(const AppState& app);
 
 // The stored value with trailing blanks removed and cut at a NUL; `defaultValue` unchanged when
@@ -101,12 +121,13 @@ std::optional<quint32> ColourFromSettingText(QStringView text);
 std::optional<QString> ReadGlobalValue(const AppState& app, const TextSetting& setting);
 void WriteGlobalText(const AppState& app, const TextSetting& setting, const QString& value);
 
-// A set of changes to the user's settings file, written in one atomic rewrite: the file ends
-// exactly as after the writes one by one, in the order they were set, but is replaced (and
-// flushed) once. Nothing is written before Write(), and nothing at all when no change was set.
+// A set of changes to the user's settings, written in one atomic rewrite of each file the keys
+// are kept in: each file ends exactly as after the writes one by one, in the order they were set,
+// but is replaced (and flushed) once. Nothing is written before Write(), and nothing at all when
+// no change was set.
 class SettingsBatch {
 public:
-    // The logged-in user's settings file.
+    // The logged-in user's settings files.
     explicit SettingsBatch(const AppState& app);
 
     SettingsBatch& Set(const SwitchSetting& setting, bool on);
@@ -131,16 +152,16 @@ public:
         return Read(*app_, setting) == value ? *this : Set(setting, value);
     }
 
-    bool IsEmpty() const { return writes_.empty(); }
-    // False, with the file as it was, when it could not be written. The set is emptied.
+    bool IsEmpty() const { return shared_.empty() && own_.empty(); }
+    // False, with the file as it was, when a file could not be written. The set is emptied.
     bool Write();
 
 private:
     SettingsBatch& Put(const SettingName& name, const QString& text);
 
     const AppState* app_;
-    QString file_;
-    std::vector<ProfileWrite> writes_;
+    std::vector<ProfileWrite> shared_; // for config.ini
+    std::vector<ProfileWrite> own_;    // for this computer's file
 };
 
 // One setting written at once (a batch of one).

@@ -117,11 +117,13 @@ qint64 NamedFileParses() {
 }
 
 void OnSettingsChanged(const AppState& app, QObject* context, std::function<void()> changed) {
-    const QString file = UserSettingsFile(app);
-    app.settingsStore->Watch(file);
+    const QString shared = UserSettingsFile(app);
+    const QString own = ComputerSettingsFile(app);
+    app.settingsStore->Watch(shared);
+    app.settingsStore->Watch(own);
     QObject::connect(app.settingsStore.get(), &SettingsStore::Changed, context,
-                     [file, changed = std::move(changed)](const QString& path) {
-                         if (path == file)
+                     [shared, own, changed = std::move(changed)](const QString& path) {
+                         if (path == shared || path == own)
                              changed();
                      });
 }

@@ -75,8 +75,8 @@ std::shared_ptr<const ProfileValues> NamedFileValues(const QString& file);
 // How many times the files of NamedFileValues have been parsed, for the tests.
 qint64 NamedFileParses();
 
-// Calls `changed` whenever the logged-in user's settings file changes, by a write of the program
-// or on disk, for as long as `context` lives.
+// Calls `changed` whenever one of the logged-in user's settings files (the shared one and this
+// computer's) changes, by a write of the program or on disk, for as long as `context` lives.
 void OnSettingsChanged(const AppState& app, QObject* context, std::function<void()> changed);
 
 } // namespace lexarion

@@ -55,7 +55,11 @@ struct DispatchFixture : UserFixture {
         items[command]->toggle();
         dispatch.Run(command, CommandOrigin::Menu);
     }
-    QString Settings() const { return QString::fromLatin1(folder.Read("users/Alice/config.ini")); }
+    // Alice's settings of this computer, where the word window's choices are kept.
+    QString Settings() const {
+        return QString::fromLatin1(
+            folder.Read(lexarion::testing::SettingsFileOf(u"Alice"_qs, setting::Direction)));
+    }
 
     QObject owner;
 };

@@ -46,6 +46,7 @@
 
 using namespace lexarion;
 using lexarion::testing::RecordingSpeech;
+using lexarion::testing::SettingsFileOf;
 using lexarion::testing::UserFixture;
 
 namespace {
@@ -152,7 +153,7 @@ void ShellTest::endingDuringTheTipAtStartUpClosesItAsTheUserWould() {
     QCOMPARE(f.finished.at(0).at(0).toInt(), 0);
     QVERIFY(f.GlobalSettings().contains(QStringLiteral("LastUser=Bob")));
     // The tip window stored what it shows, as closing it by hand does.
-    QVERIFY(QString::fromLatin1(f.folder.Read("users/Bob/config.ini"))
+    QVERIFY(QString::fromLatin1(f.folder.Read(SettingsFileOf(u"Bob"_qs, setting::TipIndex)))
                 .contains(QStringLiteral("TipIndex=1")));
 }
 
@@ -193,10 +194,11 @@ void ShellTest::theOwnerWindowSpeaksWithTheUsersVoiceAndSpeed() {
     QVERIFY(!speak->isChecked());
     f.speech->speaking = true;
     speak->trigger();
-    QVERIFY(QString::fromLatin1(f.folder.Read("users/Bob/config.ini")).contains("EnableSpeak=1"));
+    const QString own = SettingsFileOf(u"Bob"_qs, setting::EnableSpeak);
+    QVERIFY(QString::fromLatin1(f.folder.Read(own)).contains("EnableSpeak=1"));
     QVERIFY(f.speech->calls.isEmpty());
     speak->trigger();
-    QVERIFY(QString::fromLatin1(f.folder.Read("users/Bob/config.ini")).contains("EnableSpeak=0"));
+    QVERIFY(QString::fromLatin1(f.folder.Read(own)).contains("EnableSpeak=0"));
     QCOMPARE(f.speech->calls, QStringList({"Stop"}));
     speak->trigger();
     speak->trigger(); // not speaking now: nothing to stop

@@ -14,6 +14,7 @@ namespace lexarion {
 namespace {
 
 using testing::Gb;
+using testing::SettingsFileOf;
 using testing::TempProgramFolder;
 
 struct TrayCase {
@@ -46,6 +47,7 @@ TEST(GroupingSetting, ReadsTheSameInTheDialogTheRangeTheMenuAndTheStatistics) {
         EXPECT_EQ(shown.showAsGroup, c.on);
         SaveGeneralSettings(f.app, shown, shown, nullptr, nullptr);
         EXPECT_EQ(f.folder.Read("users/Alice/config.ini"), ini);
+        EXPECT_FALSE(f.folder.Exists(SettingsFileOf(u"Alice"_qs, setting::ShowAsGroup)));
 
         EXPECT_EQ(GetGroupRange(f.app), c.on ? (GroupRange{11, 20}) : (GroupRange{1, 30}));
         EXPECT_EQ(StatsInputOf(f.app).groupSize, c.on ? 10 : 0);
@@ -139,7 +141,9 @@ struct RememberMenuFixture : ::testing::Test {
         for (int i = 0; i < n; ++i)
             app.wordList.Append(QStringLiteral("w%1#x").arg(i));
     }
-    void Settings(const char* text) { folder.Write("users/Ann/config.ini", Gb(text)); }
+    // Ann's settings as a hand edit leaves them in this computer's file.
+    void Settings(const char* text) { folder.Write(Own(), Gb(text)); }
+    static QString Own() { return SettingsFileOf(u"Ann"_qs, setting::Direction); }
 };
 
 // Every item a user can choose gives a command, and the console's buttons give the same
@@ -187,7 +191,7 @@ TEST_F(RememberMenuFixture, FreshUser) {
     EXPECT_TRUE(state.addToMyDictEnabled);
     EXPECT_FALSE(state.deleteFromMyDictEnabled);
     // "Direction" 0 is written back as it was read.
-    EXPECT_TRUE(folder.Read("users/Ann/config.ini").contains("Direction=0"));
+    EXPECT_TRUE(folder.Read(Own()).contains("Direction=0"));
 }
 
 struct GroupCase {
@@ -232,7 +236,7 @@ TEST_F(RememberMenuFixture, SettingsShowInChecksCaptionsAndMyDictItems) {
     Settings("[RememberSetting]\r\nDirection=7\r\n");
     EXPECT_EQ(ReadRememberMenuState(app).directionChecked,
               (std::array<bool, 3>{true, false, false}));
-    EXPECT_TRUE(folder.Read("users/Ann/config.ini").contains("Direction=0"));
+    EXPECT_TRUE(folder.Read(Own()).contains("Direction=0"));
 }
 
 TEST_F(RememberMenuFixture, ChoosingAnOrderAndSpeakingAreStored) {

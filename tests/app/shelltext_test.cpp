@@ -6,6 +6,7 @@
 #include "platform/urlopener.h"
 #include "support/recordingpresenter.h"
 #include "support/tempprogramfolder.h"
+#include "support/userfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +65,8 @@ TEST_F(TipsFixture, EachOpeningShowsTheTipAfterTheLastAndStoresTheCheckBox) {
     TipBrowser again(app);
     EXPECT_TRUE(again.ShowOnStartChecked());
     EXPECT_EQ(again.Show(), QString::fromUtf8("second\r\n第二\r\n"));
-    EXPECT_TRUE(folder.Read("users/Ann/config.ini").contains("TipIndex=0"));
+    EXPECT_TRUE(
+        folder.Read(testing::SettingsFileOf(u"Ann"_qs, setting::TipIndex)).contains("TipIndex=0"));
 }
 
 TEST_F(TipsFixture, NoTipsShowNothingWhateverTheButtons) {

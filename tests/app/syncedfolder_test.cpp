@@ -32,6 +32,7 @@ TEST(SyncedFolder, ConflictCopiesAreKnownByTheirNames) {
         {"MyDict.sync-conflict-20261214-101010-Q2W3E4R.wsl", "MyDict.wsl"},
         {"studylog-a1.sync-conflict-20261214-101010-ABCDEFG.txt", "studylog-a1.txt"},
         {"config (conflicted copy 2026-12-14 101010).ini", "config.ini"},
+        {"config-desk.sync-conflict-20261214-101010-ABCDEFG.ini", "config-desk.ini"},
         {"remind (conflicted copy 2026-12-14 101010).txt", "remind.txt"},
         {"remind.txt", ""},
         {"remind.sync-conflict-2026-ABCDEFG.txt", ""},
@@ -69,11 +70,16 @@ TEST(SyncedFolder, ConflictCopiesMergeIntoTheirFilesAndGo) {
     folder.Write(user + "config.ini", "[Memory]\r\nDesiredRetention=0.9\r\n");
     folder.Write(user + "config.sync-conflict-20261214-101010-ABCDEFG.ini",
                  "[Memory]\r\nDesiredRetention=0.85\r\nNewWordsPerDay=30\r\n");
+    // This computer's own settings: a copy of them came back, say, from a folder copied back and
+    // forth by hand.
+    folder.Write(user + "config-desk.ini", "[RememberSetting]\r\nHotKey3=1089\r\n");
+    folder.Write(user + "config-desk (conflicted copy 2026-12-14 101010).ini",
+                 "[RememberSetting]\r\nHotKey3=624\r\nHotKey4=1090\r\n");
     folder.Write(user + "studylog-desk.sync-conflict-20261214-101010-ABCDEFG.snapshot", "x");
     folder.Write(user + "notes.sync-conflict-20261214-101010-ABCDEFG.txt", "mine");
 
     const ConflictMerge merged = MergeConflictCopies(folder.File(user), own);
-    EXPECT_EQ(merged.removed.size(), 6);
+    EXPECT_EQ(merged.removed.size(), 7);
     EXPECT_TRUE(merged.kept.isEmpty());
     EXPECT_TRUE(merged.changed.contains(own));
 
@@ -94,6 +100,9 @@ TEST(SyncedFolder, ConflictCopiesMergeIntoTheirFilesAndGo) {
     EXPECT_EQ(
         GetPrivateProfileString("Memory", "NewWordsPerDay", "", folder.File(user + "config.ini")),
         QStringLiteral("30"));
+    EXPECT_EQ(folder.Read(user + "config-desk.ini"),
+              "[RememberSetting]\r\nHotKey3=1089\r\nHotKey4=1090\r\n");
+    EXPECT_TRUE(merged.changed.contains(folder.File(user + "config-desk.ini")));
     EXPECT_EQ(folder.Read(user + "notes.sync-conflict-20261214-101010-ABCDEFG.txt"), "mine");
 
     // Nothing left to merge: nothing changes.

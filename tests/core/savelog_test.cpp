@@ -19,6 +19,10 @@ struct Fixture : lexarion::testing::UserFixture {
     lexarion::testing::RecordingPresenter recorder{app};
 };
 
+// Alice's file of this computer's own settings (SkinFolder, Voice and the like), relative to the
+// program folder.
+const QString Own = lexarion::testing::SettingsFileOf(u"Alice"_qs, u"General", u"SkinFolder");
+
 void SetWritable(const QString& path, bool writable) {
     QFile::setPermissions(path, writable ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner);
 }
@@ -47,8 +51,8 @@ TEST(MergeLines, KeepsBothSidesAdditionsAndRemovals) {
 // force in memory and reaches the file with the next save that can write it.
 TEST(SaveReport, AFailedSettingIsToldOnceKeptAndWrittenLater) {
     Fixture f;
-    f.folder.Write("users/Alice/config.ini", "[General]\r\nSkinFolder=WindowsXP\r\n");
-    const QString ini = f.folder.File("users/Alice/config.ini");
+    f.folder.Write(Own, "[General]\r\nSkinFolder=WindowsXP\r\n");
+    const QString ini = f.folder.File(Own);
     SetWritable(ini, false);
     WriteSetting(f.app, "General", "SkinFolder", "Jade");
     WriteSetting(f.app, "General", "Speed", "3");
@@ -57,14 +61,13 @@ TEST(SaveReport, AFailedSettingIsToldOnceKeptAndWrittenLater) {
     EXPECT_EQ(f.recorder.shown[0].text, SaveFailureMessage(u"设置", ini, SaveFault::ReadOnly));
     EXPECT_TRUE(f.recorder.shown[0].text.contains(ini));
     EXPECT_TRUE(f.recorder.shown[0].dialogShowing);
-    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"),
-              QByteArray("[General]\r\nSkinFolder=WindowsXP\r\n"));
+    EXPECT_EQ(f.folder.Read(Own), QByteArray("[General]\r\nSkinFolder=WindowsXP\r\n"));
     EXPECT_EQ(ReadSetting(f.app, "General", "SkinFolder", "WindowsXP"), "Jade");
     EXPECT_EQ(ReadSetting(f.app, "general", "speed", "5"), "3");
 
     SetWritable(ini, true);
     WriteSetting(f.app, "General", "Voice", "1");
-    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"),
+    EXPECT_EQ(f.folder.Read(Own),
               QByteArray("[General]\r\nSkinFolder=Jade\r\nSpeed=3\r\nVoice=1\r\n"));
     EXPECT_EQ(f.recorder.shown.size(), 1u);
 
@@ -78,15 +81,13 @@ TEST(SaveReport, AFailedSettingIsToldOnceKeptAndWrittenLater) {
 TEST(SaveReport, ALinkOutOfTheUsersFolderIsNotWrittenThrough) {
     Fixture f;
     f.folder.Write("users/Bob/config.ini", "[General]\r\nSkinFolder=WindowsXP\r\n");
-    ASSERT_TRUE(QFile::link(f.folder.File("users/Bob/config.ini"),
-                            f.folder.File("users/Alice/config.ini")));
+    ASSERT_TRUE(QFile::link(f.folder.File("users/Bob/config.ini"), f.folder.File(Own)));
     WriteSetting(f.app, "General", "SkinFolder", "Jade");
     EXPECT_EQ(f.folder.Read("users/Bob/config.ini"),
               QByteArray("[General]\r\nSkinFolder=WindowsXP\r\n"));
     ASSERT_EQ(f.recorder.shown.size(), 1u);
     EXPECT_EQ(f.recorder.shown[0].text,
-              SaveFailureMessage(u"设置", f.folder.File("users/Alice/config.ini"),
-                                 SaveFault::LinkOutside));
+              SaveFailureMessage(u"设置", f.folder.File(Own), SaveFault::LinkOutside));
     // The global settings belong to the program folder, and are written there.
     QString global = GlobalSettingsFile(f.app);
     WriteSetting(f.app, "General", "LastUser", "Alice", global);
@@ -112,13 +113,20 @@ TEST(SaveReport, SettingsBehindALinkOrTooLargeAreNotRead) {
     struct Case {
         const char* name;
         SaveFault fault;
+        QString file; // of Alice's
+        QString key;  // kept in that file
     };
-    for (const Case c : {Case{"a link to another user's settings", SaveFault::LinkOutside},
-                         Case{"a file too large", SaveFault::TooLarge}}) {
+    const QString shared = u"users/Alice/config.ini"_qs;
+    for (const Case& c :
+         {Case{"a link to another user's settings", SaveFault::LinkOutside, shared,
+               u"NewWordsPerDay"_qs},
+          Case{"a file too large", SaveFault::TooLarge, shared, u"NewWordsPerDay"_qs},
+          Case{"this computer's file a link", SaveFault::LinkOutside, Own, u"Voice"_qs},
+          Case{"this computer's file too large", SaveFault::TooLarge, Own, u"Voice"_qs}}) {
         SCOPED_TRACE(c.name);
         Fixture f;
         const QByteArray skin = "[General]\r\nSkinFolder=Jade\r\n";
-        const QString ini = f.folder.File("users/Alice/config.ini");
+        const QString ini = f.folder.File(c.file);
         const QString target =
             c.fault == SaveFault::LinkOutside ? f.folder.File("users/Bob/config.ini") : ini;
         f.folder.MakeFolder("users/Bob");
@@ -137,12 +145,12 @@ TEST(SaveReport, SettingsBehindALinkOrTooLargeAreNotRead) {
         EXPECT_EQ(f.recorder.shown[0].text, UnreadFileMessage(u"设置", ini, c.fault));
         EXPECT_EQ(f.recorder.shown[0].title, QString::fromUtf8("读取失败"));
 
-        WriteSetting(f.app, "General", "Voice", "2");
+        WriteSetting(f.app, u"General"_qs, c.key, u"2"_qs);
         EXPECT_EQ(f.recorder.shown.size(), 1u);
         EXPECT_EQ(QFileInfo(target).size(), size);
         QFile written(target);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.read(skin.size()), skin);
-        EXPECT_EQ(ReadSetting(f.app, "General", "Voice", "1"), "2");
+        EXPECT_EQ(ReadSetting(f.app, u"General"_qs, c.key, u"1"_qs), u"2"_qs);
     }
 }

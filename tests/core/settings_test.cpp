@@ -1,6 +1,7 @@
 #include "core/appstate.h"
 #include "core/settings.h"
 #include "core/settingsstore.h"
+#include "platform/privateprofile.h"
 #include "support/coreapplication.h"
 #include "support/rewritecounter.h"
 #include "support/tempprogramfolder.h"
@@ -12,17 +13,22 @@
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 using namespace lexarion;
 using lexarion::testing::Gb;
 using lexarion::testing::HandEdit;
+using lexarion::testing::SettingsFileOf;
 using lexarion::testing::StoredText;
 using lexarion::testing::TempProgramFolder;
 
 namespace {
 
 using Fixture = lexarion::testing::UserFixture;
+
+// Alice's file of this computer's own settings, relative to the program folder.
+const QString Own = SettingsFileOf(u"Alice"_qs, setting::Group);
 
 } // namespace
 
@@ -42,11 +48,13 @@ TEST(Settings, PathHelpers) {
 TEST(Settings, AFreshUserReadsEveryDefault) {
     Fixture f;
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Own));
     EXPECT_EQ(ReadSetting(f.app, "General", "DictionaryFile", "cet-4.wsl"), "cet-4.wsl");
     // The same missing key reads differently at two sites until it is written.
     EXPECT_EQ(ReadSetting(f.app, "TipOnDaySetting", "ShowOnStart", "0"), "0");
     EXPECT_EQ(ReadSetting(f.app, "TipOnDaySetting", "ShowOnStart", "1"), "1");
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini")); // reading creates nothing
+    EXPECT_FALSE(f.folder.Exists(Own));
 }
 
 TEST(Settings, TheCatalogueReadsItsDefaultsAndWritesWhereTheTextualKeyReads) {
@@ -73,16 +81,22 @@ TEST(Settings, TheCatalogueReadsItsDefaultsAndWritesWhereTheTextualKeyReads) {
     EXPECT_EQ(ReadSetting(f.app, "RememberSetting", "Direction", ""), "2");
 }
 
-TEST(Settings, EmptyFileArgumentNamesTheUserSettingsFile) {
+TEST(Settings, EmptyFileArgumentNamesTheFileTheKeyIsKeptIn) {
     Fixture f;
     QString file;
     ReadSetting(f.app, "General", "Group", "1", file);
-    EXPECT_EQ(file, f.folder.File("users/Alice/config.ini"));
+    EXPECT_EQ(file, f.folder.File(Own));
+    EXPECT_EQ(file, ComputerSettingsFile(f.app));
+    EXPECT_TRUE(file.endsWith(u"/users/Alice/config-"_qs + f.app.computerId + u".ini"_qs));
+    QString shared;
+    ReadSetting(f.app, "General", "NewWordsPerDay", "20", shared);
+    EXPECT_EQ(shared, f.folder.File("users/Alice/config.ini"));
 
     QString other;
     WriteSetting(f.app, "General", "Group", "5", other);
-    EXPECT_EQ(other, f.folder.File("users/Alice/config.ini"));
-    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"), QByteArray("[General]\r\nGroup=5\r\n"));
+    EXPECT_EQ(other, f.folder.File(Own));
+    EXPECT_EQ(f.folder.Read(Own), QByteArray("[General]\r\nGroup=5\r\n"));
+    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
 
     // An explicit file is used as given.
     QString skin = f.folder.File("Skins/X/config.ini");
@@ -96,7 +110,7 @@ TEST(Settings, ReadsBackWhatWasWrittenWithoutCaching) {
     EXPECT_EQ(ReadSetting(f.app, "General", "SkinFolder", "WindowsXP\\"),
               QString::fromUtf8("蓝色\\"));
     // Another program edits the file: the next read sees it.
-    f.folder.Write("users/Alice/config.ini", Gb("[General]\r\nSkinFolder=绿色  \r\nEmpty=\r\n"));
+    f.folder.Write(Own, Gb("[General]\r\nSkinFolder=绿色  \r\nEmpty=\r\n"));
     EXPECT_EQ(ReadSetting(f.app, "General", "SkinFolder", ""), QString::fromUtf8("绿色"));
     // Present with an empty value: the caller's default, not an empty text.
     EXPECT_EQ(ReadSetting(f.app, "General", "Empty", "dflt"), "dflt");
@@ -118,7 +132,10 @@ TEST(Settings, FindsTheUserFolderWhateverItsCase) {
     app.currentUser = "bob";
     EXPECT_EQ(ReadSetting(app, "General", "Group", "1"), "9");
     WriteSetting(app, "General", "Group", "10");
-    EXPECT_EQ(folder.Read("users/BOB/Config.ini"), QByteArray("[General]\r\nGroup=10\r\n"));
+    EXPECT_EQ(folder.Read("users/BOB/Config.ini"), QByteArray("[General]\r\nGroup=9\r\n"));
+    EXPECT_EQ(folder.Read(u"users/BOB/"_qs + ComputerSettingsFileName(app.computerId)),
+              QByteArray("[General]\r\nGroup=10\r\n"));
+    EXPECT_EQ(ReadSetting(app, "General", "Group", "1"), "10");
     EXPECT_FALSE(folder.Exists("users/bob"));
 }
 
@@ -291,6 +308,7 @@ TEST(Settings, AChangeIsWrittenOnlyWhenTheSettingReadsOtherwise) {
         .Changed(setting::BackColor, 0x80000001u)
         .Write();
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Own));
 
     HandEdit(f.app, setting::ShowWord, u"2"_qs);
     HandEdit(f.app, setting::ShowAsGroup, u"2"_qs);
@@ -310,6 +328,7 @@ TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
     Fixture f;
     SettingsBatch(f.app).Write();
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Own));
 
     Fixture single;
     Write(single.app, setting::ShowWord, false);
@@ -319,7 +338,7 @@ TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
     Write(single.app, setting::HotKey[3], std::optional(KeyCombination{66, 4}));
     Write(single.app, setting::ShowWord, true);
 
-    lexarion::testing::RewriteCounter rewrites(UserSettingsFile(f.app));
+    lexarion::testing::RewriteCounter rewrites(ComputerSettingsFile(f.app));
     SettingsBatch batch(f.app);
     batch.Set(setting::ShowWord, false)
         .Set(setting::WinLeft, -1500)
@@ -327,12 +346,11 @@ TEST(Settings, ABatchWritesEveryChangeInOneRewrite) {
         .Set(setting::WordFontName, QString::fromUtf8("黑体"))
         .Set(setting::HotKey[3], std::optional(KeyCombination{66, 4}))
         .Set(setting::ShowWord, true);
-    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini")); // nothing before Write()
+    EXPECT_FALSE(f.folder.Exists(Own)); // nothing before Write()
     EXPECT_TRUE(batch.Write());
     EXPECT_TRUE(batch.IsEmpty());
     EXPECT_EQ(rewrites.Take(), 1);
-    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"),
-              single.folder.Read("users/Alice/config.ini"));
+    EXPECT_EQ(f.folder.Read(Own), single.folder.Read(Own));
     EXPECT_EQ(Read(f.app, setting::WinLeft), -1500);
     EXPECT_EQ(StoredText(f.app, setting::HotKey[3]), "1090");
 }
@@ -360,13 +378,15 @@ void Settle() {
 // program's own write, by an editor writing in place or by another copy replacing it.
 TEST(SettingsStore, TheFileIsParsedOnceAndAgainOnlyWhenItChanged) {
     Fixture f;
-    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=2\r\n");
+    f.folder.Write(Own, "[General]\r\nGroup=2\r\n");
     SettingsStore& store = *f.app.settingsStore;
     // A file written this instant is parsed at each read until it has stayed so long that a
     // change within the file system's time step is ruled out.
     EXPECT_EQ(Read(f.app, setting::Group), 2);
     EXPECT_EQ(Read(f.app, setting::Group), 2);
     EXPECT_EQ(store.Parses(), 2);
+    // A key the computer's file lacks is looked up in the shared file, missing here: parsed once.
+    EXPECT_EQ(Read(f.app, setting::DictionaryFile), "cet-4.wsl");
     QThread::msleep(2100);
     EXPECT_EQ(Read(f.app, setting::Group), 2);
     const qint64 parses = store.Parses();
@@ -381,9 +401,9 @@ TEST(SettingsStore, TheFileIsParsedOnceAndAgainOnlyWhenItChanged) {
     EXPECT_EQ(Read(f.app, setting::Group), 3);
     EXPECT_EQ(store.Parses(), parses + 2);
 
-    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=4\r\n"); // in place
+    f.folder.Write(Own, "[General]\r\nGroup=4\r\n"); // in place
     EXPECT_EQ(Read(f.app, setting::Group), 4);
-    const QString file = UserSettingsFile(f.app);
+    const QString file = ComputerSettingsFile(f.app);
     f.folder.Write("users/Alice/other.ini", "[General]\r\nGroup=5\r\n");
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/other.ini"), file)); // replaced
@@ -423,20 +443,27 @@ TEST(SettingsStore, AnEditOnDiskIsAnnounced) {
         ++changes;
         seen = Read(f.app, setting::Group);
     });
-    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=7\r\n");
+    f.folder.Write(Own, "[General]\r\nGroup=7\r\n");
     EXPECT_TRUE(WaitFor([&] { return seen == 7; }));
     Settle();
     const int afterInPlace = changes;
     EXPECT_GE(afterInPlace, 1);
 
-    const QString file = UserSettingsFile(f.app);
+    const QString file = ComputerSettingsFile(f.app);
     f.folder.Write("users/Alice/config.tmp", "[General]\r\nGroup=8\r\n");
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::rename(f.folder.File("users/Alice/config.tmp"), file));
     EXPECT_TRUE(WaitFor([&] { return seen == 8; }));
     // Still watched after the replacement.
-    f.folder.Write("users/Alice/config.ini", "[General]\r\nGroup=9\r\n");
+    f.folder.Write(Own, "[General]\r\nGroup=9\r\n");
     EXPECT_TRUE(WaitFor([&] { return seen == 9; }));
+    // The shared file, made by the sync engine as another computer wrote it, is heard too.
+    const int beforeShared = changes;
+    f.folder.Write("users/Alice/config.sync.tmp", "[General]\r\nNewWordsPerDay=33\r\n");
+    ASSERT_TRUE(
+        QFile::rename(f.folder.File("users/Alice/config.sync.tmp"), UserSettingsFile(f.app)));
+    EXPECT_TRUE(WaitFor([&] { return changes > beforeShared; }));
+    EXPECT_EQ(Read(f.app, setting::NewWordsPerDay), 33);
     // A window gone hears nothing.
     const int before = changes;
     {
@@ -446,4 +473,132 @@ TEST(SettingsStore, AnEditOnDiskIsAnnounced) {
     }
     Write(f.app, setting::Group, 10);
     EXPECT_EQ(changes, before + 1);
+}
+
+namespace {
+
+// Alice logged in on the computer named `id`, over `folder`.
+std::unique_ptr<AppState> OnComputer(const TempProgramFolder& folder, const char* id) {
+    auto app = std::make_unique<AppState>(folder.Path());
+    app->currentUser = u"Alice"_qs;
+    app->computerId = QString::fromLatin1(id);
+    return app;
+}
+
+} // namespace
+
+// Two computers share Alice's folder. Each keeps its own settings, read first from its own file
+// and else from config.ini, where an earlier version kept them all; the settings of the memory
+// model are the same on both.
+TEST(Settings, EachComputerKeepsItsOwnSettingsAndSharesTheMemoryModels) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* written; // on computer A
+        bool shared;
+        const char* onB; // what B reads: A's value when shared, else config.ini's or the default
+    };
+    const Case cases[] = {
+        {"General", "DesiredRetention", "0.85", true, "0.85"},
+        {"General", "NewWordsPerDay", "35", true, "35"},
+        {"General", "LearningSteps", "2 20", true, "2 20"},
+        {"General", "RelearningSteps", "15", true, "15"},
+        {"General", "MemoryWeights", "0.4 1.2 3.1", true, "0.4 1.2 3.1"},
+        {"General", "DayStartHour", "6", true, "6"},
+        {"general", "desiredretention", "0.8", true, "0.8"}, // keys in any case
+        {"RememberSetting", "HotKey3", "1089", false, "624"},
+        {"General", "SkinFolder", "Jade", false, "WindowsXP"},
+        {"RememberSetting", "WinLeft", "-1500", false, "(default)"},
+        {"General", "SpeakMode", "2", false, "(default)"},
+        {"General", "Group", "7", false, "3"},
+        {"General", "AnyOtherKey", "x", false, "(default)"},
+    };
+    TempProgramFolder folder;
+    folder.MakeFolder("users/Alice");
+    // Alice's settings as an earlier version left them, all in config.ini.
+    const QByteArray before = "[General]\r\nSkinFolder=WindowsXP\r\nGroup=3\r\nDesiredRetention=0.9"
+                              "\r\n[RememberSetting]\r\nHotKey3=624\r\n";
+    folder.Write("users/Alice/config.ini", before);
+    const auto a = OnComputer(folder, "A");
+    const auto b = OnComputer(folder, "B");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString section = QString::fromLatin1(c.section);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(IsSharedSetting(section, key), c.shared);
+        WriteSetting(*a, section, key, QString::fromUtf8(c.written));
+        EXPECT_EQ(ReadSetting(*a, section, key, u"(default)"_qs), QString::fromUtf8(c.written));
+        EXPECT_EQ(ReadSetting(*b, section, key, u"(default)"_qs), QString::fromUtf8(c.onB));
+        EXPECT_EQ(GetPrivateProfileValue(section, key, folder.File("users/Alice/config-A.ini")),
+                  c.shared ? std::nullopt : std::optional(QString::fromUtf8(c.written)));
+    }
+    // Nothing of A's own reached config.ini, and nothing was taken out of it.
+    EXPECT_EQ(GetPrivateProfileValue(u"General"_qs, u"SkinFolder"_qs,
+                                     folder.File("users/Alice/config.ini")),
+              u"WindowsXP"_qs);
+    EXPECT_EQ(GetPrivateProfileValue(u"RememberSetting"_qs, u"HotKey3"_qs,
+                                     folder.File("users/Alice/config.ini")),
+              u"624"_qs);
+    EXPECT_FALSE(folder.Exists("users/Alice/config-B.ini")); // B only read
+
+    // The catalogue reads the same way.
+    EXPECT_EQ(Read(*b, setting::HotKey[3]), std::optional(KeyCombination{112, 2}));
+    EXPECT_EQ(Read(*a, setting::HotKey[3]), std::optional(KeyCombination{65, 4}));
+    EXPECT_EQ(Read(*b, setting::DesiredRetention), 0.8);
+
+    // A key B's own file holds with nothing after "=" is B's choice of none: config.ini's value
+    // does not show through.
+    folder.Write("users/Alice/config-B.ini",
+                 "[General]\r\nSkinFolder=\r\n[RememberSetting]\r\nHotKey3=\r\n");
+    EXPECT_EQ(Read(*b, setting::SkinFolder), u"WindowsXP"_qs);
+    EXPECT_EQ(Read(*b, setting::HotKey[3]), std::nullopt);
+    EXPECT_EQ(Read(*b, setting::Group), 3);
+    folder.Write("users/Alice/config.ini", "[General]\r\nSkinFolder=Blue\r\nGroup=4\r\n");
+    EXPECT_EQ(Read(*b, setting::SkinFolder), u"WindowsXP"_qs);
+    EXPECT_EQ(Read(*b, setting::Group), 4);
+}
+
+// A batch of both kinds of settings replaces each of the two files once, each holding only its
+// own keys; a file that cannot be written keeps its values waiting in memory for its next save,
+// and the other file is written all the same.
+TEST(Settings, ABatchOfBothKindsWritesEachFileOnceAndKeepsWhatFailedPerFile) {
+    Fixture f;
+    f.folder.Write("users/Alice/config.ini", "[General]\r\nSkinFolder=WindowsXP\r\n");
+    lexarion::testing::RewriteCounter shared(UserSettingsFile(f.app));
+    lexarion::testing::RewriteCounter own(ComputerSettingsFile(f.app));
+    EXPECT_TRUE(SettingsBatch(f.app)
+                    .Set(setting::DesiredRetention, 0.85)
+                    .Set(setting::HotKey[1], std::optional(KeyCombination{65, 4}))
+                    .Set(setting::NewWordsPerDay, 30)
+                    .Set(setting::SkinFolder, u"Jade"_qs)
+                    .Write());
+    EXPECT_EQ(shared.Take(), 1);
+    EXPECT_EQ(own.Take(), 1);
+    EXPECT_EQ(
+        f.folder.Read("users/Alice/config.ini"),
+        "[General]\r\nSkinFolder=WindowsXP\r\nDesiredRetention=0.85\r\nNewWordsPerDay=30\r\n");
+    EXPECT_EQ(f.folder.Read(Own),
+              "[RememberSetting]\r\nHotKey1=1089\r\n[General]\r\nSkinFolder=Jade\r\n");
+
+    // This computer's file becomes read-only.
+    QFile::setPermissions(ComputerSettingsFile(f.app), QFile::ReadOwner);
+    EXPECT_FALSE(SettingsBatch(f.app)
+                     .Set(setting::SkinFolder, u"Blue"_qs)
+                     .Set(setting::NewWordsPerDay, 40)
+                     .Write());
+    EXPECT_EQ(f.folder.Read(Own),
+              "[RememberSetting]\r\nHotKey1=1089\r\n[General]\r\nSkinFolder=Jade\r\n");
+    EXPECT_EQ(GetPrivateProfileValue(u"General"_qs, u"NewWordsPerDay"_qs, UserSettingsFile(f.app)),
+              u"40"_qs);
+    EXPECT_EQ(Read(f.app, setting::SkinFolder), u"Blue"_qs); // waiting in memory
+    // A save of the shared file takes nothing of this computer's along.
+    Write(f.app, setting::DesiredRetention, 0.8);
+    EXPECT_EQ(GetPrivateProfileValue(u"General"_qs, u"SkinFolder"_qs, UserSettingsFile(f.app)),
+              u"WindowsXP"_qs);
+    EXPECT_EQ(Read(f.app, setting::SkinFolder), u"Blue"_qs);
+    // The next save of this computer's file writes what waited.
+    QFile::setPermissions(ComputerSettingsFile(f.app), QFile::ReadOwner | QFile::WriteOwner);
+    Write(f.app, setting::WordInterval, 5);
+    EXPECT_EQ(f.folder.Read(Own), "[RememberSetting]\r\nHotKey1=1089\r\nWordInterval=5\r\n"
+                                  "[General]\r\nSkinFolder=Blue\r\n");
 }

@@ -53,10 +53,12 @@ TEST(FullDisk, EachSaveIsToldOnceKeptAndWrittenWhenThereIsRoom) {
     std::printf("full disk by %s\n", qPrintable(qEnvironmentVariable("LEXARION_FULL_DISK_WAY")));
     Fixture f;
     ASSERT_TRUE(f.folder.Path().startsWith(FullDiskFolder()));
-    f.folder.Write("users/Alice/config.ini", "[General]\r\nVoice=1\r\n");
+    // This computer's own settings, where keys other than the memory model's are kept.
+    const QString own = lexarion::testing::SettingsFileOf(u"Alice"_qs, u"General", u"Voice");
+    f.folder.Write(own, "[General]\r\nVoice=1\r\n");
     ASSERT_TRUE(LoadReminders(f.app));
     const QString reminders = ReminderFilePath(f.app);
-    const QString settings = UserSettingsFile(f.app);
+    const QString settings = ComputerSettingsFile(f.app);
     const QString book = MyDictPath(f.app);
     FillDisk();
 
@@ -78,7 +80,7 @@ TEST(FullDisk, EachSaveIsToldOnceKeptAndWrittenWhenThereIsRoom) {
 
     // Nothing on the disk changed; the program still has it all.
     EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"), QByteArray());
-    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"), QByteArray("[General]\r\nVoice=1\r\n"));
+    EXPECT_EQ(f.folder.Read(own), QByteArray("[General]\r\nVoice=1\r\n"));
     EXPECT_FALSE(f.folder.Exists("users/Alice/MyDict.wsl"));
     EXPECT_EQ(f.app.reminderList.Count(), 2);
     EXPECT_EQ(ReadSetting(f.app, "General", "Voice", "1"), "2");
@@ -89,8 +91,7 @@ TEST(FullDisk, EachSaveIsToldOnceKeptAndWrittenWhenThereIsRoom) {
     WriteSetting(f.app, "General", "Pace", "4");
     EXPECT_EQ(f.folder.Read("users/Alice/remind.txt"),
               QByteArray("20991231\t0800\tone\r\n20991231\t0900\ttwo\r\n"));
-    EXPECT_EQ(f.folder.Read("users/Alice/config.ini"),
-              QByteArray("[General]\r\nVoice=2\r\nSpeed=3\r\nPace=4\r\n"));
+    EXPECT_EQ(f.folder.Read(own), QByteArray("[General]\r\nVoice=2\r\nSpeed=3\r\nPace=4\r\n"));
     EXPECT_EQ(f.recorder.shown.size(), 3u);
 
     // A save that fails after one succeeded is told again.

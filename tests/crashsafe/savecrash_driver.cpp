@@ -39,19 +39,24 @@ void WriteBystanders(const QString& folder) {
     WriteFileAtomically(folder + QStringLiteral("/Dicts/cet-4.wsl"), "abandon#abandon\r\n");
 }
 
-// The user's settings: the book as the loaded list and many other keys, so that a rewrite takes
-// long enough to be interrupted part-way.
-void WriteUserSettings(const QString& folder) {
-    QByteArray ini = "[General]\r\nDictionaryFile=MyDict.wsl\r\nLastPlanGroup=0\r\n"
-                     "[Padding]\r\n";
+// The user's settings, the shared file and this computer's: the book as the loaded list and many
+// other keys, so that a rewrite takes long enough to be interrupted part-way.
+void WriteUserSettings(const AppState& app) {
+    QByteArray padding = "[Padding]\r\n";
     for (int i = 0; i < PaddingKeys; ++i)
-        ini += "Key" + QByteArray::number(i) + "=" + QByteArray(24, char('a' + i % 26)) + "\r\n";
-    WriteFileAtomically(folder + QStringLiteral("/users/Alice/config.ini"), ini);
+        padding +=
+            "Key" + QByteArray::number(i) + "=" + QByteArray(24, char('a' + i % 26)) + "\r\n";
+    WriteFileAtomically(UserSettingsFile(app), "[General]\r\nNewWordsPerDay=20\r\n" + padding);
+    WriteFileAtomically(ComputerSettingsFile(app),
+                        "[General]\r\nDictionaryFile=MyDict.wsl\r\nLastPlanGroup=0\r\n" + padding);
 }
 
 void Save(AppState& app, int version) {
     const QString tag = QString::number(version);
-    Write(app, setting::LastPlanGroup, 1000 + version);
+    SettingsBatch(app)
+        .Set(setting::LastPlanGroup, 1000 + version)
+        .Set(setting::NewWordsPerDay, 100 + version)
+        .Write();
     QString globalFile = GlobalSettingsFile(app);
     WriteSetting(app, setting::LastUser.name.section.toString(),
                  setting::LastUser.name.key.toString(), User + tag, globalFile);
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
         QDir().mkpath(folder + QStringLiteral("/users/Alice"));
         QDir().mkpath(folder + QStringLiteral("/Dicts"));
         WriteBystanders(folder);
-        WriteUserSettings(folder);
+        WriteUserSettings(app);
         Save(app, 0);
         if (mode == u"version" && args.size() > 3)
             Save(app, args.at(3).toInt());

@@ -7,6 +7,7 @@
 #include "platform/filelock.h"
 #include "platform/textfile.h"
 #include "support/sanitized.h"
+#include "support/userfixture.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -23,8 +24,10 @@
 
 namespace {
 
-const QStringList SavedFiles = {"config.ini", "users/Alice/config.ini", "users/Alice/MyDict.wsl",
-                                "users/Alice/remind.txt"};
+const QStringList SavedFiles = {
+    "config.ini", "users/Alice/config.ini",
+    lexarion::testing::SettingsFileOf(u"Alice"_qs, lexarion::setting::LastPlanGroup),
+    "users/Alice/MyDict.wsl", "users/Alice/remind.txt"};
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);

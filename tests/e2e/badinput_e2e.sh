@@ -145,7 +145,8 @@ case_unreadable_list() {
     printf '%s' "remind me" > "$PROGRAM/users/Dee/remind.txt"
     chmod 000 "$PROGRAM/Dicts/cet-4.wsl"
     local before
-    before=$(sums Dicts/cet-4.wsl users/Dee/config.ini users/Dee/remind.txt config.ini)
+    before=$(sums Dicts/cet-4.wsl users/Dee/config.ini "users/Dee/$E2E_OWN_SETTINGS" \
+        users/Dee/remind.txt config.ini)
     start_as_nobody
     local login box
     login=$(e2e_wait_window "Lexarion用户登陆")
@@ -158,7 +159,8 @@ case_unreadable_list() {
     e2e_wait_exit
     # Ended by the program itself, not by a signal.
     [ "$EXIT_CODE" -lt 128 ] || e2e_fail "exit code $EXIT_CODE"
-    expect_unchanged "$before" Dicts/cet-4.wsl users/Dee/config.ini users/Dee/remind.txt config.ini
+    expect_unchanged "$before" Dicts/cet-4.wsl users/Dee/config.ini "users/Dee/$E2E_OWN_SETTINGS" \
+        users/Dee/remind.txt config.ini
 }
 
 # A study log of random bytes: at log-in it is renamed aside, byte for byte, and a message says

@@ -14,8 +14,6 @@ prepare_list() {
     printf '%s' "$words" > "$PROGRAM/Dicts/cet-4.wsl"
 }
 
-setting() { e2e_read "users/$1/config.ini" 2>/dev/null | tr -d '\r' | sed -n "s/^$2=//p" | head -1; }
-
 wait_closed() {
     for _ in $(seq 100); do
         e2e_no_window "$1" && return 0
@@ -55,11 +53,11 @@ case_new_user_steps_through_the_list() {
     sleep 0.3
     e2e_key "$word" Escape
     wait_closed "单词记忆" "Esc did not close the word window"
-    [ "$(setting Neo SaveLast)" = 4 ] ||
-        e2e_fail "the word window did not step through the list: SaveLast=$(setting Neo SaveLast)"
+    [ "$(e2e_setting Neo SaveLast)" = 4 ] ||
+        e2e_fail "the word window did not step through the list: SaveLast=$(e2e_setting Neo SaveLast)"
     # Nothing the user did not choose was written.
     for key in ShowAsGroup GroupSize Group SpeakLetter EnableSpeak; do
-        [ -z "$(setting Neo $key)" ] || e2e_fail "$key=$(setting Neo $key) written without a choice"
+        [ -z "$(e2e_setting Neo $key)" ] || e2e_fail "$key=$(e2e_setting Neo $key) written without a choice"
     done
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Neo
@@ -91,10 +89,10 @@ case_floating_window_rectangle() {
     xdotool windowsize "$word" 1024 768 windowmove "$word" 0 0
     sleep 0.5
     # What stays stored is the rectangle the program chose, not the imposed one.
-    [ "$(setting Ola WinWidth)" = $((512 * 15)) ] ||
-        e2e_fail "an imposed size was stored: WinWidth=$(setting Ola WinWidth)"
-    [ "$(setting Ola WinLeft)" = $((256 * 15)) ] ||
-        e2e_fail "an imposed place was stored: WinLeft=$(setting Ola WinLeft)"
+    [ "$(e2e_setting Ola WinWidth)" = $((512 * 15)) ] ||
+        e2e_fail "an imposed size was stored: WinWidth=$(e2e_setting Ola WinWidth)"
+    [ "$(e2e_setting Ola WinLeft)" = $((256 * 15)) ] ||
+        e2e_fail "an imposed place was stored: WinLeft=$(e2e_setting Ola WinLeft)"
     # The user drags the window by its background.
     xdotool windowsize "$word" 512 384 windowmove "$word" 256 192
     sleep 0.5
@@ -103,10 +101,10 @@ case_floating_window_rectangle() {
     geometry=$(xdotool getwindowgeometry "$word")
     e2e_key "$word" Escape
     wait_closed "单词记忆" "Esc did not close the word window"
-    [ "$(setting Ola WinLeft)" = $(((256 + 60) * 15)) ] && [ "$(setting Ola WinTop)" = $(((192 + 40) * 15)) ] ||
-        e2e_fail "the user's move was not stored: WinLeft=$(setting Ola WinLeft) ($geometry)"
-    [ "$(setting Ola WinWidth)" = $((512 * 15)) ] ||
-        e2e_fail "WinWidth=$(setting Ola WinWidth) ($geometry)"
+    [ "$(e2e_setting Ola WinLeft)" = $(((256 + 60) * 15)) ] && [ "$(e2e_setting Ola WinTop)" = $(((192 + 40) * 15)) ] ||
+        e2e_fail "the user's move was not stored: WinLeft=$(e2e_setting Ola WinLeft) ($geometry)"
+    [ "$(e2e_setting Ola WinWidth)" = $((512 * 15)) ] ||
+        e2e_fail "WinWidth=$(e2e_setting Ola WinWidth) ($geometry)"
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Ola
 }
@@ -160,8 +158,8 @@ WinHeight=$((300 * 15))
     expect_rectangle 5 "back from full screen the window was not floating at its rectangle"
     e2e_key "$word" Escape
     wait_closed "单词记忆" "Esc did not close the word window"
-    [ "$(setting Tia WinWidth)" = $((600 * 15)) ] && [ "$(setting Tia WinLeft)" = $((150 * 15)) ] ||
-        e2e_fail "the stored rectangle changed: WinLeft=$(setting Tia WinLeft) WinWidth=$(setting Tia WinWidth)"
+    [ "$(e2e_setting Tia WinWidth)" = $((600 * 15)) ] && [ "$(e2e_setting Tia WinLeft)" = $((150 * 15)) ] ||
+        e2e_fail "the stored rectangle changed: WinLeft=$(e2e_setting Tia WinLeft) WinWidth=$(e2e_setting Tia WinWidth)"
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Tia
 }
@@ -192,9 +190,9 @@ Group=2
     box=$(e2e_wait_window "是否加载新的词库" 5)
     e2e_key "$box" Return # 是
     wait_closed "Lexarion - [通用设置]" "the settings did not close"
-    [ "$(setting Pia DictionaryFile)" = toefl.wsl ] || e2e_fail "the list was not chosen"
-    [ "$(setting Pia GroupSize)" = 5 ] || e2e_fail "GroupSize=$(setting Pia GroupSize)"
-    [ "$(setting Pia Group)" = 1 ] || e2e_fail "Group=$(setting Pia Group)"
+    [ "$(e2e_setting Pia DictionaryFile)" = toefl.wsl ] || e2e_fail "the list was not chosen"
+    [ "$(e2e_setting Pia GroupSize)" = 5 ] || e2e_fail "GroupSize=$(e2e_setting Pia GroupSize)"
+    [ "$(e2e_setting Pia Group)" = 1 ] || e2e_fail "Group=$(e2e_setting Pia Group)"
     e2e_key "$console" space # 单词记忆: the click on 通用设置 gave the buttons the keys
     word=$(e2e_wait_window "单词记忆" 5)
     sleep 0.5
@@ -202,7 +200,7 @@ Group=2
     sleep 0.3
     e2e_key "$word" Escape
     wait_closed "单词记忆" "Esc did not close the word window"
-    [ "$(setting Pia SaveLast)" = 3 ] || e2e_fail "stuck at one word: SaveLast=$(setting Pia SaveLast)"
+    [ "$(e2e_setting Pia SaveLast)" = 3 ] || e2e_fail "stuck at one word: SaveLast=$(e2e_setting Pia SaveLast)"
     e2e_key "$console" alt+F4
     e2e_expect_saved_end Pia
 }

@@ -89,6 +89,9 @@ e2e_begin() {
     # The computer id the program writes its study log under: users/NAME/$E2E_LOG.
     export LEXARION_COMPUTER_ID="${LEXARION_COMPUTER_ID:-e2e}"
     E2E_LOG="studylog-$LEXARION_COMPUTER_ID.txt"
+    # This computer's settings of a user, beside users/<name>/config.ini: every setting but the
+    # memory model's is written here (a key it lacks is read from config.ini).
+    E2E_OWN_SETTINGS="config-$LEXARION_COMPUTER_ID.ini"
     mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     # A display of our own: Xvfb picks a free number and writes it to the file. Starting and
     # stopping displays is serialised across the tests run in parallel: a display being torn
@@ -341,6 +344,11 @@ e2e_expect_saved_end() {
 
 e2e_shot() { import -window root "$1"; }
 
+# The colour of the pixel "$2","$3" of the window "$1", as "#RRGGBB".
+e2e_pixel() {
+    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
 # Milliseconds since e2e_start.
 e2e_elapsed_ms() { echo $((($(date +%s%N) - STARTED_AT) / 1000000)); }
 
@@ -357,3 +365,15 @@ e2e_use_shipped_dictionary() {
 
 # The text of a file of the program folder decoded from GB18030.
 e2e_read() { iconv -f GB18030 -t UTF-8 "$PROGRAM/$1"; }
+
+# The user "$1"'s setting "$2" (in any section) as the program reads it: from this computer's
+# file when that holds the key, else from config.ini; empty when neither does.
+e2e_setting() {
+    local file
+    for file in "users/$1/$E2E_OWN_SETTINGS" "users/$1/config.ini"; do
+        if e2e_read "$file" 2>/dev/null | tr -d '\r' | grep -q "^$2="; then
+            e2e_read "$file" | tr -d '\r' | sed -n "s/^$2=//p" | head -1
+            return
+        fi
+    done
+}

@@ -27,8 +27,6 @@ EnableSpeak=0
 $2"
 }
 
-setting() { e2e_read "users/$1/config.ini" | tr -d '\r' | sed -n "s/^$2=//p" | head -1; }
-
 # A fingerprint of what the window shows now.
 look() { import -window "$1" rgb:- | md5sum | cut -d' ' -f1; }
 
@@ -96,7 +94,7 @@ HotKey5=39"
 
     close_word_window "$word"
     local last
-    last=$(setting Hal SaveLast)
+    last=$(e2e_setting Hal SaveLast)
     [ -n "$last" ] && [ "$last" -ge 3 ] && [ "$last" -le 8 ] || e2e_fail "SaveLast=$last"
     kill "$other_pid"
     kill -TERM "$PROGRAM_PID"
@@ -146,7 +144,7 @@ HotKey0=624"
     e2e_click "$dialog" 320 382 # 应用
     sleep 0.7
     [ "$(count_colour "$word" "#FF0000")" -gt 200 ] || e2e_fail "Apply did not turn the word red"
-    [ "$(setting Ivy WordInterval)" = 1 ] || e2e_fail "WordInterval=$(setting Ivy WordInterval)"
+    [ "$(e2e_setting Ivy WordInterval)" = 1 ] || e2e_fail "WordInterval=$(e2e_setting Ivy WordInterval)"
     # The hot keys stay off while the dialog is open.
     xdotool key ctrl+F1
     sleep 0.5
@@ -161,7 +159,7 @@ HotKey0=624"
     e2e_shot "$E2E_TMP/applied.png"
     close_word_window "$word"
     local last
-    last=$(setting Ivy SaveLast)
+    last=$(e2e_setting Ivy SaveLast)
     [ -n "$last" ] && [ "$last" -ge 3 ] || e2e_fail "not playing at one word a second: SaveLast=$last"
     kill -TERM "$PROGRAM_PID"
     e2e_expect_saved_end Ivy

@@ -3,11 +3,6 @@
 # Usage: remind_e2e.sh CASE (see the functions below).
 source "$(dirname "$0")/harness.sh"
 
-# The colour of one pixel of a window, as "#RRGGBB".
-pixel() {
-    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}' | head -1
-}
-
 wait_popup_closed() {
     for _ in $(seq 100); do e2e_no_window "事情提醒" && break; sleep 0.05; done
     e2e_no_window "事情提醒" || e2e_fail "the pop-up did not close"
@@ -203,7 +198,7 @@ case_settings_skin() {
     e2e_start
     local console settings before after
     console=$(e2e_log_in Fay)
-    before=$(pixel "$console" 200 12)
+    before=$(e2e_pixel "$console" 200 12)
     e2e_click "$console" 298 374 # 通用设置
     settings=$(e2e_wait_window "Lexarion - [通用设置]")
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/settings.png"
@@ -213,10 +208,10 @@ case_settings_skin() {
     e2e_click "$settings" 312 406 # 确定
     for _ in $(seq 100); do e2e_no_window "Lexarion - [通用设置]" && break; sleep 0.05; done
     e2e_no_window "Lexarion - [通用设置]" || e2e_fail "the settings did not close"
-    grep -q "SkinFolder=Jade" "$PROGRAM/users/Fay/config.ini" ||
-        e2e_fail "the skin was not stored: $(cat "$PROGRAM/users/Fay/config.ini")"
+    [ "$(e2e_setting Fay SkinFolder)" = Jade ] ||
+        e2e_fail "the skin was not stored: $(cat "$PROGRAM/users/Fay/"config*.ini)"
     sleep 0.5
-    after=$(pixel "$console" 200 12)
+    after=$(e2e_pixel "$console" 200 12)
     [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/console-jade.png"
     [ "$before" != "$after" ] || e2e_fail "the console's title bar kept its colour $before"
     e2e_key "$console" alt+F4

@@ -100,7 +100,7 @@ case_tip_on_start() {
     e2e_key "$tip" Escape
     local console
     console=$(e2e_wait_window "Lexarion - [Dan]")
-    grep -q "TipIndex=1" "$PROGRAM/users/Dan/config.ini" || e2e_fail "TipIndex not stored"
+    [ "$(e2e_setting Dan TipIndex)" = 1 ] || e2e_fail "TipIndex not stored"
     e2e_key "$console" alt+F4
     e2e_wait_exit
 }

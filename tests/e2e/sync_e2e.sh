@@ -150,7 +150,8 @@ wait_for_same() {
 # Two computers, A sharing its user folder itself, B through a link in its program folder to a
 # folder elsewhere (as the README sets it up). A studies while both are online; then B goes
 # offline and both study, and both change the new-word book and the reminders; B comes back.
-# Both end with every review, book word and reminder of both, and no conflict copy is left.
+# Both end with every review, book word and reminder of both, and no conflict copy is left. Then
+# a skin chosen on A stays A's, and the new words per day set on A reach B.
 case_two_computers() {
     command -v syncthing >/dev/null || e2e_fail "syncthing missing (Debian package syncthing)"
     e2e_begin
@@ -234,6 +235,48 @@ case_two_computers() {
         grep -q 'A 的提醒' "$user/remind.txt" || e2e_fail "A's reminder lost in $user"
         grep -q 'B 的提醒' "$user/remind.txt" || e2e_fail "B's reminder lost in $user"
     done
+
+    # The settings: on A the general settings choose the skin Jade and a tenth more new words a
+    # day. The skin is A's own; the new words per day, a setting of the memory model, reach B.
+    PROGRAM=$program_a
+    E2E_WRAPPER=(env LEXARION_COMPUTER_ID=a)
+    e2e_start
+    local console settings plain new_words
+    console=$(e2e_log_in Ann)
+    sleep 0.5
+    plain=$(e2e_pixel "$console" 200 12)
+    e2e_click "$console" 298 374 # 通用设置
+    settings=$(e2e_wait_window "Lexarion - [通用设置]")
+    e2e_click "$settings" 60 102 # "Jade", the first skin
+    e2e_click "$settings" 334 48 # 复习
+    sleep 0.5
+    e2e_click "$settings" 250 181 # 每天新词, beside the slider's thumb: a tenth more
+    sleep 0.3
+    [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/sync-settings-a.png"
+    e2e_click "$settings" 312 406 # 确定
+    e2e_wait_no_window "Lexarion - [通用设置]"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Ann
+    grep -q '^SkinFolder=Jade' "$A_USER/config-a.ini" ||
+        e2e_fail "A's skin is not in A's own settings: $(cat "$A_USER"/config*.ini)"
+    new_words=$(tr -d '\r' < "$A_USER/config.ini" | grep '^NewWordsPerDay=')
+    [ -n "$new_words" ] && [ "$new_words" != NewWordsPerDay=20 ] ||
+        e2e_fail "the new words per day were not kept in the shared settings: $(cat "$A_USER/config.ini")"
+    waited=$(wait_for_text "$B_USER/config.ini" "$new_words")
+    echo "a shared setting changed on A shows on B after: $waited ms" >&2
+    ! grep -q 'SkinFolder=Jade' "$B_USER/config.ini" "$B_USER/config-b.ini" 2>/dev/null ||
+        e2e_fail "A's skin reached B's settings"
+    # B starts in its own skin.
+    PROGRAM=$program_b
+    E2E_WRAPPER=(env LEXARION_COMPUTER_ID=b)
+    e2e_start
+    console=$(e2e_log_in Ann)
+    sleep 0.5
+    [ -n "${E2E_SHOTS:-}" ] && e2e_shot "$E2E_SHOTS/sync-console-b.png"
+    [ "$(e2e_pixel "$console" 200 12)" = "$plain" ] ||
+        e2e_fail "B's console took A's skin: $(e2e_pixel "$console" 200 12), not $plain"
+    e2e_key "$console" alt+F4
+    e2e_expect_saved_end Ann
 }
 
 "case_$1"

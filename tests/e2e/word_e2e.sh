@@ -19,8 +19,6 @@ ShowAsGroup=0
 $2"
 }
 
-setting() { e2e_read "users/$1/config.ini" | tr -d '\r' | sed -n "s/^$2=//p" | head -1; }
-
 # How many pixels of the window's screenshot have the colour $2 (e.g. "#FFFFFF").
 count_colour() {
     import -window "$1" "$E2E_TMP/count.png"
@@ -62,13 +60,13 @@ SplitDisplay=1"
     done
     e2e_no_window "单词记忆" || e2e_fail "Alt+F4 did not close the word window"
     local last
-    last=$(setting Ann SaveLast)
+    last=$(e2e_setting Ann SaveLast)
     [ -n "$last" ] && [ "$last" -ge 3 ] || e2e_fail "the window did not step by itself: SaveLast=$last"
-    [ "$(setting Ann SaveLastDictionaryFile)" = cet-4.wsl ] || e2e_fail "no SaveLastDictionaryFile"
-    [ "$(setting Ann WinLeft)" = 3000 ] || e2e_fail "WinLeft=$(setting Ann WinLeft)"
-    [ "$(setting Ann WinTop)" = 1800 ] || e2e_fail "WinTop=$(setting Ann WinTop)"
-    [ "$(setting Ann WinWidth)" = 9000 ] || e2e_fail "WinWidth=$(setting Ann WinWidth)"
-    [ "$(setting Ann WinHeight)" = 4500 ] || e2e_fail "WinHeight=$(setting Ann WinHeight)"
+    [ "$(e2e_setting Ann SaveLastDictionaryFile)" = cet-4.wsl ] || e2e_fail "no SaveLastDictionaryFile"
+    [ "$(e2e_setting Ann WinLeft)" = 3000 ] || e2e_fail "WinLeft=$(e2e_setting Ann WinLeft)"
+    [ "$(e2e_setting Ann WinTop)" = 1800 ] || e2e_fail "WinTop=$(e2e_setting Ann WinTop)"
+    [ "$(e2e_setting Ann WinWidth)" = 9000 ] || e2e_fail "WinWidth=$(e2e_setting Ann WinWidth)"
+    [ "$(e2e_setting Ann WinHeight)" = 4500 ] || e2e_fail "WinHeight=$(e2e_setting Ann WinHeight)"
     e2e_key "$console" space # opened again: a new window
     e2e_wait_window "单词记忆" 5 >/dev/null
     kill -TERM "$PROGRAM_PID"
@@ -109,8 +107,8 @@ case_tray_fullscreen() {
         sleep 0.05
     done
     e2e_no_window "单词记忆" || e2e_fail "关闭 did not close the word window"
-    [ "$(setting Bea SaveLast)" = 1 ] || e2e_fail "SaveLast=$(setting Bea SaveLast)"
-    [ "$(setting Bea FullScreen)" = 1 ] || e2e_fail "FullScreen=$(setting Bea FullScreen)"
+    [ "$(e2e_setting Bea SaveLast)" = 1 ] || e2e_fail "SaveLast=$(e2e_setting Bea SaveLast)"
+    [ "$(e2e_setting Bea FullScreen)" = 1 ] || e2e_fail "FullScreen=$(e2e_setting Bea FullScreen)"
     kill -TERM "$PROGRAM_PID"
     e2e_expect_saved_end Bea
 }

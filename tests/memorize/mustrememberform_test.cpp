@@ -25,6 +25,7 @@
 #include <memory>
 
 using namespace lexarion;
+using lexarion::testing::AllSettingsOf;
 using lexarion::testing::Gb;
 using lexarion::testing::RecordingPresenter;
 using lexarion::testing::SaveGrab;
@@ -304,8 +305,7 @@ void MustRememberFormTest::okWritesAndCancelDoesNot() {
         QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!alive);
         QCOMPARE(read("EnableMustRemember"), u"<none>"_qs);
-        QVERIFY(!f_->folder.Exists("users/Alice/config.ini") ||
-                !f_->folder.Read("users/Alice/config.ini").contains("MustRemember"));
+        QVERIFY(!AllSettingsOf(f_->folder, u"Alice"_qs).contains("MustRemember"));
     }
     auto* dialog = new MustRememberSettingForm(f_->app, nullptr);
     QPointer<MustRememberSettingForm> alive(dialog);

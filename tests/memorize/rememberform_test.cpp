@@ -629,7 +629,8 @@ void RememberFormTest::aHandEditOfTheSettingsReachesTheOpenWindow() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.Playback().NextWord();
-    QByteArray text = f.folder.Read("users/Alice/config.ini");
+    const QString own = lexarion::testing::SettingsFileOf(u"Alice"_qs, setting::FullScreen);
+    QByteArray text = f.folder.Read(own);
     QVERIFY(!text.isEmpty());
     text.replace("FullScreen=0", "FullScreen=1");
     QVERIFY(text.contains("[RememberSetting]\r\n"));
@@ -637,7 +638,7 @@ void RememberFormTest::aHandEditOfTheSettingsReachesTheOpenWindow() {
                  "[RememberSetting]\r\nWordFontName=DejaVu Sans\r\nWordFontSize=20\r\n"
                  "WordFontBold=0\r\nWordForeColor=1971210\r\nExplanationForeColor=255\r\n"
                  "BackColor=32768\r\nWordInterval=7\r\nSplitDisplay=0\r\n");
-    f.folder.Write("users/Alice/config.ini", text);
+    f.folder.Write(own, text);
     QTRY_COMPARE(form.WordFont().family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(form.WordFont().pointSize(), 20);
     QVERIFY(!form.WordFont().bold());

@@ -30,6 +30,7 @@
 #include <deque>
 
 using namespace lexarion;
+using lexarion::testing::AllSettingsOf;
 using lexarion::testing::UserFixture;
 
 namespace {
@@ -247,11 +248,11 @@ private slots:
     void applyUntouchedWritesNothingAndKeepsTheWordWindowsLook() {
         StoreSettings(*user_, {});
         RememberForm& window = OpenWordWindow();
-        const QByteArray before = user_->folder.Read("users/Alice/config.ini");
+        const QByteArray before = AllSettingsOf(user_->folder, u"Alice"_qs);
         Open();
         host_.calls.clear();
         form_->Apply();
-        QCOMPARE(user_->folder.Read("users/Alice/config.ini"), before);
+        QCOMPARE(AllSettingsOf(user_->folder, u"Alice"_qs), before);
         QVERIFY(host_.calls.isEmpty());
         QCOMPARE(window.WordColor(), QColor(Qt::white));
         QCOMPARE(window.ExplanationColor(), QColor(Qt::white));
@@ -394,10 +395,10 @@ private slots:
     void fullScreenUnchangedIsLeftAlone() {
         StoreSettings(*user_, {"FullScreen=1"});
         RememberForm& window = OpenWordWindow();
-        const QByteArray before = user_->folder.Read("users/Alice/config.ini");
+        const QByteArray before = AllSettingsOf(user_->folder, u"Alice"_qs);
         Open();
         form_->Apply();
-        QCOMPARE(user_->folder.Read("users/Alice/config.ini"), before);
+        QCOMPARE(AllSettingsOf(user_->folder, u"Alice"_qs), before);
         QVERIFY(window.IsFullScreenMode());
     }
 

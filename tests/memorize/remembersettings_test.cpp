@@ -11,14 +11,17 @@
 
 using namespace lexarion;
 using lexarion::testing::RewriteCounter;
+using lexarion::testing::SettingsFileOf;
 using lexarion::testing::UserFixture;
 
 namespace {
 
 class RememberSettingsTest : public ::testing::Test {
 protected:
-    QString Settings() const { return fixture.folder.File("users/Alice/config.ini"); }
-    QByteArray SettingsBytes() const { return fixture.folder.Read("users/Alice/config.ini"); }
+    // Alice's settings of this computer, where the display settings are kept.
+    static QString Own() { return SettingsFileOf(u"Alice"_qs, setting::Direction); }
+    QString Settings() const { return fixture.folder.File(Own()); }
+    QByteArray SettingsBytes() const { return fixture.folder.Read(Own()); }
     QString Stored(const char* key) {
         return ReadSetting(app, "RememberSetting", key, QStringLiteral("(missing)"));
     }

@@ -14,6 +14,7 @@
 namespace lexarion {
 namespace {
 
+using testing::AllSettingsOf;
 using testing::TempProgramFolder;
 
 const QString General = u"General"_qs;
@@ -143,7 +144,7 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
             WriteSetting(state, General, u"GroupSize"_qs, QString::fromUtf8(c.groupSize));
         if (c.group)
             WriteSetting(state, General, u"Group"_qs, QString::fromUtf8(c.group));
-        const QByteArray before = fresh.folder.Read(u"users/Alice/config.ini"_qs);
+        const QByteArray before = AllSettingsOf(fresh.folder, u"Alice"_qs);
 
         const GroupRange range = GetGroupRange(state);
         EXPECT_EQ(range.first, c.expected.first)
@@ -153,7 +154,7 @@ TEST_F(StudyPlanTest, GroupRangeFollowsTheStoredSettingsWithTheirCorrections) {
             << c.count << " words, size " << (c.groupSize ? c.groupSize : "(none)") << ", group "
             << (c.group ? c.group : "(none)");
         // The corrections are not written back.
-        EXPECT_EQ(fresh.folder.Read(u"users/Alice/config.ini"_qs), before);
+        EXPECT_EQ(AllSettingsOf(fresh.folder, u"Alice"_qs), before);
     }
 }
 
@@ -396,11 +397,11 @@ TEST_F(StudyPlanTest, PlanStepDoesNothingWhileThePlanIsOff) {
     Set(General, u"LastPlanGroup"_qs, "5");
     for (const char* runPlan : {"0", "", "2", "true"}) {
         Set(General, u"RunPlan"_qs, runPlan);
-        const QByteArray before = folder.Read(u"users/learner/config.ini"_qs);
+        const QByteArray before = AllSettingsOf(folder, u"learner"_qs);
         app.currentWordIndex = 60;
         AdvancePlan(app);
         EXPECT_EQ(app.currentWordIndex, 60) << runPlan;
-        EXPECT_EQ(folder.Read(u"users/learner/config.ini"_qs), before) << runPlan;
+        EXPECT_EQ(AllSettingsOf(folder, u"learner"_qs), before) << runPlan;
     }
 }
 

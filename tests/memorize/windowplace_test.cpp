@@ -37,8 +37,8 @@ QString Stored(const AppState& app) {
 TEST(WindowPlace, ADragIsStoredAtMostEveryIntervalAndWhereItComesToRest) {
     Application();
     UserFixture f;
-    Write(f.app, setting::WordFontName, u"x"_qs); // the file exists before the drag
-    RewriteCounter rewrites(UserSettingsFile(f.app));
+    Write(f.app, setting::WordFontName, u"x"_qs);         // the file exists before the drag
+    RewriteCounter rewrites(ComputerSettingsFile(f.app)); // where the window places are kept
     WindowPlaceSaver saver(f.app);
 
     saver.Changed({10, 20, 500, 400});

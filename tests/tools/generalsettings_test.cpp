@@ -13,7 +13,9 @@ using lexarion::testing::Gb;
 namespace {
 
 struct Fixture : lexarion::testing::UserFixture {
-    QByteArray Settings() const { return folder.Read("users/Alice/config.ini"); }
+    // Alice's settings of this computer, where the general settings are kept.
+    static QString Own() { return lexarion::testing::SettingsFileOf(u"Alice"_qs, setting::Group); }
+    QByteArray Settings() const { return folder.Read(Own()); }
 };
 
 QByteArray Words(int count) {
@@ -142,10 +144,12 @@ TEST(GeneralSettingsSave, OnlyWhatTheUserChangedIsWritten) {
     EXPECT_FALSE(SaveGeneralSettings(
         f.app, shown, shown, [] { return true; }, nullptr));
     EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
+    EXPECT_FALSE(f.folder.Exists(Fixture::Own()));
 
     GeneralSettings chosen = shown;
     chosen.showAsGroup = true;
     SaveGeneralSettings(
         f.app, shown, chosen, [] { return true; }, nullptr);
     EXPECT_EQ(f.Settings(), "[General]\r\nShowAsGroup=1\r\n");
+    EXPECT_FALSE(f.folder.Exists("users/Alice/config.ini"));
 }

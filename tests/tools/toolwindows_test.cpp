@@ -373,6 +373,9 @@ struct SettingsFixture : Fixture {
             app.wordList.Append(QStringLiteral("word%1#x").arg(i));
         app.speech = &speech;
     }
+    // Alice's settings of this computer, where the general settings but the memory model's go.
+    static QString Own() { return lexarion::testing::SettingsFileOf(u"Alice"_qs, setting::Group); }
+    QString OwnSettings() const { return QString::fromUtf8(folder.Read(Own())); }
 };
 
 } // namespace
@@ -473,14 +476,15 @@ void ToolWindowsTest::settingsOkAsksBeforeLoadingAnotherList() {
     form->OKButton()->Click();
     QTRY_VERIFY(!form);
     QCOMPARE(titles, QStringList{LoadNewListTitle.toString()});
-    const QString settings = f.File("users/Alice/config.ini");
-    QVERIFY(settings.contains(yes ? "DictionaryFile=toefl.wsl" : "DictionaryFile=cet-4.wsl"));
+    const QString settings = f.OwnSettings();
+    QCOMPARE(Read(f.app, setting::DictionaryFile), yes ? u"toefl.wsl"_qs : u"cet-4.wsl"_qs);
     // The group size chosen stays with another list: never groups of one word.
     QVERIFY(settings.contains("GroupSize=40\r\n"));
     QVERIFY(settings.contains(yes ? "Group=1\r\n" : "Group=3\r\n"));
     QCOMPARE(f.app.wordList.Count(), yes ? 30 : 120);
     // The stored speed beyond the slider's range was not changed by the user: it stays.
-    QVERIFY(settings.contains("SpeakSpeed=600"));
+    QVERIFY(!settings.contains("SpeakSpeed"));
+    QCOMPARE(Read(f.app, setting::SpeakSpeed), 600);
 }
 
 // "学习步长" on the 复习 page: the steps in force shown, typed steps written on OK and taken by
@@ -544,8 +548,8 @@ void ToolWindowsTest::settingsNameTheListsAndOrderThem() {
     QVERIFY(!form->FrequencyOption()->Value());
     form->OKButton()->Click();
     QTRY_VERIFY(!form);
-    QVERIFY(f.File("users/Alice/config.ini").contains("ListOrder=1\r\n"));
-    QVERIFY(f.File("users/Alice/config.ini").contains("DictionaryFile=cet-4.wsl\r\n"));
+    QVERIFY(f.OwnSettings().contains("ListOrder=1\r\n"));
+    QCOMPARE(Read(f.app, setting::DictionaryFile), u"cet-4.wsl"_qs);
     QCOMPARE(EntryWord(f.app.wordList.Item(1), {}), u"word0"_qs);
     QCOMPARE(EntryWord(f.app.wordList.Item(2), {}), u"word1"_qs);
     QCOMPARE(EntryWord(f.app.wordList.Item(3), {}), u"word10"_qs);
@@ -563,6 +567,7 @@ void ToolWindowsTest::settingsCancelWritesNothing() {
     Click(form->CancelButton());
     QTRY_VERIFY(!form);
     QCOMPARE(f.folder.Read("users/Alice/config.ini"), before);
+    QVERIFY(!f.folder.Exists(SettingsFixture::Own()));
 }
 
 void ToolWindowsTest::settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothing() {
@@ -581,6 +586,7 @@ void ToolWindowsTest::settingsOfAFreshUserShowWhatTheProgramDoesAndOkWritesNothi
     form->OKButton()->Click();
     QTRY_VERIFY(!form);
     QVERIFY(!f.folder.Exists("users/Alice/config.ini"));
+    QVERIFY(!f.folder.Exists(SettingsFixture::Own()));
 }
 
 void ToolWindowsTest::groupSizeIsSetByKeysByTypingAndByTheUpDown() {
@@ -633,7 +639,7 @@ void ToolWindowsTest::groupSizeIsSetByKeysByTypingAndByTheUpDown() {
     QCOMPARE(form->GroupSlider()->Max(), (3848 + 48) / 49);
     form->OKButton()->Click();
     QTRY_VERIFY(!form);
-    QVERIFY(f.File("users/Alice/config.ini").contains("GroupSize=49\r\n"));
+    QVERIFY(f.OwnSettings().contains("GroupSize=49\r\n"));
 }
 
 void ToolWindowsTest::newSkinReachesEveryOpenSkinnedWindow() {
@@ -650,7 +656,7 @@ void ToolWindowsTest::newSkinReachesEveryOpenSkinnedWindow() {
     form->SkinListBoxXP()->SetListIndex(0); // Jade
     form->OKButton()->Click();
     QTRY_VERIFY(!form);
-    QVERIFY(f.File("users/Alice/config.ini").contains("SkinFolder=Jade"));
+    QVERIFY(f.OwnSettings().contains("SkinFolder=Jade"));
     QCOMPARE(FormBackColor(popUp), 15397872); // Jade's [Window] BackColor
     QVERIFY(FormBackColor(popUp) != xpBack);
     SaveGrab(popUp, "remindform-jade.png");
