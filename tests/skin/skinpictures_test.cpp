@@ -7,9 +7,11 @@
 #include "support/tempprogramfolder.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <cstdio>
 
 using namespace lexarion;
 using lexarion::testing::TempProgramFolder;
@@ -77,6 +79,8 @@ private slots:
     void builtInPicturesHaveTheDefaultSizes();
     void loadSkinPicture_data();
     void loadSkinPicture();
+    void aPictureIsDecodedOnceUntilItsFileChanges();
+    void controlsOfOneStripShareItsCells();
 };
 
 // The bitmaps of a skin are read without loading a plugin (each costs the start-up its loading),
@@ -239,6 +243,65 @@ void SkinPicturesTest::loadSkinPicture() {
     QCOMPARE(LoadSkinPicture(strip, folder.File("Skins/Test/Form_Top.bmp")), loaded);
     QCOMPARE(strip.Picture().size(), loaded ? QSize(50, 10) : QSize(40, 30));
     QCOMPARE(strip.CellWidth(), loaded ? 375.0f : 300.0f);
+}
+
+void SkinPicturesTest::aPictureIsDecodedOnceUntilItsFileChanges() {
+    TempProgramFolder folder;
+    folder.MakeFolder("Skins/Test");
+    folder.Write("Skins/Test/Button.bmp", BmpBytes(QSize(20, 10), Qt::red));
+    const QString path = folder.File("Skins/Test/Button.bmp");
+    const auto colourOf = [&] {
+        QPixmap picture;
+        [&] { QVERIFY(LoadSkinPicture(picture, path)); }();
+        return picture.toImage().pixelColor(0, 0);
+    };
+    // A file changed within the last two seconds might change again within the file system's
+    // time steps: it is read again at each load until it has stayed as it is that long.
+    QPixmap first, second;
+    QVERIFY(LoadSkinPicture(first, path));
+    QVERIFY(LoadSkinPicture(second, path));
+    QVERIFY(first.cacheKey() != second.cacheKey());
+    QTest::qSleep(2100);
+    QVERIFY(LoadSkinPicture(first, path));
+    QVERIFY(LoadSkinPicture(second, path));
+    QCOMPARE(first.cacheKey(), second.cacheKey()); // the same pixels, decoded once
+
+    // Replaced by renaming, as the skin editor saves; rewritten in place; its dense twin added.
+    const QString fresh = folder.File("Skins/Test/fresh.tmp");
+    folder.Write("Skins/Test/fresh.tmp", BmpBytes(QSize(20, 10), Qt::blue));
+    QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) ==
+            0);
+    QCOMPARE(colourOf(), QColor(Qt::blue));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(BmpBytes(QSize(20, 10), Qt::green));
+    file.close();
+    QCOMPARE(colourOf(), QColor(Qt::green));
+    SkinImage image;
+    QVERIFY(LoadSkinPicture(image, path));
+    QVERIFY(image.dense.isNull());
+    folder.Write("Skins/Test/Button@2x.bmp", BmpBytes(QSize(40, 20), Qt::yellow));
+    QVERIFY(LoadSkinPicture(image, path));
+    QCOMPARE(image.dense.size(), QSize(40, 20));
+    QCOMPARE(image.dense.devicePixelRatio(), 2.0);
+    // Gone: the control keeps what it has.
+    QVERIFY(QFile::remove(path));
+    QPixmap kept = first;
+    QVERIFY(!LoadSkinPicture(kept, path));
+    QCOMPARE(kept.cacheKey(), first.cacheKey());
+}
+
+void SkinPicturesTest::controlsOfOneStripShareItsCells() {
+    const QPixmap picture = NumberedStrip(10, 8, 4);
+    PictureClipBox one(4), other(4);
+    one.SetPicture(picture);
+    other.SetPicture(picture);
+    QCOMPARE(one.Cell(1, 3).normal.cacheKey(), other.Cell(1, 3).normal.cacheKey());
+    QCOMPARE(CellNumber(other.Cell(1, 3).normal), 3);
+    // Another grid of the same picture cuts its own cells.
+    other.SetCols(2);
+    QCOMPARE(other.Cell(1, 2).normal.width(), 20);
+    QCOMPARE(one.Cell(1, 2).normal.width(), 10);
 }
 
 QTEST_MAIN(SkinPicturesTest)
