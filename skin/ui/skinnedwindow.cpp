@@ -6,6 +6,7 @@
 #include "skin/twips.h"
 #include "skin/ui/applyskin.h"
 #include "skin/ui/formxp.h"
+#include "skin/ui/skinpicture.h"
 #include "skin/ui/windowhooks.h"
 
 #include <QEvent>
@@ -40,6 +41,15 @@ void SkinnedWindow::Load(const AppState& app) {
                 ApplyUserSkin(app);
         });
     }
+    // Skinned while every screen was an ordinary one, the window read no dense pictures: a
+    // dense screen connected later has them read.
+    if (!watchingScreens_) {
+        watchingScreens_ = true;
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, &app](QScreen* screen) {
+            if (screen->devicePixelRatio() > 1 && !appliedDense_)
+                ApplyUserSkin(app);
+        });
+    }
     // A window of its own opens in the middle of the screen; a dialog opens over its owner,
     // kept on the screen.
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -58,6 +68,7 @@ void SkinnedWindow::Load(const AppState& app) {
 }
 
 void SkinnedWindow::ApplyUserSkin(const AppState& app) {
+    appliedDense_ = DenseScreenPresent();
     ApplySkin(form_, app);
     Fit();
     appliedFolder_ = ActiveSkinFolderPath(app);

@@ -60,6 +60,9 @@ private:
     QPointer<WindowHooks> hooks_;
     bool fitting_ = false;
     bool listening_ = false;
+    bool watchingScreens_ = false;
+    // Whether the skin was last applied with its dense pictures read.
+    bool appliedDense_ = false;
     // The folder of the skin applied last.
     QString appliedFolder_;
 };

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QPixmapCache>
@@ -141,7 +142,9 @@ std::optional<SkinImage> ReadSkinImage(const QString& path) {
     std::optional<QPixmap> normal = ReadPicture(path);
     if (!normal)
         return std::nullopt;
-    return WithDense(std::move(*normal), ReadPicture(DensePictureName(path), DensePictureScale));
+    return WithDense(std::move(*normal),
+                     DenseScreenPresent() ? ReadPicture(DensePictureName(path), DensePictureScale)
+                                          : std::nullopt);
 }
 
 } // namespace
@@ -167,8 +170,12 @@ QPixmap BuiltInPicture(const QString& fileName) {
     return picture;
 }
 
+bool DenseScreenPresent() {
+    return qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1;
+}
+
 SkinImage BuiltInSkinImage(const QString& fileName) {
-    QPixmap dense = BuiltInPicture(DensePictureName(fileName));
+    QPixmap dense = DenseScreenPresent() ? BuiltInPicture(DensePictureName(fileName)) : QPixmap();
     return WithDense(BuiltInPicture(fileName),
                      dense.isNull() ? std::nullopt : std::optional<QPixmap>(std::move(dense)));
 }

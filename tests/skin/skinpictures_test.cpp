@@ -277,13 +277,13 @@ void SkinPicturesTest::aPictureIsDecodedOnceUntilItsFileChanges() {
     file.write(BmpBytes(QSize(20, 10), Qt::green));
     file.close();
     QCOMPARE(colourOf(), QColor(Qt::green));
+    // On ordinary screens alone the dense twin is not read (densescreen_test reads it).
+    folder.Write("Skins/Test/Button@2x.bmp", BmpBytes(QSize(40, 20), Qt::yellow));
+    QVERIFY(!DenseScreenPresent());
     SkinImage image;
     QVERIFY(LoadSkinPicture(image, path));
     QVERIFY(image.dense.isNull());
-    folder.Write("Skins/Test/Button@2x.bmp", BmpBytes(QSize(40, 20), Qt::yellow));
-    QVERIFY(LoadSkinPicture(image, path));
-    QCOMPARE(image.dense.size(), QSize(40, 20));
-    QCOMPARE(image.dense.devicePixelRatio(), 2.0);
+    QVERIFY(BuiltInSkinImage("Button.bmp").dense.isNull());
     // Gone: the control keeps what it has.
     QVERIFY(QFile::remove(path));
     QPixmap kept = first;
