@@ -35,6 +35,13 @@ QStringList ListLines(const AppState& app) {
     return lines;
 }
 
+// A word left on a step on an earlier day (the session closed before it came back) is one of
+// the day's reviews, as the console counts it; a word on a step since today is still being
+// learnt or relearnt within the day.
+bool CarriedOver(const WordMemory& memory, int today) {
+    return memory.phase != MemoryPhase::Review && memory.dueDay < today;
+}
+
 } // namespace
 
 struct DailySession::Reviews {
@@ -42,6 +49,8 @@ struct DailySession::Reviews {
     std::vector<int> stepped;
     // Known words due today, the least likely to be recalled first.
     std::vector<int> due;
+    // Those of `stepped` last seen on an earlier day.
+    int carriedOver = 0;
 };
 
 QString DailyProgress::Text() const {
@@ -79,13 +88,16 @@ DailySession::Reviews DailySession::DueReviews(const QDateTime& now) const {
     const qint64 nowUtc = now.toMSecsSinceEpoch();
     std::vector<std::pair<qint64, int>> stepped;
     std::vector<std::pair<double, int>> due;
+    Reviews reviews;
     for (int i = 0; i < model_.Size(); ++i) {
         const WordMemory& memory = model_.At(i);
         if (!memory.reviewed || memory.removed)
             continue;
         if (memory.phase != MemoryPhase::Review) {
-            if (memory.dueUtc <= nowUtc)
+            if (memory.dueUtc <= nowUtc) {
                 stepped.emplace_back(memory.dueUtc, i);
+                reviews.carriedOver += CarriedOver(memory, today);
+            }
         } else if (memory.dueDay <= today) {
             // The chance of recall falls as the elapsed time over the stability grows.
             due.emplace_back(-double(std::max<qint64>(0, nowUtc - memory.lastReviewUtc)) /
@@ -95,7 +107,6 @@ DailySession::Reviews DailySession::DueReviews(const QDateTime& now) const {
     }
     std::sort(stepped.begin(), stepped.end());
     std::sort(due.begin(), due.end());
-    Reviews reviews;
     for (const auto& [time, index] : stepped)
         reviews.stepped.push_back(index);
     for (const auto& [ratio, index] : due)
@@ -244,7 +255,8 @@ std::optional<DailyCard> DailySession::Next(const QDateTime& now) {
         card.stage = DailyCard::Stage::Ask;
         card.question = MakeQuestion(card.entry, &memory);
         card.speak = card.question.speak;
-        currentIsReview_ = memory.phase == MemoryPhase::Review;
+        currentIsReview_ = memory.phase == MemoryPhase::Review ||
+                           CarriedOver(memory, StudyDay(now, model_.Settings().dayStartHour));
     } else {
         const QString line = app_.wordList.Item(choice->listPosition);
         card.entry.word = EntryWord(line, QString());
@@ -435,7 +447,7 @@ DailyProgress DailySession::Progress(const QDateTime& now) const {
     const int newLeft = int(NewWordPositions(NewLimit(now)).size());
     progress.newLimit = progress.newDone + newLeft;
     progress.reviewsDone = int(reviewed_.size());
-    progress.reviewsTotal = progress.reviewsDone + int(reviews.due.size());
+    progress.reviewsTotal = progress.reviewsDone + int(reviews.due.size()) + reviews.carriedOver;
     // Every word still on a step is asked at least once more.
     int onSteps = 0;
     for (int i = 0; i < model_.Size(); ++i) {

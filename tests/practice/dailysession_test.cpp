@@ -351,6 +351,29 @@ TEST_F(DailySessionTest, ProgressAndSummary) {
 
 // Without a dictionary the current list gives the wrong options; a list too small for them
 // has its new words typed (拼写), and a word without an entry anywhere is heard and typed (听写).
+// A word left on its step when yesterday's session closed is one of today's reviews, counted
+// as the console counts it; a word on a step since today is not.
+TEST_F(DailySessionTest, AWordLeftOnAStepYesterdayIsAReviewToday) {
+    LogIn({Event(StudyEventKind::Graded, "table", Day(19, 21), 1),
+           Event(StudyEventKind::Graded, "bank", Day(1, 9), 4)},
+          1);
+    ASSERT_NE(memory->Model().Find(u"table"_qs)->phase, MemoryPhase::Review);
+    EXPECT_EQ(memory->Model().DueCount(now), 2);
+    EXPECT_TRUE(session->Progress(now).Text().startsWith(u"新词 0/1 · 复习 0/2"_qs));
+
+    ASSERT_EQ(session->Next(now)->entry.word, u"table"_qs);
+    now = now.addSecs(5);
+    AnswerRight();
+    EXPECT_TRUE(session->Progress(now).Text().startsWith(u"新词 0/1 · 复习 1/2"_qs));
+
+    // Today's new word (shown, then asked), answered wrong, stays on its step without becoming
+    // a review.
+    ASSERT_EQ(session->Next(now)->entry.word, u"apple"_qs);
+    session->Next(now);
+    AnswerWrong();
+    EXPECT_TRUE(session->Progress(now).Text().startsWith(u"新词 1/1 · 复习 1/2"_qs));
+}
+
 TEST_F(DailySessionTest, TooFewWrongOptionsAskTheWordTyped) {
     f.folder.Write("Dicts/cet-4.wsl", Gb(";四级\r\napple#n. 苹果\r\nbread#n. 面包\r\nxyzzy\r\n"));
     LogIn({Event(StudyEventKind::Graded, "qwerty", Day(1, 9), 1)}, 5);
