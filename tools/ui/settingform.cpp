@@ -235,33 +235,33 @@ SettingForm::SettingForm(AppState& app, WindowHooks* hooks, QWidget* parent)
     auto* memoryFrame = new FrameXP(page);
     memoryFrame->setObjectName(QStringLiteral("MemoryFrame"));
     memoryFrame->SetCaption(QStringLiteral("记忆曲线"));
-    memoryFrame->setGeometry(16, 28, 388, 176);
+    memoryFrame->setGeometry(16, 28, 388, 180);
     MakeLabel(memoryFrame, {}, QStringLiteral("记忆保持率（复习时还记得的把握）："),
-              {16, 18, 300, 18});
+              {16, 22, 300, 18});
     retentionSlider_ =
-        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 36, 240, 26});
+        MakeSlider(memoryFrame, QStringLiteral("RetentionSlider"), {16, 40, 240, 26});
     retentionLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 38, 112, 20});
+        MakeLabel(memoryFrame, QStringLiteral("RetentionLabel"), {}, {266, 42, 112, 20});
     retentionCostLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("RetentionCostLabel"), {}, {16, 62, 364, 18});
+        MakeLabel(memoryFrame, QStringLiteral("RetentionCostLabel"), {}, {16, 66, 364, 18});
     QFont hintFont = retentionCostLabel_->font();
     hintFont.setPixelSize(11);
     retentionCostLabel_->setFont(hintFont);
     retentionCostLabel_->setToolTip(QStringLiteral(
         "按你的记忆权重和你的单词模拟：保持率越高，复习越多；"
         "最省时的保持率让每记住一个单词所花的复习时间最少。只作参考，不会自动设置。"));
-    MakeLabel(memoryFrame, {}, QStringLiteral("每天新词："), {16, 82, 300, 18});
-    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 100, 240, 26});
+    MakeLabel(memoryFrame, {}, QStringLiteral("每天新词："), {16, 86, 300, 18});
+    newWordsSlider_ = MakeSlider(memoryFrame, QStringLiteral("NewWordsSlider"), {16, 104, 240, 26});
     newWordsLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 102, 112, 20});
-    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 128, 300, 18});
-    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 146, 240, 26});
+        MakeLabel(memoryFrame, QStringLiteral("NewWordsLabel"), {}, {266, 106, 112, 20});
+    MakeLabel(memoryFrame, {}, QStringLiteral("新的一天开始于："), {16, 132, 300, 18});
+    dayStartSlider_ = MakeSlider(memoryFrame, QStringLiteral("DayStartSlider"), {16, 150, 240, 26});
     dayStartLabel_ =
-        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 148, 112, 20});
+        MakeLabel(memoryFrame, QStringLiteral("DayStartLabel"), {}, {266, 152, 112, 20});
     auto* weightsFrame = new FrameXP(page);
     weightsFrame->setObjectName(QStringLiteral("WeightsFrame"));
     weightsFrame->SetCaption(QStringLiteral("我的记忆"));
-    weightsFrame->setGeometry(16, 206, 388, 72);
+    weightsFrame->setGeometry(16, 210, 388, 72);
     // A link: the caption is longer than a skinned button, which keeps its picture's size.
     fitLink_ = MakeLabel(weightsFrame, QStringLiteral("FitLink"), {}, {12, 24, 104, 20});
     fitLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -483,7 +483,7 @@ void SettingForm::BuildStepsBlock(QWidget* page) {
     auto* steps = new FrameXP(page);
     steps->setObjectName(QStringLiteral("StepsFrame"));
     steps->SetCaption(QStringLiteral("学习步长"));
-    steps->setGeometry(16, 282, 388, 54);
+    steps->setGeometry(16, 286, 388, 52);
     const auto box = [steps](const char* name, const QString& caption, int left, int width) {
         const int captionWidth = caption.size() * 13;
         MakeLabel(steps, {}, caption, {left, 22, captionWidth, 22});
