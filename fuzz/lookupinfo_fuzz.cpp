@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SpellIndex index(lines);
     const QStringList suggested = SpellSuggestions(lines, file, index, key, 3);
     FUZZ_CHECK(suggested.size() <= 3);
-    const QByteArray typed = key.toLatin1();
+    // The suggestions are for the keyword without the blanks around it, as it was typed.
+    const QByteArray typed = key.trimmed().toLatin1();
     for (const QString& word : suggested)
         FUZZ_CHECK(EditDistance(typed, word.toLatin1(), 2) <= 2);
     if (lines.Count() > 0) {
